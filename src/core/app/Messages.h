@@ -1,0 +1,28 @@
+#pragma once
+
+#include "UserPrompt.h"
+
+#include <QString>
+
+class TLocalizer;
+
+// The text in the current language: the localizer's translation when a language other than English is active,
+// otherwise the text itself. Every message the program shows passes through it.
+QString Translate(const QString& text);
+
+// Makes the localizer (owned by the settings object) the one Translate uses; nullptr switches translation off.
+void SetMessageTranslator(const TLocalizer* localizer);
+
+// A modal message box whose caption follows the icon: "Stop", "Question", "Warning", "Information". The text is
+// translated; the caption is not.
+PromptButton ShowMessageBox(UserPrompt& prompt, const QString& text, MessageIcon icon,
+                            ButtonSet buttons = ButtonSet::Ok);
+
+// A question with the caption "Confirmation" and the question icon.
+PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet buttons = ButtonSet::YesNo);
+
+// A warning box with its own caption, for the few messages the system captions otherwise ("Write error", ...).
+PromptButton ShowWarning(UserPrompt& prompt, const QString& text, const QString& caption);
+
+// The caption of a message box with this icon.
+QString CaptionForIcon(MessageIcon icon);

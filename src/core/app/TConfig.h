@@ -1,0 +1,224 @@
+#pragma once
+
+#include "IniFile.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+class Clock;
+class SharedSettingsStore;
+class TLocalizer;
+class TMail;
+class TSecure;
+class UserPrompt;
+
+// The font chosen for the main window, kept in the shared settings.
+struct FontSetting {
+    QString name = QStringLiteral("Segoe UI");
+    int size = 8;
+    int color = -16777208; // the system's window-text colour
+};
+
+// Every option of the program and some per-run state. Values come from three stores in the INI format: the
+// machine settings file (one per workstation), the user settings file (one per user) and the shared settings
+// text in table Config (one per firm). Owns the security object, the localizer and the mail component.
+class TConfig {
+public:
+    static constexpr double ProgramVersion = 10.13;
+
+    // Works out the folders and file names, moves files left in the old per-user folder and creates the owned
+    // objects. Reads no setting.
+    TConfig(UserPrompt& prompt, Clock& clock);
+    ~TConfig();
+    TConfig(const TConfig&) = delete;
+    TConfig& operator=(const TConfig&) = delete;
+
+    // Reads the machine settings, then the user settings, then sets the derived values. A file that cannot be
+    // read is reported as "Write error"; the defaults stand for what was not read.
+    void Initialize();
+    void LoadMachineSettings();
+    void LoadUserSettings();
+    void SaveMachineSettings();
+    void SaveUserSettings();
+
+    // The shared settings: read from and written to the database through the store; nothing happens while it
+    // is not connected.
+    void LoadSettings(SharedSettingsStore& store);
+    void SaveSettings(SharedSettingsStore& store);
+    // Writes (or, with bClear, clears) the configuration lock into the shared settings; it reaches the database
+    // with the next SaveSettings.
+    void LockConfig(bool bClear);
+    // True when another login holds the configuration lock (ConfigLockUser set and ConfigLockTime valid).
+    bool HasConfigLock() const;
+
+    bool IsAdmin() const { return SecurityLevel == QLatin1String("A"); }
+    bool IsManager() const { return SecurityLevel == QLatin1String("M"); }
+    bool IsUser() const { return SecurityLevel == QLatin1String("U"); }
+    bool IsAdminManagerUser() const { return IsAdmin() || IsManager() || IsUser(); }
+    bool IsNotAdmin() const { return !IsAdmin(); }
+
+    // Converts the old auto-start entry (there is none on this platform) and records that it was checked.
+    void MigrateRunKeyStartup();
+    // The accounting program's company-file folder; none is registered on this platform.
+    static QString GetAccountingCompanyPath();
+    // Creates or removes the auto-start entry that starts the program with the desktop session.
+    void ApplyLoadOnStart() const;
+    // The file of the desktop session's auto-start entry.
+    static QString AutoStartEntryFile();
+
+    // The shared settings text as last loaded, with the lock changes since; the security object reads and
+    // writes its switch here.
+    IniFile& sharedSettings() { return m_shared; }
+
+    // The reversible scramblers of the stored passwords. The results are plain text safe for one INI line.
+    static QString ScrambleDBPassword(const QString& password);
+    static QString UnscrambleDBPassword(const QString& stored);
+    static QString EncipherMailPassword(const QString& password);
+    static QString DecipherMailPassword(const QString& stored);
+
+    // The default report folder (subfolder "Reports" of DataPath, with separator).
+    QString DefaultReportsPath() const;
+    // The shipped language files, beside the program.
+    QString LanguageFileInAppPath() const;
+
+    TSecure& Security() { return *m_security; }
+    TLocalizer& Localizer() { return *m_localizer; }
+    TMail& Mail() { return *m_mail; }
+    UserPrompt& prompt() { return m_prompt; }
+    Clock& clock() { return m_clock; }
+
+    // Folders and files (folders end with a separator).
+    QString AppPath;
+    QString UserDataPath;
+    QString OldUserDataPath;
+    QString AllUsersCommonDataPath;
+    QString DataPath;
+    QString CommonDefaultIniFile;
+    QString DefaultIniFile;
+    QString ReportsPath;
+
+    // Machine settings.
+    QString ServerPort = QStringLiteral("0");
+    QString IPAddress = QStringLiteral("127.0.0.1");
+    QString Protocol = QStringLiteral("sqlite");
+    QString DataBaseName = QStringLiteral("chvd");
+    QString DBUserName = QStringLiteral("root");
+    QString DBPassword;
+    bool AutoFill = true;
+    bool IDsInFirstColumn = false;
+    bool PunchOutOnNewTask = false;
+    bool ClearFieldsOnNewProject = false;
+    bool ClearFieldsOnPunchOut = false;
+    quint16 ProjUpdateInterval = 60;
+    double PunchOutAfterXHours = 0;
+    bool IncludeLunchInDayPunch = true;
+    QChar CSVFieldSeparator = QLatin1Char(',');
+    QString Language = QStringLiteral("English");
+    bool Rounding = true;
+    bool RoundUp = false;
+    bool DefaultPrevWeek = false;
+    bool AllowPrintedEdits = true;
+    bool ShowSplash = true;
+    bool MinimizeToTray = false;
+    bool LoadOnStart = false;
+    bool StartMinimized = false;
+    bool PunchOutOnNewProject = false;
+    bool PunchOutOnProgramClose = false;
+    bool PunchOutOnWindowsClose = false;
+    bool PunchInOnStart = false;
+    bool AlwaysOnTop = false;
+    QString strExportDir;
+    QString DayStart;
+    QString LunchStart;
+    QString LunchEnd;
+    QString DayEnd;
+    QString DayHours = QStringLiteral("8");
+    double Round = 0.001;
+    quint16 wrdDOW = 1;
+    double LastVersionCheck = 1.0;
+
+    // User settings.
+    bool ShowTips = true;
+    quint16 StartingTip = 1;
+    QString QRCompanyFile;
+    QString CurrentProject;
+    QString CurrentTask;
+    QString CurrentClient;
+    quint16 LastTable = 0;
+    quint16 LastTableTab = 0;
+    quint16 LastReport = 0;
+    QString LastLogin = QStringLiteral("Administrator");
+    bool OldStartupChecked = false;
+    bool NewExpenseRecordAfterSave = false;
+    bool ClearFieldsOnNewExpenseRecord = false;
+
+    // Shared settings.
+    bool NotifyOnNearProjectCompletion = false;
+    QString DefaultFromEMailAddress;
+    bool ClientVis = true;
+    bool TaskVis = true;
+    bool ItemVis = true;
+    bool AllowManualTimeEdits = true;
+    bool AllowDateChange = true;
+    bool ShowAllTasksIfUnassigned = true;
+    FontSetting Font;
+    bool TrackPrograms = false;
+    bool ForceLogin = false;
+    bool LimitToWkgrp = false;
+    bool DataReadOnly = false;
+    bool UsersViewReports = true;
+    bool LogTimeHistoryChanges = false;
+    bool UseFieldNamesInCSVExport = false;
+    quint16 ReportInterval = 7;
+    double SalesTax = 0;
+    bool ArchiveAfterInvoice = false;
+    QString InvoicePrefix = QStringLiteral("yyyy");
+    double LateInterestRate = 10;
+    quint16 InterestDays = 30;
+    QString ProjectTerm = QStringLiteral("Project");
+    QString TaskTerm = QStringLiteral("Task");
+    QString ClientTerm = QStringLiteral("Client");
+    quint16 ClientRank = 1;
+    quint16 ProjRank = 2;
+    quint16 TaskRank = 3;
+    bool ForceProject = true;
+    bool ForceTask = false;
+    bool ForceClient = false;
+    bool ForceComments = false;
+    bool AllowMultPunchIn = true;
+    bool AllowProjectChangeAfterPunchIn = false;
+    bool SimultaneousBilling = false;
+    double MinBill = 0;
+    QString TimeServer;
+
+    // Run-time state.
+    QString LoginID;
+    QString SecurityLevel;
+    QString SQLTrue = QStringLiteral("1");
+    QString SQLFalse = QStringLiteral("0");
+    bool b24Hour = false;
+    QString ConfigLockUser;
+    QDateTime ConfigLockTime;
+    QDateTime LastReportFromDate;
+    QDateTime LastReportToDate;
+    QString strWhere;
+    qint32 LastTimeRecordID = -1;
+    QDateTime StartTime;
+
+private:
+    void moveOldUserFiles() const;
+    void readSharedValues();
+    void writeSharedValues();
+    void resolveReportsPath(const QString& stored);
+    void repairRanks();
+    void reportError(const QString& caption, const QString& message) const;
+
+    UserPrompt& m_prompt;
+    Clock& m_clock;
+    std::unique_ptr<TLocalizer> m_localizer;
+    std::unique_ptr<TSecure> m_security;
+    std::unique_ptr<TMail> m_mail;
+    IniFile m_shared;
+    bool m_sharedLoaded = false;
+};

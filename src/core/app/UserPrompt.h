@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// Icons of a message box; the values are the ones the rest of the system passes around.
+enum class MessageIcon { None = 0, Stop = 16, Question = 32, Warning = 48, Information = 64 };
+
+// The buttons a message box offers.
+enum class ButtonSet { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+
+// The button the user pressed.
+enum class PromptButton { None, Ok, Cancel, Yes, No, Retry };
+
+// Everything the logic asks of the user goes through this interface: message boxes, questions, input boxes,
+// file choosers and opening another window. The widget build answers with real dialogs; tests answer from a
+// script.
+class UserPrompt {
+public:
+    virtual ~UserPrompt() = default;
+
+    // Shows a modal message box with the given caption and icon and returns the button pressed.
+    virtual PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon,
+                                     ButtonSet buttons) = 0;
+
+    // Asks for one line of text; returns nothing when the user cancels.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                             const QString& initial = QString(), bool hidden = false) = 0;
+
+    // Asks for a file to open or to save; an empty result means cancelled.
+    virtual QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+
+    // Opens another window of the program by its class name ("TfrmOptions", ...) with arguments; returns
+    // whether it was accepted (for modal dialogs) or opened.
+    virtual bool openWindow(const QString& windowName, const QVariantMap& arguments = {}) = 0;
+};

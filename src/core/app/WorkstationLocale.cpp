@@ -1,0 +1,50 @@
+#include "WorkstationLocale.h"
+
+#include <QLocale>
+
+namespace {
+
+QChar firstSeparatorIn(const QString& format, QChar fallback)
+{
+    for (QChar c : format) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char(' ') && c != QLatin1Char('\''))
+            return c;
+    }
+    return fallback;
+}
+
+WorkstationLocale& currentLocale()
+{
+    static WorkstationLocale locale = WorkstationLocale::fromSystem();
+    return locale;
+}
+
+} // namespace
+
+WorkstationLocale WorkstationLocale::fromSystem()
+{
+    const QLocale system = QLocale::system();
+    WorkstationLocale locale;
+    locale.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
+    locale.longTimeFormat = system.timeFormat(QLocale::LongFormat);
+    locale.dateSeparator = firstSeparatorIn(locale.shortDateFormat, QLatin1Char('/'));
+    locale.timeSeparator = firstSeparatorIn(locale.longTimeFormat, QLatin1Char(':'));
+    const QString decimal = system.decimalPoint();
+    locale.decimalSeparator = decimal.isEmpty() ? QLatin1Char('.') : decimal.at(0);
+    if (!system.amText().isEmpty())
+        locale.amDesignator = system.amText();
+    if (!system.pmText().isEmpty())
+        locale.pmDesignator = system.pmText();
+    locale.twentyFourHour = !locale.longTimeFormat.contains(QLatin1Char('A'), Qt::CaseInsensitive);
+    return locale;
+}
+
+const WorkstationLocale& WorkstationLocale::current()
+{
+    return currentLocale();
+}
+
+void WorkstationLocale::setCurrent(const WorkstationLocale& locale)
+{
+    currentLocale() = locale;
+}

@@ -1,0 +1,6 @@
+#include "app/ChronvaleApp.h"
+
+int main(int argc, char** argv)
+{
+    return ChronvaleApp::run(argc, argv);
+}

@@ -1,0 +1,102 @@
+#include "WidgetPrompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+QWidget* WidgetPrompt::parentWidget() const
+{
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+PromptButton WidgetPrompt::showMessage(const QString& text, const QString& caption, MessageIcon icon,
+                                       ButtonSet buttons)
+{
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::None:
+        break;
+    }
+    switch (buttons) {
+    case ButtonSet::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case ButtonSet::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case ButtonSet::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case ButtonSet::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case ButtonSet::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return PromptButton::Ok;
+    case QMessageBox::Cancel:
+        return PromptButton::Cancel;
+    case QMessageBox::Yes:
+        return PromptButton::Yes;
+    case QMessageBox::No:
+        return PromptButton::No;
+    case QMessageBox::Retry:
+        return PromptButton::Retry;
+    default:
+        return PromptButton::None;
+    }
+}
+
+std::optional<QString> WidgetPrompt::inputText(const QString& caption, const QString& prompt, const QString& initial,
+                                               bool hidden)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWidget(), caption, prompt,
+                                               hidden ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parentWidget(), caption, folder, filter);
+}
+
+QString WidgetPrompt::chooseSaveFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parentWidget(), caption, folder, filter);
+}
+
+bool WidgetPrompt::openWindow(const QString& windowName, const QVariantMap& arguments)
+{
+    const auto factory = m_factories.constFind(windowName);
+    if (factory == m_factories.constEnd())
+        return false;
+    return (*factory)(arguments);
+}
+
+void WidgetPrompt::registerWindow(const QString& windowName, WindowFactory factory)
+{
+    m_factories.insert(windowName, std::move(factory));
+}
