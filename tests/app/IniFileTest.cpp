@@ -1,10 +1,75 @@
+#include "app/ChvError.h"
 #include "app/IniFile.h"
+#include "app/WorkstationLocale.h"
 
+#include "TempHome.h"
+
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
-TEST(IniFile, NamesCompareWithoutCase)
+TEST(IniFile, NamesCompareWithoutCaseAndOtherSectionsSurviveASave)
 {
     IniFile ini;
-    ini.setText(QStringLiteral("[Options]\nPort=3306\n"));
+    ini.setText(QStringLiteral("; kept\n[Options]\nPort=3306\nCustom=x=y\n\n[Other]\nKeep=me\n"));
     EXPECT_EQ(ini.readString(QStringLiteral("OPTIONS"), QStringLiteral("port")), QStringLiteral("3306"));
+    EXPECT_EQ(ini.readString(QStringLiteral("options"), QStringLiteral("custom")), QStringLiteral("x=y"));
+
+    ini.writeString(QStringLiteral("options"), QStringLiteral("PORT"), QStringLiteral("5432"));
+    ini.writeString(QStringLiteral("Options"), QStringLiteral("New"), QStringLiteral("1"));
+    ini.writeString(QStringLiteral("Third"), QStringLiteral("A"), QStringLiteral("b"));
+    EXPECT_EQ(ini.text(), QStringLiteral("; kept\n[Options]\nPort=5432\nCustom=x=y\nNew=1\n\n[Other]\nKeep=me\n\n"
+                                         "[Third]\nA=b\n"));
+}
+
+TEST(IniFile, TypedValuesFallBackOnMissingOrInvalidText)
+{
+    IniFile ini;
+    ini.setText(QStringLiteral("[S]\nB=7\nBad=abc\nNeg=-3\nReal=2.5\n"));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("B"), false));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("Bad"), true));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("S"), QStringLiteral("Missing"), false));
+    EXPECT_EQ(ini.readInt(QStringLiteral("S"), QStringLiteral("Neg"), 0), -3);
+    EXPECT_EQ(ini.readInt(QStringLiteral("S"), QStringLiteral("Bad"), 42), 42);
+    EXPECT_DOUBLE_EQ(ini.readReal(QStringLiteral("S"), QStringLiteral("Real"), 0), 2.5);
+}
+
+TEST(IniFile, RealsFollowTheWorkstationDecimalSeparator)
+{
+    const WorkstationLocale saved = WorkstationLocale::current();
+    WorkstationLocale comma = saved;
+    comma.decimalSeparator = QLatin1Char(',');
+    WorkstationLocale::setCurrent(comma);
+    IniFile ini;
+    ini.writeReal(QStringLiteral("S"), QStringLiteral("R"), 0.25);
+    EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("R")), QStringLiteral("0,25"));
+    EXPECT_DOUBLE_EQ(ini.readReal(QStringLiteral("S"), QStringLiteral("R"), 0), 0.25);
+    WorkstationLocale::setCurrent(saved);
+}
+
+TEST(IniFile, DateTimesAreDayNumbers)
+{
+    const QDateTime noon(QDate(1900, 1, 1), QTime(12, 0));
+    EXPECT_DOUBLE_EQ(IniFile::toDayNumber(noon), 2.5);
+    EXPECT_EQ(IniFile::fromDayNumber(2.5), noon);
+    const QDateTime moment(QDate(2026, 12, 12), QTime(17, 45, 30));
+    EXPECT_EQ(IniFile::fromDayNumber(IniFile::toDayNumber(moment)), moment);
+}
+
+TEST(IniFile, UnreadableFileIsAnErrorAndSavedFilesAreOwnerOnly)
+{
+    TempHome home;
+    const QString folderAsFile = home.path() + QStringLiteral("/dir.ini");
+    QDir().mkpath(folderAsFile);
+    IniFile unreadable(folderAsFile);
+    EXPECT_THROW(unreadable.load(), ChvError);
+
+    IniFile ini(home.path() + QStringLiteral("/new.ini"));
+    ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("line\nbreak"));
+    ini.save();
+    EXPECT_EQ(QFile::permissions(ini.fileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    IniFile back(ini.fileName());
+    back.load();
+    EXPECT_EQ(back.readString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("line break"));
 }

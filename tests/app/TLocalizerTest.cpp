@@ -1,0 +1,116 @@
+#include "app/Messages.h"
+#include "app/TAppLog.h"
+#include "app/TConfig.h"
+#include "app/TLocalizer.h"
+#include "app/WorkstationLocale.h"
+
+#include "FakeClock.h"
+#include "ScriptedPrompt.h"
+#include "TempHome.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QString& text)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+const QString kGerman = QStringLiteral("[Translations]\n"
+                                       "frmMain.Caption=Zeiterfassung\n"
+                                       "frmMain.btnIn.Caption=&Ein\n"
+                                       "frmMain.btnIn.Hint=Abrechnung starten\n"
+                                       "frmMain.Exit1.Caption=&Beenden\n"
+                                       "frmMain.btnOut.Caption=&Aus\n"
+                                       "[Messages]\n"
+                                       "Invalid Login.=Ungueltige Anmeldung.\n");
+
+} // namespace
+
+TEST(TLocalizer, TranslatesByComponentNameAndSparesTaggedSubtrees)
+{
+    TempHome home;
+    const QString file = home.path() + QStringLiteral("/Deutsch.lng");
+    writeFile(file, kGerman);
+    QObject window;
+    window.setObjectName(QStringLiteral("frmMain"));
+    window.setProperty("windowTitle", QStringLiteral("Chronvale"));
+    auto* in = new QAction(QStringLiteral("&In"), &window);
+    in->setObjectName(QStringLiteral("btnIn"));
+    auto* exit = new QAction(QStringLiteral("E&xit"), &window);
+    exit->setObjectName(QStringLiteral("EXIT1"));
+    auto* exempt = new QObject(&window);
+    exempt->setProperty("tag", -1);
+    auto* out = new QAction(QStringLiteral("&Out"), exempt);
+    out->setObjectName(QStringLiteral("btnOut"));
+
+    TLocalizer localizer;
+    localizer.LanguageFile = file;
+    localizer.TranslateForm(&window);
+    EXPECT_EQ(window.property("windowTitle").toString(), QStringLiteral("Zeiterfassung"));
+    EXPECT_EQ(in->text(), QStringLiteral("&Ein"));
+    EXPECT_EQ(in->toolTip(), QStringLiteral("Abrechnung starten"));
+    EXPECT_EQ(exit->text(), QStringLiteral("&Beenden")) << "keys compare without regard to case";
+    EXPECT_EQ(out->text(), QStringLiteral("&Out")) << "a tag of -1 keeps the English texts below it";
+}
+
+TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive)
+{
+    TempHome home;
+    ScriptedPrompt prompt;
+    FakeClock clock;
+    TConfig config(prompt, clock);
+    config.Initialize();
+    writeFile(config.DataPath + QStringLiteral("Languages/Deutsch.lng"), kGerman);
+    EXPECT_EQ(Translate(QStringLiteral("Invalid Login.")), QStringLiteral("Invalid Login."));
+
+    config.Localizer().LanguageFile = config.DataPath + QStringLiteral("Languages/Deutsch.lng");
+    config.Localizer().setActive(true);
+    EXPECT_EQ(Translate(QStringLiteral("invalid login.")), QStringLiteral("Ungueltige Anmeldung."));
+    EXPECT_EQ(Translate(QStringLiteral("Not translated")), QStringLiteral("Not translated"));
+    EXPECT_EQ(Translate(QStringLiteral("a=b")), QStringLiteral("a=b"));
+
+    ShowMessageBox(prompt, QStringLiteral("Invalid Login."), MessageIcon::Stop);
+    EXPECT_EQ(prompt.lastText(), QStringLiteral("Ungueltige Anmeldung."));
+    EXPECT_EQ(prompt.messages.last().caption, QStringLiteral("Stop"));
+}
+
+TEST(TLocalizer, RightToLeftOnlyForArabicAndHebrew)
+{
+    EXPECT_TRUE(TLocalizer::IsRightToLeftLanguage(QStringLiteral("Arabic")));
+    EXPECT_TRUE(TLocalizer::IsRightToLeftLanguage(QStringLiteral("Hebrew")));
+    EXPECT_FALSE(TLocalizer::IsRightToLeftLanguage(QStringLiteral("Deutsch")));
+}
+
+TEST(TAppLog, AppendsOneLinePerRunInTheWorkstationSeparators)
+{
+    TempHome home;
+    ScriptedPrompt prompt;
+    const WorkstationLocale saved = WorkstationLocale::current();
+    WorkstationLocale locale = saved;
+    locale.dateSeparator = QLatin1Char('.');
+    locale.timeSeparator = QLatin1Char(':');
+    WorkstationLocale::setCurrent(locale);
+
+    QDir().mkpath(home.dataPath());
+    TAppLog log(home.dataPath());
+    log.setStartTime(QDateTime(QDate(2026, 3, 2), QTime(8, 5, 9)));
+    log.SaveAppduration(QDateTime(QDate(2026, 3, 2), QTime(17, 30, 0)), QStringLiteral("ann"), prompt);
+    log.setStartTime(QDateTime(QDate(2026, 3, 2), QTime(0, 1, 0)));
+    log.SaveAppduration(QDateTime(QDate(2026, 3, 2), QTime(12, 0, 0)), QStringLiteral("bob"), prompt);
+    WorkstationLocale::setCurrent(saved);
+
+    QFile file(log.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("03.02.2026,08:05:09 AM,03.02.2026,05:30:00 PM,\"ann\"\n"
+                             "03.02.2026,12:01:00 AM,03.02.2026,12:00:00 PM,\"bob\"\n"));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
