@@ -1,9 +1,197 @@
 #include "ChronvaleApp.h"
 
+#include "TAboutBoxView.h"
+#include "TfrmSplashView.h"
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/SingleInstance.h"
+#include "app/TAboutBox.h"
+#include "app/TConfig.h"
+#include "app/TLocalizer.h"
+#include "app/TfrmSplash.h"
+#include "clock/TfrmMain.h"
+#include "clock/TfrmMainView.h"
+#if __has_include("data/TDM.h")
+#include "data/TDM.h"
+#else
+// INTEGRATION PLACEHOLDER until the data module lands.
+class TDM {
+public:
+    TDM(TConfig&, UserPrompt&, Clock&) {}
+    bool Initialize() { return true; }
+    bool isConnected() const { return false; }
+    void RecordUserEnd() {}
+    void ExecuteSQLFile(const QString&) {}
+};
+#endif
+
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSessionManager>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// The localizer replaces the items of lists, which only the widget layer knows.
+bool setListItems(QObject* control, const QStringList& items, bool)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const int index = combo->currentIndex();
+        combo->clear();
+        combo->addItems(items);
+        combo->setCurrentIndex(index < items.size() ? index : -1);
+        return true;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+        list->clear();
+        list->addItems(items);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ChronvaleApp::ChronvaleApp(const QStringList& arguments) : m_arguments(arguments) {}
+
+ChronvaleApp::~ChronvaleApp()
+{
+    // The data module disconnects before the settings object goes, which is freed last.
+    m_dm.reset();
+    delete m_view;
+    m_main.reset();
+    m_config.reset();
+}
 
 int ChronvaleApp::run(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    Q_INIT_RESOURCE(chronvale); // the icons live in the widget library, a static one
+    QApplication::setApplicationName(QStringLiteral("Chronvale"));
+    QApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/chronvale.png")));
+    TLocalizer::setItemsSetter(setListItems);
+
+    ChronvaleApp program(QApplication::arguments());
+    if (!program.startUp())
+        return 0;
+    return QApplication::exec();
+}
+
+void ChronvaleApp::installLanguageFiles() const
+{
+    // The language files shipped beside the program are the ones the main window uses from the data folder.
+    const QString target = m_config->DataPath + QStringLiteral("Languages/");
+    QDir().mkpath(target);
+    const QFileInfoList shipped = QDir(m_config->AppPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files);
+    for (const QFileInfo& file : shipped) {
+        if (!QFileInfo::exists(target + file.fileName()))
+            QFile::copy(file.absoluteFilePath(), target + file.fileName());
+    }
+}
+
+void ChronvaleApp::registerWindows()
+{
+    m_prompt.registerWindow(QStringLiteral("TAboutBox"), [this](const QVariantMap&) {
+        TAboutBox model;
+        TAboutBoxView box(model, m_view);
+        if (m_config->Language != QLatin1String("English") && QFileInfo::exists(m_config->LanguageFileInAppPath())) {
+            m_config->Localizer().LanguageFile = m_config->LanguageFileInAppPath();
+            m_config->Localizer().TranslateForm(&box);
+        }
+        box.exec();
+        return true;
+    });
+}
+
+bool ChronvaleApp::startUp()
+{
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->claim())
+        return false; // the running instance comes to the front; this one shows nothing
+
+    m_config = std::make_unique<TConfig>(m_prompt, m_clock);
+    m_config->Initialize();
+    installLanguageFiles();
+    QApplication::processEvents();
+
+    std::unique_ptr<TfrmSplashView> splash;
+    if (m_config->ShowSplash) {
+        TfrmSplash model;
+        splash = std::make_unique<TfrmSplashView>(model);
+        if (m_config->Language != QLatin1String("English")) {
+            m_config->Localizer().LanguageFile = m_config->LanguageFileInAppPath();
+            m_config->Localizer().TranslateForm(splash.get());
+        }
+        splash->show();
+        splash->repaint();
+    }
+    QApplication::setApplicationDisplayName(QStringLiteral("Chronvale Enterprise"));
+
+    m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+    m_view = new TfrmMainView(*m_main, *m_config);
+    m_view->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+    registerWindows();
+    connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
+    connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
+    connect(m_main.get(), &TfrmMain::aboutRequested, this,
+            [this] { m_prompt.openWindow(QStringLiteral("TAboutBox"), {}); });
+    connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this] {
+        m_config->Localizer().TranslateForm(m_view);
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &ChronvaleApp::onCommitDataRequest);
+
+    QApplication::processEvents();
+    if (splash)
+        splash->close();
+    splash.reset();
+
+    m_log = std::make_unique<TAppLog>(m_config->DataPath);
+    if (m_dm->Initialize()) {
+        QApplication::processEvents();
+        m_main->Initialize(m_arguments, [this](const QString& file) { m_dm->ExecuteSQLFile(file); });
+    } else {
+        m_main->RefreshControls();
+    }
+    if (m_main->ExitRequested) {
+        // A command-line SQL mode ran, or the start-up was refused: the program ends without its window.
+        shutDown();
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return true;
+    }
+    m_log->setStartTime(m_clock.now());
+    if (m_config->StartMinimized) {
+        if (m_config->MinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
+            m_view->minimizeWindow();
+        else
+            m_view->showMinimized();
+    } else {
+        m_view->show();
+    }
+    return true;
+}
+
+void ChronvaleApp::onCommitDataRequest()
+{
+    // The desktop session ends: the program closes for real, whatever the tray setting says.
+    m_main->ExitRequested = true;
+    if (m_view)
+        m_view->close();
+}
+
+void ChronvaleApp::shutDown()
+{
+    try {
+        if (m_dm && m_dm->isConnected())
+            m_dm->RecordUserEnd();
+        m_main->SaveStateOnClose();
+        m_log->SaveAppduration(m_clock.now(), m_config->LoginID, m_prompt);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
 }

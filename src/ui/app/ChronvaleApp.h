@@ -1,7 +1,43 @@
 #pragma once
 
-// The program's start-up and shutdown.
-class ChronvaleApp {
+#include "app/Clock.h"
+#include "app/TAppLog.h"
+#include "app/WidgetPrompt.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class SingleInstance;
+class TConfig;
+class TDM;
+class TfrmMain;
+class TfrmMainView;
+
+// The program from start to end: one instance per desktop session, the settings, the splash window, the main
+// window, the data module and the ordered shutdown.
+class ChronvaleApp : public QObject {
+    Q_OBJECT
 public:
     static int run(int argc, char** argv);
+
+private:
+    explicit ChronvaleApp(const QStringList& arguments);
+    ~ChronvaleApp() override;
+    // Returns false when another instance runs (it was asked to come to the front).
+    bool startUp();
+    void shutDown();
+    void onCommitDataRequest();
+    void installLanguageFiles() const;
+    void registerWindows();
+
+    QStringList m_arguments;
+    WidgetPrompt m_prompt;
+    SystemClock m_clock;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TfrmMain> m_main;
+    QPointer<TfrmMainView> m_view;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TAppLog> m_log;
 };

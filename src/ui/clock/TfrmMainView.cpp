@@ -1,0 +1,431 @@
+#include "TfrmMainView.h"
+
+#include "app/PickListCombo.h"
+#include "app/TConfig.h"
+#include "app/TLocalizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* totalField(const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setAlignment(Qt::AlignCenter);
+    field->setMaximumWidth(90);
+    QFont mono = field->font();
+    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    field->setFont(mono);
+    return field;
+}
+
+QToolButton* smallButton(const QString& name, const QString& symbol, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(symbol);
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+} // namespace
+
+TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
+    : QMainWindow(parent)
+    , m_model(model)
+    , m_config(config)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/chronvale.png")));
+    buildMenus();
+    buildFields();
+    buildTray();
+    bindModel();
+    applyModel();
+}
+
+QAction* TfrmMainView::actionFor(const Command& command)
+{
+    auto* action = new QAction(command.caption, this);
+    action->setObjectName(command.name);
+    if (!command.shortcut.isEmpty())
+        action->setShortcut(QKeySequence(command.shortcut));
+    m_actions.insert(command.name, action);
+    const QString name = command.name;
+    connect(action, &QAction::triggered, this, [this, name] { m_model.Execute(name); });
+    return action;
+}
+
+QMenu* TfrmMainView::buildMenu(const TfrmMain::Menu& menu, QWidget* parent)
+{
+    auto* qmenu = new QMenu(menu.caption, parent);
+    qmenu->setObjectName(menu.name);
+    for (const QString& entry : menu.entries) {
+        if (entry == QLatin1String("-")) {
+            qmenu->addSeparator();
+            continue;
+        }
+        const auto sub = std::find_if(m_model.submenus().begin(), m_model.submenus().end(),
+                                      [&](const TfrmMain::Menu& candidate) { return candidate.name == entry; });
+        if (sub != m_model.submenus().end()) {
+            QMenu* child = m_submenus.value(entry);
+            if (!child) {
+                child = buildMenu(*sub, this);
+                m_submenus.insert(entry, child);
+            }
+            qmenu->addMenu(child);
+            continue;
+        }
+        QAction* action = m_actions.value(entry);
+        if (!action)
+            action = actionFor(m_model.command(entry));
+        qmenu->addAction(action);
+    }
+    return qmenu;
+}
+
+void TfrmMainView::buildMenus()
+{
+    for (const TfrmMain::Menu& menu : m_model.menus())
+        menuBar()->addMenu(buildMenu(menu, this));
+    fillLanguageMenu();
+}
+
+void TfrmMainView::fillLanguageMenu()
+{
+    QMenu* languages = m_submenus.value(QStringLiteral("Language1"));
+    if (!languages)
+        return;
+    languages->clear();
+    for (const QString& language : m_model.AvailableLanguages()) {
+        QAction* entry = languages->addAction(language);
+        entry->setProperty("tag", -1); // language names are never translated
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            const QString name = entry->text().remove(QLatin1Char('&'));
+            m_model.ChooseLanguage(entry->text());
+            m_config.Localizer().TranslateForm(this);
+            QApplication::setLayoutDirection(TLocalizer::IsRightToLeftLanguage(name) ? Qt::RightToLeft
+                                                                                     : Qt::LeftToRight);
+        });
+    }
+    languages->setEnabled(!languages->isEmpty());
+}
+
+void TfrmMainView::buildFields()
+{
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(10, 8, 10, 10);
+    m_grid = new QGridLayout();
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(6);
+    m_grid->setColumnStretch(1, 1);
+    outer->addLayout(m_grid);
+
+    m_lblDate = new QLabel(QStringLiteral("Date"), central);
+    m_lblDate->setObjectName(QStringLiteral("lblDate"));
+    m_date = new QDateEdit(central);
+    m_date->setObjectName(QStringLiteral("DateEdit1"));
+    m_date->setCalendarPopup(true);
+    m_lblDate->setBuddy(m_date);
+
+    m_lblClient = new QLabel(central);
+    m_lblClient->setObjectName(QStringLiteral("lblClient"));
+    m_cboClient = new PickListCombo(central);
+    m_cboClient->setObjectName(QStringLiteral("cboClient"));
+    m_btnNewClient = smallButton(QStringLiteral("btnNewClient"), QStringLiteral("+"), central);
+    m_lblProject = new QLabel(central);
+    m_lblProject->setObjectName(QStringLiteral("lblProject"));
+    m_cboProject = new PickListCombo(central);
+    m_cboProject->setObjectName(QStringLiteral("cboProject"));
+    m_btnNewProject = smallButton(QStringLiteral("btnNewProject"), QStringLiteral("+"), central);
+    m_lblTask = new QLabel(central);
+    m_lblTask->setObjectName(QStringLiteral("lblTask"));
+    m_cboTask = new PickListCombo(central);
+    m_cboTask->setObjectName(QStringLiteral("cboTask"));
+    m_btnNewTask = smallButton(QStringLiteral("btnNewTask"), QStringLiteral("+"), central);
+    m_lblClient->setBuddy(m_cboClient);
+    m_lblProject->setBuddy(m_cboProject);
+    m_lblTask->setBuddy(m_cboTask);
+
+    m_lblItem = new QLabel(QStringLiteral("Item"), central);
+    m_lblItem->setObjectName(QStringLiteral("lblItem"));
+    m_cboItem = new PickListCombo(central);
+    m_cboItem->setObjectName(QStringLiteral("cboItem"));
+    m_lblItem->setBuddy(m_cboItem);
+    m_lblAmount = new QLabel(QStringLiteral("Amount"), central);
+    m_lblAmount->setObjectName(QStringLiteral("lblAmount"));
+    m_cboNumItems = new QComboBox(central);
+    m_cboNumItems->setObjectName(QStringLiteral("cboNumItems"));
+    m_cboNumItems->setEditable(true);
+    m_cboNumItems->addItems(m_model.cboNumItemsList);
+    m_cboNumItems->setMaximumWidth(70);
+    m_lblAmount->setBuddy(m_cboNumItems);
+    m_btnExpenseEntry = smallButton(QStringLiteral("btnExpenseEntry"), QStringLiteral("$"), central);
+
+    auto* line = new QFrame(central);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+
+    auto* punch = new QGridLayout();
+    punch->setHorizontalSpacing(8);
+    m_btnIn = new QPushButton(central);
+    m_btnIn->setObjectName(QStringLiteral("btnIn"));
+    m_btnIn->setIcon(QIcon(QStringLiteral(":/icons/running.png")));
+    m_btnOut = new QPushButton(central);
+    m_btnOut->setObjectName(QStringLiteral("btnOut"));
+    m_btnOut->setIcon(QIcon(QStringLiteral(":/icons/idle.png")));
+    m_btnPause = new QPushButton(central);
+    m_btnPause->setObjectName(QStringLiteral("btnPause"));
+    m_btnPause->setIcon(QIcon(QStringLiteral(":/icons/pause.png")));
+    m_edtIn = new QLineEdit(central);
+    m_edtIn->setObjectName(QStringLiteral("edtIn"));
+    m_edtOut = new QLineEdit(central);
+    m_edtOut->setObjectName(QStringLiteral("edtOut"));
+    punch->addWidget(m_btnIn, 0, 0);
+    punch->addWidget(m_edtIn, 0, 1);
+    punch->addWidget(m_btnOut, 0, 2);
+    punch->addWidget(m_edtOut, 0, 3);
+    punch->addWidget(m_btnPause, 0, 4);
+    punch->setColumnStretch(1, 1);
+    punch->setColumnStretch(3, 1);
+    outer->addLayout(punch);
+
+    auto* comments = new QHBoxLayout();
+    auto* lblComments = new QLabel(QStringLiteral("Comments"), central);
+    lblComments->setObjectName(QStringLiteral("lblComments"));
+    m_cboComments = new QComboBox(central);
+    m_cboComments->setObjectName(QStringLiteral("cboComments"));
+    m_cboComments->setEditable(true);
+    m_cboComments->setInsertPolicy(QComboBox::NoInsert);
+    lblComments->setBuddy(m_cboComments);
+    comments->addWidget(lblComments);
+    comments->addWidget(m_cboComments, 1);
+    outer->addLayout(comments);
+
+    auto* totals = new QGridLayout();
+    const QStringList totalLabels{QStringLiteral("Time Spent"), QStringLiteral("Proj. Total"),
+                                  QStringLiteral("Day Total")};
+    const QStringList totalNames{QStringLiteral("lblTimeSpent"), QStringLiteral("lblProjTotal"),
+                                 QStringLiteral("lblDayTotal")};
+    m_edtTimeSpent = totalField(QStringLiteral("edtTimeSpent"), central);
+    m_edtProjTotal = totalField(QStringLiteral("edtProjTotal"), central);
+    m_edtDayTotal = totalField(QStringLiteral("edtDayTotal"), central);
+    const QList<QLineEdit*> totalFields{m_edtTimeSpent, m_edtProjTotal, m_edtDayTotal};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(totalLabels[i], central);
+        label->setObjectName(totalNames[i]);
+        label->setAlignment(Qt::AlignCenter);
+        totals->addWidget(label, 0, i);
+        totals->addWidget(totalFields[i], 1, i, Qt::AlignHCenter);
+    }
+    outer->addLayout(totals);
+    outer->addStretch();
+    setCentralWidget(central);
+
+    // Enter moves on to the next field, as on a paper form.
+    for (QWidget* field : QList<QWidget*>{m_edtIn, m_edtOut})
+        connect(qobject_cast<QLineEdit*>(field), &QLineEdit::returnPressed, this,
+                [this] { focusNextChild(); });
+}
+
+void TfrmMainView::buildTray()
+{
+    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/idle.png")), this);
+    m_tray->setObjectName(QStringLiteral("TrayIcon1"));
+    m_tray->setContextMenu(buildMenu(m_model.trayMenu(), this));
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger)
+            return;
+        if (isVisible() && !isMinimized())
+            hide();
+        else
+            restoreToFront();
+    });
+}
+
+void TfrmMainView::bindModel()
+{
+    connect(&m_model, &TfrmMain::changed, this, &TfrmMainView::applyModel);
+    connect(&m_model, &TfrmMain::closeWindow, this, &QWidget::close);
+    connect(&m_model, &TfrmMain::minimizeRequested, this, &TfrmMainView::minimizeWindow);
+    connect(m_btnIn, &QPushButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnIn")); });
+    connect(m_btnOut, &QPushButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnOut")); });
+    connect(m_btnPause, &QPushButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnPause")); });
+    connect(m_btnNewClient, &QToolButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnNewClient")); });
+    connect(m_btnNewProject, &QToolButton::clicked, this,
+            [this] { m_model.Execute(QStringLiteral("btnNewProject")); });
+    connect(m_btnNewTask, &QToolButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnNewTask")); });
+    connect(m_btnExpenseEntry, &QToolButton::clicked, this,
+            [this] { m_model.Execute(QStringLiteral("ManageExpenses1")); });
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_model.DateEdit1 = date; });
+    connect(m_edtIn, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.edtIn.text = text; });
+    connect(m_edtOut, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.edtOut.text = text; });
+    connect(m_cboComments, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { m_model.cboComments.text = text; });
+    connect(m_cboNumItems, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { m_model.cboNumItems.text = text; });
+    const QList<std::pair<PickListCombo*, PickList*>> lists{{m_cboClient, &m_model.cboClient},
+                                                            {m_cboProject, &m_model.cboProject},
+                                                            {m_cboTask, &m_model.cboTask},
+                                                            {m_cboItem, &m_model.cboItem}};
+    for (const auto& [combo, list] : lists) {
+        PickList* target = list;
+        connect(combo, &QComboBox::activated, this, [target](int index) { target->setItemIndex(index); });
+    }
+}
+
+void TfrmMainView::applyCommand(QAction* action, const Command& command)
+{
+    action->setEnabled(command.enabled);
+    action->setVisible(command.visible);
+}
+
+void TfrmMainView::placeRows()
+{
+    struct Row {
+        QLabel* label;
+        QWidget* field;
+        QWidget* button;
+    };
+    const QHash<TfrmMain::AccountRow, Row> accountRows{
+        {TfrmMain::AccountRow::Client, {m_lblClient, m_cboClient, m_btnNewClient}},
+        {TfrmMain::AccountRow::Project, {m_lblProject, m_cboProject, m_btnNewProject}},
+        {TfrmMain::AccountRow::Task, {m_lblTask, m_cboTask, m_btnNewTask}}};
+    for (const Row& row : accountRows) {
+        row.label->hide();
+        row.field->hide();
+        row.button->hide();
+    }
+    int gridRow = 0;
+    m_grid->addWidget(m_lblDate, gridRow, 0);
+    m_grid->addWidget(m_date, gridRow, 1, 1, 3);
+    ++gridRow;
+    QWidget* previous = m_date;
+    for (TfrmMain::AccountRow which : m_model.visibleRows()) {
+        const Row& row = accountRows[which];
+        m_grid->addWidget(row.label, gridRow, 0);
+        m_grid->addWidget(row.field, gridRow, 1, 1, 3);
+        m_grid->addWidget(row.button, gridRow, 4);
+        row.label->show();
+        row.field->show();
+        row.button->show();
+        setTabOrder(previous, row.field);
+        previous = row.field;
+        ++gridRow;
+    }
+    const bool itemRow = m_model.itemRowVisible();
+    m_grid->addWidget(m_lblItem, gridRow, 0);
+    m_grid->addWidget(m_cboItem, gridRow, 1);
+    m_grid->addWidget(m_lblAmount, gridRow, 2);
+    m_grid->addWidget(m_cboNumItems, gridRow, 3);
+    m_grid->addWidget(m_btnExpenseEntry, gridRow, 4);
+    for (QWidget* widget : QList<QWidget*>{m_lblItem, m_cboItem, m_lblAmount, m_cboNumItems, m_btnExpenseEntry})
+        widget->setVisible(itemRow);
+    if (itemRow) {
+        setTabOrder(previous, m_cboItem);
+        setTabOrder(m_cboItem, m_cboNumItems);
+    }
+}
+
+void TfrmMainView::applyModel()
+{
+    setWindowTitle(m_model.Caption());
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_model.StayOnTop);
+    placeRows();
+    m_date->setDate(m_model.DateEdit1);
+    m_date->setEnabled(m_model.DateEdit1Enabled);
+    m_lblClient->setText(QLatin1Char('&') + m_model.lblClient.text);
+    m_lblProject->setText(QLatin1Char('&') + m_model.lblProject.text);
+    m_lblTask->setText(m_model.lblTask.text);
+    m_cboClient->showList(m_model.cboClient);
+    m_cboProject->showList(m_model.cboProject);
+    m_cboTask->showList(m_model.cboTask);
+    m_cboItem->showList(m_model.cboItem);
+    for (PickListCombo* combo : {m_cboClient, m_cboProject, m_cboTask, m_cboItem})
+        combo->setTypeAhead(m_config.AutoFill);
+    m_edtIn->setText(m_model.edtIn.text);
+    m_edtIn->setEnabled(m_model.edtIn.enabled);
+    m_edtOut->setText(m_model.edtOut.text);
+    m_edtOut->setEnabled(m_model.edtOut.enabled);
+    m_cboComments->setEnabled(m_model.cboComments.enabled);
+    m_edtTimeSpent->setText(m_model.edtTimeSpent.text);
+    m_edtTimeSpent->setToolTip(m_model.edtTimeSpent.hint);
+    m_edtProjTotal->setText(m_model.edtProjTotal.text);
+    m_edtProjTotal->setToolTip(m_model.edtProjTotal.hint);
+    m_edtDayTotal->setText(m_model.edtDayTotal.text);
+    m_edtDayTotal->setToolTip(m_model.edtDayTotal.hint);
+    const QList<std::pair<QAbstractButton*, const Command*>> buttons{
+        {m_btnIn, &m_model.btnIn},           {m_btnOut, &m_model.btnOut},
+        {m_btnPause, &m_model.btnPause},     {m_btnNewClient, &m_model.btnNewClient},
+        {m_btnNewProject, &m_model.btnNewProject}, {m_btnNewTask, &m_model.btnNewTask},
+        {m_btnExpenseEntry, &m_model.btnExpenseEntry}};
+    for (const auto& [button, command] : buttons) {
+        if (!command->caption.isEmpty())
+            button->setText(command->caption);
+        button->setToolTip(command->hint);
+        button->setEnabled(command->enabled);
+    }
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+        applyCommand(it.value(), m_model.command(it.key()));
+    m_tray->setVisible(m_model.TrayIconVisible && QSystemTrayIcon::isSystemTrayAvailable());
+    m_tray->setIcon(QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png")
+                                                : QStringLiteral(":/icons/idle.png")));
+}
+
+void TfrmMainView::restoreToFront()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TfrmMainView::minimizeWindow()
+{
+    if (m_config.MinimizeToTray) {
+        m_tray->setVisible(QSystemTrayIcon::isSystemTrayAvailable());
+        hide();
+    } else {
+        m_tray->hide();
+        showMinimized();
+    }
+}
+
+void TfrmMainView::closeEvent(QCloseEvent* event)
+{
+    if (!m_model.CloseRequested()) {
+        event->ignore();
+        return;
+    }
+    emit closing();
+    event->accept();
+}
+
+void TfrmMainView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_config.MinimizeToTray) {
+        // The system's minimise command hides the window to the tray as well.
+        hide();
+        m_tray->setVisible(QSystemTrayIcon::isSystemTrayAvailable());
+    }
+    QMainWindow::changeEvent(event);
+}

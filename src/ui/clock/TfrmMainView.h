@@ -1,0 +1,84 @@
+#pragma once
+
+#include "clock/TfrmMain.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class PickListCombo;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QToolButton;
+class TConfig;
+
+// The punch clock window: shows a TfrmMain and forwards the user's actions to it.
+class TfrmMainView : public QMainWindow {
+    Q_OBJECT
+public:
+    TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent = nullptr);
+
+    // Brings the window to the front, restoring it from the tray or from minimised.
+    void restoreToFront();
+    // Hides the window to the tray or minimises it, as the tray setting says.
+    void minimizeWindow();
+    QAction* action(const QString& name) const { return m_actions.value(name); }
+
+signals:
+    // The close was accepted: the program's shutdown work runs now, before the window goes.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFields();
+    void buildTray();
+    void bindModel();
+    void applyModel();
+    void placeRows();
+    void fillLanguageMenu();
+    QMenu* buildMenu(const TfrmMain::Menu& menu, QWidget* parent);
+    QAction* actionFor(const Command& command);
+    void applyCommand(QAction* action, const Command& command);
+
+    TfrmMain& m_model;
+    TConfig& m_config;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_submenus;
+    QSystemTrayIcon* m_tray = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QLabel* m_lblDate = nullptr;
+    QDateEdit* m_date = nullptr;
+    QLabel* m_lblClient = nullptr;
+    QLabel* m_lblProject = nullptr;
+    QLabel* m_lblTask = nullptr;
+    QLabel* m_lblItem = nullptr;
+    QLabel* m_lblAmount = nullptr;
+    PickListCombo* m_cboClient = nullptr;
+    PickListCombo* m_cboProject = nullptr;
+    PickListCombo* m_cboTask = nullptr;
+    PickListCombo* m_cboItem = nullptr;
+    QComboBox* m_cboNumItems = nullptr;
+    QToolButton* m_btnNewClient = nullptr;
+    QToolButton* m_btnNewProject = nullptr;
+    QToolButton* m_btnNewTask = nullptr;
+    QToolButton* m_btnExpenseEntry = nullptr;
+    QLineEdit* m_edtIn = nullptr;
+    QLineEdit* m_edtOut = nullptr;
+    QComboBox* m_cboComments = nullptr;
+    QLineEdit* m_edtTimeSpent = nullptr;
+    QLineEdit* m_edtProjTotal = nullptr;
+    QLineEdit* m_edtDayTotal = nullptr;
+    QPushButton* m_btnIn = nullptr;
+    QPushButton* m_btnOut = nullptr;
+    QPushButton* m_btnPause = nullptr;
+};

@@ -1,0 +1,115 @@
+#include "app/TConfig.h"
+#include "clock/TfrmMain.h"
+#include "security/TSecure.h"
+
+#include "FakeClock.h"
+#include "ScriptedPrompt.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TfrmMainTest : public ::testing::Test {
+protected:
+    TempHome home;
+    ScriptedPrompt prompt;
+    FakeClock clock;
+    TConfig config{prompt, clock};
+    TfrmMain main{config, prompt, clock};
+    QStringList executed;
+
+    void initialize(const QStringList& arguments)
+    {
+        main.Initialize(arguments, [this](const QString& file) { executed << file; });
+    }
+};
+
+} // namespace
+
+TEST_F(TfrmMainTest, SqlModeRunsTheFileAndEndsTheProgram)
+{
+    bool closed = false;
+    QObject::connect(&main, &TfrmMain::closeWindow, [&] { closed = true; });
+    initialize({QStringLiteral("chronvale"), QStringLiteral("/execsqlscript"), QStringLiteral("/tmp/a.sql")});
+    EXPECT_EQ(executed, QStringList{QStringLiteral("/tmp/a.sql")});
+    EXPECT_TRUE(main.ExitRequested);
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(TfrmMainTest, SqlModeIsIgnoredForNonAdministratorsWhenSecurityIsOn)
+{
+    config.Security().Security = true;
+    initialize({QStringLiteral("chronvale"), QStringLiteral("/EXECSQL"), QStringLiteral("/tmp/a.sql")});
+    EXPECT_TRUE(executed.isEmpty());
+    EXPECT_FALSE(main.ExitRequested);
+    EXPECT_EQ(config.SecurityLevel, QStringLiteral("U"));
+}
+
+TEST_F(TfrmMainTest, TitleFollowsLoginAndModes)
+{
+    EXPECT_EQ(main.Caption(), QStringLiteral("Chronvale"));
+    config.ForceLogin = true;
+    config.LoginID = QStringLiteral("ann");
+    EXPECT_EQ(main.Caption(), QStringLiteral("Chronvale - ann"));
+    main.setMode(TfrmMain::Mode::DateEdit);
+    EXPECT_EQ(main.Caption(), QStringLiteral("* Date Edit Mode *"));
+    main.setMode(TfrmMain::Mode::TimeChargeEdit);
+    EXPECT_EQ(main.Caption(), QStringLiteral("* Time Charge Edit Mode *"));
+}
+
+TEST_F(TfrmMainTest, RowsFollowRanksAndVisibility)
+{
+    using Row = TfrmMain::AccountRow;
+    EXPECT_EQ(main.visibleRows(), (QList<Row>{Row::Client, Row::Project, Row::Task}));
+    config.ClientRank = 3;
+    config.ProjRank = 1;
+    config.TaskRank = 2;
+    EXPECT_EQ(main.visibleRows(), (QList<Row>{Row::Project, Row::Task, Row::Client}));
+    config.ClientVis = false;
+    EXPECT_EQ(main.visibleRows(), (QList<Row>{Row::Project, Row::Task}));
+}
+
+TEST_F(TfrmMainTest, RefreshAppliesTermsAndGates)
+{
+    config.ProjectTerm = QStringLiteral("Job");
+    config.TaskTerm = QStringLiteral("Step");
+    config.ClientTerm = QStringLiteral("Customer");
+    config.AllowManualTimeEdits = false;
+    config.Security().Security = true;
+    config.UsersViewReports = false;
+    config.SecurityLevel = QStringLiteral("U");
+    main.RefreshControls();
+    EXPECT_EQ(main.lblProject.text, QStringLiteral("Job"));
+    EXPECT_EQ(main.lblTask.text, QStringLiteral("Step"));
+    EXPECT_EQ(main.lblClient.text, QStringLiteral("Customer"));
+    EXPECT_FALSE(main.command(QStringLiteral("AddHours1")).enabled);
+    EXPECT_FALSE(main.command(QStringLiteral("TimesheetEntry1")).enabled);
+    EXPECT_FALSE(main.command(QStringLiteral("Reports1")).enabled);
+    EXPECT_FALSE(main.edtIn.enabled);
+
+    main.Execute(QStringLiteral("ManageSecurity1"));
+    EXPECT_EQ(prompt.lastText(), QStringLiteral("Only administrators may view this table."));
+}
+
+TEST_F(TfrmMainTest, CloseHidesToTheTrayUnlessExitWasRequested)
+{
+    EXPECT_TRUE(main.CloseRequested());
+    config.MinimizeToTray = true;
+    EXPECT_FALSE(main.CloseRequested());
+    main.Execute(QStringLiteral("Exit1"));
+    EXPECT_TRUE(main.ExitRequested);
+    EXPECT_TRUE(main.CloseRequested());
+}
+
+TEST_F(TfrmMainTest, ClosingRemembersTheSelectedAccount)
+{
+    main.cboProject.addBlankRow();
+    main.cboProject.addRow(QStringLiteral("Website"), QString(), QStringLiteral("WEB"));
+    main.cboProject.setItemIndex(1);
+    main.SaveStateOnClose();
+    TConfig reread(prompt, clock);
+    reread.Initialize();
+    EXPECT_EQ(reread.CurrentProject, QStringLiteral("WEB"));
+    EXPECT_EQ(reread.CurrentTask, QString());
+}
