@@ -1,11 +1,13 @@
 #include "app/TConfig.h"
 #include "clock/TfrmMain.h"
+#include "app/ShellHelpers.h"
 #include "security/TSecure.h"
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
 #include "TempHome.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,4 +114,45 @@ TEST_F(TfrmMainTest, ClosingRemembersTheSelectedAccount)
     reread.Initialize();
     EXPECT_EQ(reread.CurrentProject, QStringLiteral("WEB"));
     EXPECT_EQ(reread.CurrentTask, QString());
+}
+
+namespace {
+
+// Records what would have been opened instead of opening it.
+class RecordingLauncher : public ShellLauncher {
+public:
+    QStringList opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    }
+    bool startProgram(const QString& program, const QStringList&) override
+    {
+        opened << program;
+        return true;
+    }
+    QString defaultDesktopEntry(const QString&) override { return QString(); }
+};
+
+} // namespace
+
+TEST_F(TfrmMainTest, HelpCommandsOpenTheGuideAndTheFeedbackMail)
+{
+    RecordingLauncher launcher;
+    main.setShellLauncher(launcher);
+    main.Execute(QStringLiteral("CommonQuestions1"));
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_TRUE(launcher.opened.first().endsWith(QStringLiteral("help/index.html#topic1360")));
+
+    prompt.inputs.enqueue(QStringLiteral("Totals & more?"));
+    main.Execute(QStringLiteral("EmailFeedback1"));
+    ASSERT_EQ(launcher.opened.size(), 2);
+    EXPECT_EQ(prompt.messages.last().caption, QStringLiteral("Enter Message"));
+    EXPECT_EQ(launcher.opened.last(), QStringLiteral("mailto:support@chronvale.example?subject=Chronvale%20Feedback"
+                                                     "&body=Totals%20%26%20more%3F"));
+
+    prompt.inputs.enqueue(std::nullopt);
+    main.Execute(QStringLiteral("EmailFeedback1"));
+    EXPECT_EQ(launcher.opened.size(), 2) << "a cancelled message opens nothing";
 }

@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/Messages.h"
+#include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/UserPrompt.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -20,6 +23,7 @@ TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock)
     : m_config(config)
     , m_prompt(prompt)
     , m_clock(clock)
+    , m_launcher(&DesktopShellLauncher::instance())
 {
     setObjectName(QStringLiteral("frmMain"));
     DateEdit1 = m_clock.today();
@@ -326,6 +330,18 @@ void TfrmMain::Execute(const QString& commandName)
         emit minimizeRequested();
     } else if (commandName == QLatin1String("About1")) {
         emit aboutRequested();
+    } else if (commandName == QLatin1String("Contents1") || commandName == QLatin1String("TrayHelp1")) {
+        LaunchFile(m_prompt, HelpPage(QStringLiteral("contents")), {}, *m_launcher);
+    } else if (commandName == QLatin1String("KeywordSearch1")) {
+        LaunchFile(m_prompt, HelpPage(QStringLiteral("search")), {}, *m_launcher);
+    } else if (commandName == QLatin1String("CommonQuestions1")) {
+        LaunchFile(m_prompt, HelpPage(QStringLiteral("topic1360")), {}, *m_launcher);
+    } else if (commandName == QLatin1String("ChronvaleWebPage1")) {
+        OpenURL(m_prompt, WebPageAddress(), false, *m_launcher);
+    } else if (commandName == QLatin1String("ChronvaleOnlineHelp1")) {
+        OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher);
+    } else if (commandName == QLatin1String("EmailFeedback1")) {
+        sendFeedback();
     } else if (commandName == QLatin1String("ManageSecurity1")) {
         if (securityOn() && !m_config.IsAdmin())
             ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
@@ -364,4 +380,28 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     sLastProject = m_config.CurrentProject;
     RefreshControls();
     ExitRequested = false;
+}
+
+QString TfrmMain::HelpPage(const QString& anchor) const
+{
+    QUrl page = QUrl::fromLocalFile(m_config.AppPath + QStringLiteral("help/index.html"));
+    page.setFragment(anchor);
+    return page.toString();
+}
+
+void TfrmMain::sendFeedback()
+{
+    const std::optional<QString> text =
+        m_prompt.inputText(Translate(QStringLiteral("Enter Message")),
+                           Translate(QStringLiteral("What is the query or comment you would like to send?")));
+    if (!text || text->trimmed().isEmpty())
+        return;
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(SupportAddress());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Chronvale Feedback"));
+    query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(*text)));
+    link.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    LaunchFile(m_prompt, link.toString(QUrl::FullyEncoded), {}, *m_launcher);
 }

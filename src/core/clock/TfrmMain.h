@@ -11,6 +11,7 @@
 #include <functional>
 
 class Clock;
+class ShellLauncher;
 class TConfig;
 class UserPrompt;
 
@@ -107,6 +108,15 @@ public:
     // title, the language, the date and the settings. executeSqlFile runs an SQL file (the data module's).
     void Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile);
 
+    // Where help pages, web pages and mail links are opened; the desktop's unless a test hands in its own.
+    void setShellLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }
+
+    // The user guide page for a help command: the guide beside the program, at an anchor.
+    QString HelpPage(const QString& anchor) const;
+    static QString SupportAddress() { return QStringLiteral("support@chronvale.example"); }
+    static QString WebPageAddress() { return QStringLiteral("https://www.chronvale.example/"); }
+    static QString OnlineHelpAddress() { return QStringLiteral("https://www.chronvale.example/help/"); }
+
     // The menu command chosen by the user (by component name). Commands that are not built yet do nothing.
     void Execute(const QString& commandName);
 
@@ -123,6 +133,7 @@ private:
     Command& addCommand(const QString& name, const QString& caption, const QString& shortcut = QString());
     void applyProjectListRule();
     bool securityOn() const;
+    void sendFeedback();
 
     TConfig& m_config;
     UserPrompt& m_prompt;
@@ -133,4 +144,5 @@ private:
     Menu m_trayMenu;
     Mode m_mode = Mode::Normal;
     QString m_levelWord;
+    ShellLauncher* m_launcher;
 };

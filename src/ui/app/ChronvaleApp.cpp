@@ -2,6 +2,7 @@
 
 #include "TAboutBoxView.h"
 #include "TfrmSplashView.h"
+#include "WindowPlacementApplier.h"
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/SingleInstance.h"
@@ -165,6 +166,11 @@ bool ChronvaleApp::startUp()
         return true;
     }
     m_log->setStartTime(m_clock.now());
+    try {
+        WindowPlacementApplier::restore(m_prompt, m_view, m_config->DefaultIniFile);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
     if (m_config->StartMinimized) {
         if (m_config->MinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
             m_view->minimizeWindow();
@@ -190,6 +196,7 @@ void ChronvaleApp::shutDown()
         if (m_dm && m_dm->isConnected())
             m_dm->RecordUserEnd();
         m_main->SaveStateOnClose();
+        WindowPlacementApplier::save(m_prompt, m_view, m_config->DefaultIniFile);
         m_log->SaveAppduration(m_clock.now(), m_config->LoginID, m_prompt);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
