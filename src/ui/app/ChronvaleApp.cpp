@@ -12,6 +12,7 @@
 #include "app/TfrmSplash.h"
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
+#include "comm/TfrmMailView.h"
 #if __has_include("data/TDM.h")
 #include "data/TDM.h"
 #else
@@ -105,6 +106,10 @@ void ChronvaleApp::registerWindows()
             m_config->Localizer().TranslateForm(&box);
         }
         box.exec();
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmMail"), [this](const QVariantMap&) {
+        TfrmMailView::showModal(*m_config, m_prompt, m_view);
         return true;
     });
 }

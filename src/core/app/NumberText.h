@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// Numbers picked out of typed text and written in the program's fixed forms. "The locale" is
+// WorkstationLocale::current(): its decimal separator is the one typed numbers use.
+
+// The first integer in the text: skips to the first digit or "-", collects digits (a "-" only as the first
+// character) and stops at the first other character, except that a lone "-" followed by a blank is dropped and
+// collecting goes on. Nothing collected, a lone "-" or a number out of range gives 0. "12:30" gives 12.
+int FirstInteger(const QString& text);
+
+// The first decimal number in the text: after trimming, skips to the first digit, decimal separator or "-",
+// collects digits, one decimal separator and a leading "-", stops at a second decimal separator or any other
+// character, and converts with the locale. Nothing collected (or nothing convertible) gives 0. "$12.50/hr"
+// gives 12.5 when the separator is ".".
+double ExtractNumber(const QString& text);
+
+// The text converted to a real with the locale's decimal separator: optional blanks around, an optional sign,
+// digits with at most one separator, an optional exponent. Throws ChvError ("'x' is not a valid floating point
+// value") when it does not convert.
+double TextToReal(const QString& text);
+
+// True when the text converts with TextToReal.
+bool IsNumber(const QString& text);
+
+// True when the text is not empty and every character is one of 0 to 9.
+bool IsAllDigits(const QString& text);
+
+// TextToReal of the text, 0 when it does not convert.
+double TextToRealOrZero(const QString& text);
+
+// The real written with "." as decimal separator in its shortest exact form ("12.5", "3", "1e+20").
+QString RealToDotText(double value);
+
+// Text with "." as decimal separator to a real; throws ChvError when it does not convert.
+double DotTextToReal(const QString& text);
+
+// 0 when the factor is 0; otherwise factor * (value / factor rounded up when up is set, else rounded to the
+// nearest whole number, halves to even). A quotient within a billionth of a whole number or of a half counts as
+// that number, so that hours carrying binary noise (1.0000000000000002) are not pushed a whole step.
+double RoundToFactor(double value, double factor, bool up);
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4), with the same
+// tolerance for binary noise as RoundToFactor.
+double RoundHalfEven(double value);
