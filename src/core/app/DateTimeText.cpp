@@ -274,8 +274,8 @@ bool TryParseLocaleTime(const QString& text, QTime* time)
     if (baseHour < 0)
         baseHour = scanDesignator(scanner, locale);
     if (baseHour >= 0) {
-        if (hour == 0 || hour > 12)
-            return false;
+        if (hour > 12)
+            return false; // "00:00:00 AM", as the time fields show an empty time, reads as midnight
         if (hour == 12)
             hour = 0;
         hour += baseHour;
@@ -396,4 +396,17 @@ QString InferDayHalf(const QString& earlier, const QString& later)
     else if (h1 == h2 && afternoon)
         inAfternoon = true;
     return upper + (inAfternoon ? pm : am);
+}
+
+QString FormatLocaleTime(const QTime& time)
+{
+    const WorkstationLocale& locale = WorkstationLocale::current();
+    QString format = locale.longTimeFormat;
+    // The day-half token becomes the workstation's designator, quoted so that its letters are not format letters.
+    const QString designator = time.hour() < 12 ? locale.amDesignator : locale.pmDesignator;
+    static const QRegularExpression dayHalf(QStringLiteral("[Aa][Pp]|[Aa]"));
+    format.replace(dayHalf, QLatin1Char('\'') + QString(designator).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                QLatin1Char('\''));
+    format.replace(QLatin1Char(':'), QLatin1Char('\'') + QString(locale.timeSeparator) + QLatin1Char('\''));
+    return time.toString(format);
 }

@@ -61,6 +61,8 @@ QString WindowsUserName();
 bool TryParseLocaleTime(const QString& text, QTime* time);
 // As TryParseLocaleTime; throws ChvError ("'x' is not a valid time") when the text is no time of day.
 QTime ParseLocaleTime(const QString& text);
+// The time of day in the workstation's long time format, with its separator and designators.
+QString FormatLocaleTime(const QTime& time);
 // True when the text converts to a time of day with the locale (TryParseLocaleTime).
 bool IsValidTime(const QString& text);
 

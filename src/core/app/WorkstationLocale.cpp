@@ -1,6 +1,7 @@
 #include "WorkstationLocale.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,7 +27,9 @@ WorkstationLocale WorkstationLocale::fromSystem()
     const QLocale system = QLocale::system();
     WorkstationLocale locale;
     locale.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
-    locale.longTimeFormat = system.timeFormat(QLocale::LongFormat);
+    // The time fields hold a time of day; the zone name of the long format has no place there.
+    locale.longTimeFormat =
+        system.timeFormat(QLocale::LongFormat).remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b"))).trimmed();
     locale.dateSeparator = firstSeparatorIn(locale.shortDateFormat, QLatin1Char('/'));
     locale.timeSeparator = firstSeparatorIn(locale.longTimeFormat, QLatin1Char(':'));
     const QString decimal = system.decimalPoint();

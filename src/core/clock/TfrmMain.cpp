@@ -1,21 +1,65 @@
 #include "TfrmMain.h"
 
+#include "NetworkTime.h"
+#include "RecentAccounts.h"
+#include "app/ChvError.h"
 #include "app/Clock.h"
+#include "app/DateTimeText.h"
+#include "app/FileHelpers.h"
+#include "app/NumberText.h"
 #include "app/Messages.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/UserPrompt.h"
+#include "app/WorkstationLocale.h"
+#include "data/AccountLists.h"
+#include "data/DbTransaction.h"
+#include "data/Lookups.h"
+#include "data/TDM.h"
+#include "data/TimeRecords.h"
 #include "security/TSecure.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <QSqlQuery>
 #include <QUrlQuery>
+#include <malloc.h>
 
 namespace {
 
 const QString kReadOnlyRefusal = QStringLiteral("Only administrators may view this table.");
+constexpr double kConfirmationHours = 18.0;
+constexpr int kCommentLength = 200;
+constexpr int kCommentHistorySize = 100;
+
+// A duration as "hh:mm:ss", hours wrapping at 24.
+QString durationText(qint64 msecs)
+{
+    if (msecs < 0)
+        msecs = 0;
+    const qint64 seconds = msecs / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg((seconds / 3600) % 24, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The milliseconds of an "hh:mm:ss" duration text; 0 when it does not read.
+qint64 durationMsecs(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return 0;
+    return ((parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong()) * 1000;
+}
+
+// The day fraction the totals queries return, shown as a duration.
+QString dayFractionText(double days)
+{
+    return durationText(static_cast<qint64>(std::llround(days * 86400000.0)));
+}
 
 } // namespace
 
@@ -271,8 +315,18 @@ void TfrmMain::RefreshControls()
     edtIn.enabled = m_config.AllowManualTimeEdits;
     edtOut.enabled = m_config.AllowManualTimeEdits && edtIn.enabled && IsPunchedIn();
     DateEdit1Enabled = m_config.AllowDateChange;
+    if (DatabaseReady()) {
+        try {
+            UpdateAccounts();
+        } catch (const ChvError& error) {
+            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        }
+    }
+    TimerUpdateTotals.intervalMs = m_config.ProjUpdateInterval * 1000;
+    TimerPunchOutAfterXHours.intervalMs = static_cast<int>(m_config.PunchOutAfterXHours * 3600000.0);
     applyProjectListRule();
     TrayIconVisible = m_config.MinimizeToTray;
+    emit timersChanged();
     emit changed();
 }
 
@@ -326,6 +380,23 @@ void TfrmMain::Execute(const QString& commandName)
     if (commandName == QLatin1String("Exit1") || commandName == QLatin1String("TrayClose1")) {
         ExitRequested = true;
         emit closeWindow();
+    } else if (commandName == QLatin1String("btnIn") || commandName == QLatin1String("In1") ||
+               commandName == QLatin1String("TrayPunchIn1")) {
+        PunchIn(false);
+    } else if (commandName == QLatin1String("btnOut") || commandName == QLatin1String("Out1") ||
+               commandName == QLatin1String("TrayPunchOut1")) {
+        PunchOut(SelectedProjectID(), false, 0, false);
+    } else if (commandName == QLatin1String("Clearfields1")) {
+        ClearFields();
+    } else if (commandName == QLatin1String("btnNewClient") || commandName == QLatin1String("btnNewProject") ||
+               commandName == QLatin1String("btnNewTask")) {
+        if (securityOn() && m_config.IsUser()) {
+            const QString what = commandName == QLatin1String("btnNewClient")    ? QStringLiteral("clients")
+                                 : commandName == QLatin1String("btnNewProject") ? QStringLiteral("projects")
+                                                                                  : QStringLiteral("tasks");
+            ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what),
+                           MessageIcon::Warning);
+        }
     } else if (commandName == QLatin1String("Minimize1")) {
         emit minimizeRequested();
     } else if (commandName == QLatin1String("About1")) {
@@ -375,11 +446,32 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
         m_config.Localizer().LanguageFile = languageFile;
         emit languageChosen(languageFile);
     }
+    QStringList& recent = submenu(QStringLiteral("RecentAccounts1")).entries;
+    recent = RecentAccounts(m_config.UserDataPath).Load();
     DateEdit1 = m_clock.today();
     bPause = false;
-    sLastProject = m_config.CurrentProject;
-    RefreshControls();
+    try {
+        if (DatabaseReady()) {
+            const QString openProject = GetOpenProject(*m_dm);
+            if (!openProject.isEmpty())
+                m_config.CurrentProject = openProject;
+        }
+        sLastProject = m_config.CurrentProject;
+        RefreshControls();
+        selectID(cboProject, m_config.CurrentProject, false);
+        selectID(cboTask, m_config.CurrentTask, true);
+        selectID(cboClient, m_config.CurrentClient, true);
+        SwitchProject(m_config.CurrentProject);
+        if (m_config.PunchInOnStart)
+            PunchIn(false);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    loadCommentHistory();
     ExitRequested = false;
+    TimerUpdateTotals.active = true;
+    emit timersChanged();
+    emit changed();
 }
 
 QString TfrmMain::HelpPage(const QString& anchor) const
@@ -404,4 +496,636 @@ void TfrmMain::sendFeedback()
     query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(*text)));
     link.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     LaunchFile(m_prompt, link.toString(QUrl::FullyEncoded), {}, *m_launcher);
+}
+
+bool TfrmMain::DatabaseReady() const
+{
+    return m_dm && m_dm->isConnected();
+}
+
+QString TfrmMain::SelectedProjectID() const
+{
+    return SelectedID(cboProject, m_config.IDsInFirstColumn, false);
+}
+
+QString TfrmMain::SelectedTaskID() const
+{
+    return SelectedID(cboTask, m_config.IDsInFirstColumn, false);
+}
+
+QString TfrmMain::SelectedClientID() const
+{
+    return SelectedID(cboClient, m_config.IDsInFirstColumn, false);
+}
+
+QString TfrmMain::SelectedItemID() const
+{
+    return SelectedID(cboItem, m_config.IDsInFirstColumn, false);
+}
+
+void TfrmMain::selectID(PickList& list, const QString& id, bool clearWhenMissing)
+{
+    const int index = IndexOfID(id, list, m_config.IDsInFirstColumn);
+    if (index >= 0 || clearWhenMissing)
+        list.setItemIndex(index);
+}
+
+QTime TfrmMain::timeOfDayNow()
+{
+    if (securityOn() && !m_config.TimeServer.isEmpty()) {
+        Rfc868Time fallback;
+        NetworkTime& server = m_networkTime ? *m_networkTime : fallback;
+        return server.now(m_config.TimeServer).time();
+    }
+    return m_clock.now().time();
+}
+
+QString TfrmMain::missingAccountMessage(const QString& term) const
+{
+    return Translate(QStringLiteral("You are missing a")) + QLatin1Char(' ') + term + QLatin1Char('.');
+}
+
+void TfrmMain::setPauseCommandsEnabled(bool enabled)
+{
+    command(QStringLiteral("Pause1")).enabled = enabled;
+    command(QStringLiteral("TrayPause1")).enabled = enabled;
+    btnPause.enabled = enabled;
+}
+
+void TfrmMain::setCorrectionCommandsEnabled(bool enabled)
+{
+    command(QStringLiteral("Editlasttimecharge1")).enabled = enabled;
+    command(QStringLiteral("Canceltimecharge1")).enabled = enabled;
+    command(QStringLiteral("PreviousAccount1")).enabled = enabled;
+}
+
+void TfrmMain::addRecentAccount(const QString& line)
+{
+    if (line.isEmpty())
+        return;
+    QStringList& entries = submenu(QStringLiteral("RecentAccounts1")).entries;
+    entries << line;
+    while (entries.size() > RecentAccounts::MaxEntries)
+        entries.removeFirst();
+}
+
+void TfrmMain::PunchIn(bool manual)
+{
+    if (!DatabaseReady() || (manual && edtIn.text.trimmed().isEmpty()))
+        return;
+    try {
+        const QString project = SelectedProjectID();
+        const QString task = SelectedTaskID();
+        const QString client = SelectedClientID();
+        const QString item = SelectedItemID();
+        if (project.isEmpty() && m_config.ForceProject) {
+            ShowMessageBox(m_prompt, missingAccountMessage(m_config.ProjectTerm), MessageIcon::Warning);
+            return;
+        }
+        if (task.isEmpty() && m_config.ForceTask) {
+            ShowMessageBox(m_prompt, missingAccountMessage(m_config.TaskTerm), MessageIcon::Warning);
+            return;
+        }
+        if (client.isEmpty() && m_config.ForceClient) {
+            ShowMessageBox(m_prompt, missingAccountMessage(m_config.ClientTerm), MessageIcon::Warning);
+            return;
+        }
+        if (!manual && !m_config.AllowMultPunchIn && IsPunchedIn()) {
+            ShowMessageBox(m_prompt, QStringLiteral("Cannot punch in more than once."), MessageIcon::Warning);
+            return;
+        }
+        addRecentAccount(RecentAccounts(m_config.UserDataPath).Add(m_prompt, client, project, task));
+
+        const int openRecord = FindOpenRecord(*m_dm, project);
+        const bool rePunch = openRecord >= 0 && IsPunchedIn();
+        const QTime now = timeOfDayNow();
+        edtIn.text = manual ? NormalizeTimeText(edtIn.text, !m_config.b24Hour) : FormatLocaleTime(now);
+        emit changed();
+        m_config.StartTime = QDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
+        const int amount = FirstInteger(cboNumItems.text);
+        const QString login = m_config.LoginID.left(30);
+        if (rePunch) {
+            m_dm->exec(QStringLiteral("UPDATE TimeHist SET StartTime = ?, LoginID = ?, ClientID = ?, ProjectID = ?, "
+                                      "TaskID = ?, Item = ?, NumItems = ? WHERE ID = ?"),
+                       {m_config.StartTime, login, client, project, task, item, amount, openRecord});
+        } else {
+            m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Item,"
+                                      "NumItems) VALUES (?,?,?,?,?,NULL,?,?)"),
+                       {login, client, project, task, m_config.StartTime, item, amount});
+        }
+        if (bPause) {
+            bPause = false;
+            command(QStringLiteral("Pause1")).caption = QStringLiteral("&Pause");
+            command(QStringLiteral("TrayPause1")).caption = QStringLiteral("&Pause");
+            btnPause.hint = QStringLiteral("Pause time billing");
+        } else {
+            cboComments.text.clear();
+        }
+        edtOut.text.clear();
+        edtOut.enabled = m_config.AllowManualTimeEdits;
+        edtTimeSpent.text = QStringLiteral("00:00:00");
+        TrayHint = QStringLiteral("Chronvale - ") + ProjectDescription(*m_dm, project) + QLatin1Char(' ');
+        cboComments.enabled = true;
+        applyProjectListRule();
+        if (m_config.PunchOutAfterXHours != 0 && !TimerPunchOutAfterXHours.active) {
+            TimerPunchOutAfterXHours.active = true;
+            emit timersChanged();
+        }
+        setCorrectionCommandsEnabled(false);
+        setPauseCommandsEnabled(true);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit changed();
+}
+
+bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, bool manual)
+{
+    if (!DatabaseReady())
+        return false;
+    if (TimerPunchOutAfterXHours.active) {
+        TimerPunchOutAfterXHours.active = false;
+        emit timersChanged();
+    }
+    if (!manual && !edtOut.text.trimmed().isEmpty())
+        return false;
+    if (edtIn.text.trimmed().isEmpty()) {
+        if (!quiet)
+            ShowMessageBox(m_prompt, QStringLiteral("You have not punched in."), MessageIcon::Warning);
+        return false;
+    }
+    bool closed = false;
+    try {
+        const int record = FindOpenRecord(*m_dm, projectId);
+        if (record < 0) {
+            if (!quiet)
+                ShowMessageBox(m_prompt, QStringLiteral("Could not punch out. No valid record."),
+                               MessageIcon::Warning);
+            return false;
+        }
+        if (cboComments.text.isEmpty() && m_config.ForceComments) {
+            ShowMessageBox(m_prompt, QStringLiteral("You are missing a comment."), MessageIcon::Warning);
+            return false;
+        }
+        m_config.LastTimeRecordID = record;
+        const QDateTime start = GetRecordStartTime(*m_dm, record);
+        const QDate day = DateEdit1;
+        QDate endDay = day;
+        QTime now = timeOfDayNow();
+        if (m_config.MinBill > 0 && start.msecsTo(QDateTime(day, now)) / 3600000.0 < m_config.MinBill) {
+            // Stretched to the minimum increment; a stretch past midnight ends on the next day.
+            const QDateTime stretched = QDateTime(day, ParseLocaleTime(edtIn.text))
+                                            .addMSecs(static_cast<qint64>(std::llround(m_config.MinBill * 3600000.0)));
+            now = stretched.time();
+            endDay = stretched.date();
+        }
+        edtOut.text = manual ? NormalizeTimeText(InferDayHalf(edtIn.text, edtOut.text), !m_config.b24Hour)
+                             : FormatLocaleTime(now);
+        const QDateTime end(manual ? day : endDay, ParseLocaleTime(edtOut.text));
+        if (start > end) {
+            if (!quiet)
+                ShowMessageBox(m_prompt, QStringLiteral("You cannot have a negative bill time."), MessageIcon::Warning);
+            edtOut.text.clear();
+            emit changed();
+            return false;
+        }
+        const double hours = start.msecsTo(end) / 3600000.0;
+        if (hours > kConfirmationHours && !quiet) {
+            QString figure = QString::number(hours, 'f', 2);
+            figure.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
+            const PromptButton answer =
+                ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to bill")) +
+                                               QLatin1Char(' ') + figure + QLatin1Char(' ') +
+                                               Translate(QStringLiteral("hours?")));
+            if (answer != PromptButton::Yes) {
+                edtOut.text.clear();
+                emit changed();
+                return false;
+            }
+        }
+        const QString client = SelectedClientID();
+        const QString task = SelectedTaskID();
+        const QString comment = cboComments.text.left(kCommentLength);
+        closeRecord(record, projectId, billingType, end, start);
+        if (!comment.isEmpty() && !cboCommentsList.contains(comment))
+            cboCommentsList.prepend(comment);
+        const qint64 spent = start.msecsTo(end);
+        edtTimeSpent.text = durationText(spent);
+        edtDayTotal.text = durationText(durationMsecs(edtDayTotal.text) + spent);
+        edtProjTotal.text = durationText(durationMsecs(edtProjTotal.text) + spent);
+        edtOut.enabled = false;
+        TrayHint = QStringLiteral("Chronvale");
+        cboComments.enabled = false;
+        cboProject.enabled = true;
+        setCorrectionCommandsEnabled(true);
+        setPauseCommandsEnabled(false);
+        closed = true;
+        emit changed();
+        if (m_config.NotifyOnNearProjectCompletion && nearCompletionCheck)
+            nearCompletionCheck(client, projectId, task);
+    } catch (const ChvError& error) {
+        // The record stays open and the window punched in.
+        edtOut.text.clear();
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit changed();
+    return closed;
+}
+
+void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end,
+                           const QDateTime& start)
+{
+    const QString client = SelectedClientID();
+    const QString task = SelectedTaskID();
+    const QString item = SelectedItemID();
+    const QString comment = cboComments.text.left(kCommentLength);
+    const QString amountText = cboNumItems.text.trimmed();
+    bool amountIsNumber = true;
+    const int amount = amountText.toInt(&amountIsNumber);
+    if (!amountText.isEmpty() && !amountIsNumber)
+        throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') +
+                       amountText);
+
+    QDateTime realEnd;
+    if (end.time() > QTime(0, 0) && start.date() < end.date()) {
+        realEnd = end;
+        end = QDateTime(start.date(), QTime(23, 59, 59, 999));
+    }
+    QString sql = QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, EndTime = ?, "
+                                 "BillingType = ?");
+    QVariantList values{client, projectId, task, end, billingType};
+    if (!item.isEmpty()) {
+        sql += QStringLiteral(", Item = ?");
+        values << item;
+    }
+    if (!amountText.isEmpty()) {
+        sql += QStringLiteral(", NumItems = ?");
+        values << amount;
+    }
+    if (!comment.isEmpty()) {
+        sql += QStringLiteral(", Comments = ?");
+        values << comment;
+    }
+    sql += QStringLiteral(" WHERE ID = ?");
+    values << recordId;
+
+    // The record and its continuation days stand or fall together.
+    DbTransaction transaction(m_dm->database());
+    m_dm->exec(sql, values);
+    if (realEnd.isValid()) {
+        const QString login = m_config.LoginID.left(30);
+        for (QDate day = start.date().addDays(1); day <= realEnd.date(); day = day.addDays(1)) {
+            const QDateTime dayStart(day, QTime(0, 0));
+            const QDateTime dayEnd = day < realEnd.date() ? QDateTime(day, QTime(23, 59, 59, 999)) : realEnd;
+            m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
+                                      "Comments,BillingType) VALUES (?,?,?,?,?,?,?,?)"),
+                       {login, client, projectId, task, dayStart, dayEnd, comment, billingType});
+        }
+    }
+    transaction.commit();
+
+    if (m_config.ClearFieldsOnPunchOut) {
+        for (PickList* list : {&cboClient, &cboProject, &cboTask, &cboItem})
+            list->setItemIndex(-1);
+        cboNumItems.text.clear();
+        cboComments.text.clear();
+    }
+}
+
+void TfrmMain::SwitchProject(const QString& projectId)
+{
+    if (!DatabaseReady())
+        return;
+    try {
+        QString taskToSelect = SelectedTaskID();
+        QString clientToSelect;
+        if (m_mode != Mode::TimeChargeEdit) {
+            edtIn.text.clear();
+            cboComments.text.clear();
+            const int record = FindOpenRecord(*m_dm, projectId);
+            if (record < 0) {
+                clientToSelect = ClientOfProject(*m_dm, projectId);
+            } else {
+                QSqlQuery row = m_dm->exec(QStringLiteral("SELECT StartTime, ClientID, TaskID, Item, NumItems, "
+                                                          "Comments FROM TimeHist WHERE ID = ?"),
+                                           {record});
+                if (row.next()) {
+                    m_config.StartTime = TDM::toDateTime(row.value(0));
+                    edtIn.text = FormatLocaleTime(m_config.StartTime.time());
+                    clientToSelect = row.value(1).toString();
+                    taskToSelect = row.value(2).toString();
+                    selectID(cboItem, row.value(3).toString(), false);
+                    const int amount = row.value(4).toInt();
+                    const QString amountText = QStringLiteral("%1").arg(amount, 2, 10, QLatin1Char('0'));
+                    cboNumItems.text = cboNumItemsList.contains(amountText) ? amountText : QString();
+                    const QString comment = row.value(5).toString();
+                    cboComments.text = cboCommentsList.contains(comment) ? comment : QString();
+                }
+                cboComments.enabled = true;
+                edtOut.enabled = m_config.AllowManualTimeEdits;
+                setPauseCommandsEnabled(true);
+                command(QStringLiteral("Canceltimecharge1")).enabled = false;
+                command(QStringLiteral("PreviousAccount1")).enabled = false;
+            }
+            edtOut.text.clear();
+            applyProjectListRule();
+        }
+        LoadTaskList(*m_dm, cboTask, projectId);
+        if (!clientToSelect.isEmpty())
+            selectID(cboClient, clientToSelect, false);
+        if (!taskToSelect.isEmpty())
+            selectID(cboTask, taskToSelect, false);
+        UpdateDayTotal();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit changed();
+}
+
+void TfrmMain::ProjectChosen(int index)
+{
+    cboProject.setItemIndex(index);
+    const QString chosen = SelectedProjectID();
+    if (chosen == m_config.CurrentProject || m_mode == Mode::TimeChargeEdit) {
+        emit changed();
+        return;
+    }
+    if (IsPunchedIn() && m_config.PunchOutOnNewProject)
+        PunchOut(m_config.CurrentProject, false, 0, false);
+    if (m_config.ClearFieldsOnNewProject) {
+        cboTask.setItemIndex(-1);
+        cboClient.setItemIndex(-1);
+        cboItem.setItemIndex(-1);
+        cboNumItems.text.clear();
+        cboComments.text.clear();
+    }
+    sLastProject = m_config.CurrentProject;
+    m_config.CurrentProject = chosen;
+    SwitchProject(m_config.CurrentProject);
+    edtTimeSpent.text.clear();
+    UpdateTime();
+    emit changed();
+}
+
+void TfrmMain::TaskChosen(int index)
+{
+    cboTask.setItemIndex(index);
+    if (IsPunchedIn() && m_config.PunchOutOnNewTask && m_mode != Mode::TimeChargeEdit)
+        PunchOut(m_config.CurrentProject, false, 0, false);
+    m_config.CurrentTask = SelectedTaskID();
+    if (DatabaseReady()) {
+        try {
+            const QString project = ProjectOfTask(*m_dm, m_config.CurrentTask);
+            selectID(cboProject, project, false);
+            selectID(cboClient, ClientOfProject(*m_dm, project), false);
+        } catch (const ChvError& error) {
+            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        }
+    }
+    emit changed();
+}
+
+void TfrmMain::ClientChosen(int index)
+{
+    cboClient.setItemIndex(index);
+    if (!DatabaseReady())
+        return;
+    const QString project = SelectedProjectID();
+    m_config.CurrentClient = SelectedClientID();
+    try {
+        LoadProjectList(*m_dm, cboProject, m_config.CurrentClient, true);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
+    }
+    const int row = IndexOfID(project, cboProject, m_config.IDsInFirstColumn);
+    cboProject.setItemIndex(row);
+    if (row < 0)
+        m_config.CurrentProject.clear();
+    ProjectChosen(cboProject.itemIndex());
+}
+
+bool TfrmMain::ProjectListMayChange()
+{
+    if (!m_config.AllowProjectChangeAfterPunchIn && IsPunchedIn() && !m_config.PunchOutOnNewProject &&
+        !m_config.SimultaneousBilling) {
+        ShowMessageBox(m_prompt, QStringLiteral("You have not punched out of the current project."),
+                       MessageIcon::Warning);
+        selectID(cboProject, m_config.CurrentProject, false);
+        emit focusInTimeRequested();
+        emit changed();
+        return false;
+    }
+    applyProjectListRule();
+    return true;
+}
+
+void TfrmMain::InTimeEdited()
+{
+    if (!m_config.AllowManualTimeEdits) {
+        ShowMessageBox(m_prompt, QStringLiteral("Cannot manually enter time."), MessageIcon::Warning);
+        edtIn.text.clear();
+        emit changed();
+        return;
+    }
+    TimerPunchOutAfterXHours.active = m_config.PunchOutAfterXHours != 0;
+    emit timersChanged();
+    if (m_mode != Mode::TimeChargeEdit)
+        PunchIn(true);
+}
+
+void TfrmMain::OutTimeEdited()
+{
+    if (!m_config.AllowManualTimeEdits) {
+        ShowMessageBox(m_prompt, QStringLiteral("Cannot manually enter time."), MessageIcon::Warning);
+        edtOut.text.clear();
+        emit changed();
+        return;
+    }
+    if (m_mode != Mode::TimeChargeEdit)
+        PunchOut(SelectedProjectID(), false, 0, true);
+}
+
+QString TfrmMain::commentsFile() const
+{
+    return m_config.DataPath + QStringLiteral("Comments.txt");
+}
+
+void TfrmMain::loadCommentHistory()
+{
+    if (!QFileInfo::exists(commentsFile()))
+        return;
+    QString text = ReadTextFile(commentsFile());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    while (lines.size() > kCommentHistorySize)
+        lines.removeFirst();
+    cboCommentsList = lines;
+}
+
+void TfrmMain::CommentsLeft()
+{
+    if (DatabaseReady()) {
+        try {
+            UpdateOpenComment(*m_dm, SelectedProjectID(), cboComments.text.left(kCommentLength));
+        } catch (const ChvError& error) {
+            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        }
+    }
+    AppendLine(m_prompt, commentsFile(), cboComments.text, true);
+}
+
+void TfrmMain::ClearFields()
+{
+    for (PickList* list : {&cboProject, &cboTask, &cboClient, &cboItem})
+        list->setItemIndex(-1);
+    cboNumItems.text = QStringLiteral("0");
+    cboComments.text.clear();
+    edtIn.text.clear();
+    edtOut.text.clear();
+    emit changed();
+}
+
+void TfrmMain::UpdateAccounts()
+{
+    if (!DatabaseReady())
+        return;
+    const QString client = SelectedClientID();
+    const QString project = SelectedProjectID();
+    LoadClientList(*m_dm, cboClient);
+    selectID(cboClient, client, true);
+    LoadProjectList(*m_dm, cboProject, QString(), false);
+    selectID(cboProject, project, true);
+    const QString task = SelectedTaskID();
+    LoadTaskList(*m_dm, cboTask, project);
+    selectID(cboTask, task, true);
+    const QString item = SelectedItemID();
+    LoadItemList(*m_dm, cboItem);
+    selectID(cboItem, item, true);
+    rebuildQuickPunchMenus();
+    emit changed();
+}
+
+void TfrmMain::rebuildQuickPunchMenus()
+{
+    for (const auto& [menuName, list] : {std::pair{QStringLiteral("ProjectQuickPunch1"), &cboProject},
+                                         std::pair{QStringLiteral("TaskQuickPunch1"), &cboTask}}) {
+        QStringList& entries = submenu(menuName).entries;
+        entries.clear();
+        for (const PickList::Row& row : list->rows())
+            entries << row[0];
+    }
+}
+
+void TfrmMain::UpdateTime()
+{
+    if (!IsPunchedIn() || !m_config.StartTime.isValid())
+        return;
+    const QDateTime now(m_clock.today(), m_clock.now().time());
+    edtTimeSpent.text = durationText(m_config.StartTime.msecsTo(now));
+    if (DatabaseReady()) {
+        try {
+            TrayHint = QStringLiteral("Chronvale - ") + ProjectDescription(*m_dm, m_config.CurrentProject) +
+                       QStringLiteral(" - ") + edtTimeSpent.text;
+        } catch (const ChvError&) {
+            // the hint keeps its text; the next tick tries again
+        }
+    }
+    emit changed();
+}
+
+void TfrmMain::UpdateDayTotal()
+{
+    if (m_config.CurrentProject.isEmpty() || !DatabaseReady())
+        return;
+    try {
+        const QDateTime day(DateEdit1, QTime(0, 0));
+        edtDayTotal.text = dayFractionText(DayTotalHours(*m_dm, false, day));
+        edtProjTotal.text = dayFractionText(DayTotalHours(*m_dm, true, day));
+        DepositWarning = DepositReached(*m_dm, m_config.CurrentProject);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit changed();
+}
+
+void TfrmMain::TotalsTimerTick()
+{
+    if (m_mode == Mode::DateEdit)
+        return;
+    if (DateEdit1 != m_clock.today()) {
+        DateEdit1 = m_clock.today(); // the day rolls over while the window runs
+        emit changed();
+    }
+    if (DatabaseReady()) {
+        UpdateTime();
+        UpdateDayTotal();
+        malloc_trim(0); // give memory the program no longer uses back to the system
+    }
+}
+
+void TfrmMain::PunchOutTimerFired()
+{
+    PunchOut(SelectedProjectID(), false, 0, false);
+}
+
+void TfrmMain::DateChosen(const QDate& date)
+{
+    DateEdit1 = date;
+    const bool today = date == m_clock.today();
+    m_mode = today ? (m_mode == Mode::DateEdit ? Mode::Normal : m_mode) : Mode::DateEdit;
+    TimerUpdateTotals.active = today;
+    emit timersChanged();
+    UpdateDayTotal();
+    edtTimeSpent.text.clear();
+    emit changed();
+}
+
+void TfrmMain::RecentAccountChosen(const QString& caption)
+{
+    const QStringList ids = RecentAccounts::Split(caption);
+    selectID(cboProject, ids[1], true);
+    selectID(cboTask, ids[2], true);
+    selectID(cboClient, ids[0], true);
+    emit changed();
+}
+
+void TfrmMain::QuickPunch(const QString& submenuName, const QString& caption)
+{
+    if (IsPunchedIn())
+        PunchOut(SelectedProjectID(), false, 0, false);
+    QString text = caption;
+    text.remove(QLatin1Char('&'));
+    const bool projectMenu = submenuName == QLatin1String("ProjectQuickPunch1");
+    PickList& list = projectMenu ? cboProject : cboTask;
+    int found = -1;
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.text(row, 0) == text)
+            found = row;
+    }
+    list.setItemIndex(found);
+    if (projectMenu) {
+        const QString chosen = SelectedProjectID();
+        if (chosen != m_config.CurrentProject && m_mode != Mode::TimeChargeEdit) {
+            sLastProject = m_config.CurrentProject;
+            m_config.CurrentProject = chosen;
+            SwitchProject(chosen);
+        }
+    }
+    PunchIn(false);
+}
+
+void TfrmMain::PunchOutOnClose()
+{
+    if (m_config.PunchOutOnProgramClose && IsPunchedIn())
+        PunchOut(m_config.CurrentProject, true, 0, false);
+}
+
+void TfrmMain::SessionEnding()
+{
+    if (m_config.PunchOutOnWindowsClose && IsPunchedIn())
+        PunchOut(SelectedProjectID(), true, 0, false);
+    ExitRequested = true;
 }

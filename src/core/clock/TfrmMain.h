@@ -11,7 +11,10 @@
 #include <functional>
 
 class Clock;
+class NetworkTime;
+class RecentAccounts;
 class ShellLauncher;
+class TDM;
 class TConfig;
 class UserPrompt;
 
@@ -108,6 +111,74 @@ public:
     // title, the language, the date and the settings. executeSqlFile runs an SQL file (the data module's).
     void Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile);
 
+    // The data module; the window works unconnected (its data commands do nothing) until it is set.
+    void setDataModule(TDM* dm) { m_dm = dm; }
+    TDM* dataModule() const { return m_dm; }
+    // True when the data module exists, its connection is open and the tables exist.
+    bool DatabaseReady() const;
+    // The time server used for punch times when security is on and a server is set.
+    void setNetworkTime(NetworkTime& time) { m_networkTime = &time; }
+
+    // A timer of the window: the view runs a QTimer like it and calls the model's handler when it fires.
+    struct TimerState {
+        bool active = false;
+        int intervalMs = 0;
+    };
+    TimerState TimerUpdateTotals;
+    TimerState TimerPunchOutAfterXHours;
+    QString TrayHint = QStringLiteral("Chronvale");
+    // The project's deposit hours are used up: the day total shows on red.
+    bool DepositWarning = false;
+
+    // The IDs selected in the account lists (empty when none).
+    QString SelectedProjectID() const;
+    QString SelectedTaskID() const;
+    QString SelectedClientID() const;
+    QString SelectedItemID() const;
+
+    // Opens a time record for the selected account (manual: at the typed in time), or restarts the open one.
+    void PunchIn(bool manual);
+    // Closes the open record of the project: returns true when a record was closed. quiet suppresses the
+    // messages a user need not see at program close; billingType 0 normal, 1 holiday, 2 sick day.
+    bool PunchOut(const QString& projectId, bool quiet, int billingType, bool manual);
+    // Shows the project's open record (or an empty in time) and refills the task list.
+    void SwitchProject(const QString& projectId);
+    // The user picked a row of an account list.
+    void ProjectChosen(int index);
+    void TaskChosen(int index);
+    void ClientChosen(int index);
+    // The project list is about to take the focus: returns false (after the warning) while a punched-in
+    // project may not change.
+    bool ProjectListMayChange();
+    // The user left the in-time or out-time field after typing in it.
+    void InTimeEdited();
+    void OutTimeEdited();
+    // The comments box lost the focus: the open record takes the comment, the history file gets the line.
+    void CommentsLeft();
+    // "C&lear fields".
+    void ClearFields();
+    // Refills the four lists and both quick-punch menus, keeping the selections.
+    void UpdateAccounts();
+    // The running figures: time spent (and the tray hint), project and day totals (and the deposit colour).
+    void UpdateTime();
+    void UpdateDayTotal();
+    // The timers' handlers.
+    void TotalsTimerTick();
+    void PunchOutTimerFired();
+    // The user picked a date: a day other than today freezes the totals in date edit mode.
+    void DateChosen(const QDate& date);
+    // A recent account or a quick-punch entry was chosen (by its caption).
+    void RecentAccountChosen(const QString& caption);
+    void QuickPunch(const QString& submenuName, const QString& caption);
+    // The quiet punch-out at program close (PunchOutOnProgramClose) and at the end of the desktop session
+    // (PunchOutOnWindowsClose).
+    void PunchOutOnClose();
+    void SessionEnding();
+    // Called after a successful punch-out with the account written into the record, when the near-completion
+    // notice is on; the estimate check connects here.
+    std::function<void(const QString& clientId, const QString& projectId, const QString& taskId)>
+        nearCompletionCheck;
+
     // Where help pages, web pages and mail links are opened; the desktop's unless a test hands in its own.
     void setShellLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }
 
@@ -127,6 +198,10 @@ signals:
     void minimizeRequested();
     void aboutRequested();
     void languageChosen(const QString& languageFile);
+    // The timers' states changed; the view starts or stops its QTimers.
+    void timersChanged();
+    // The focus goes to the in-time field (after the project-list guard).
+    void focusInTimeRequested();
 
 private:
     void buildCommands();
@@ -134,6 +209,16 @@ private:
     void applyProjectListRule();
     bool securityOn() const;
     void sendFeedback();
+    QTime timeOfDayNow();
+    QString missingAccountMessage(const QString& term) const;
+    void closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end, const QDateTime& start);
+    void selectID(PickList& list, const QString& id, bool clearWhenMissing);
+    void rebuildQuickPunchMenus();
+    void setPauseCommandsEnabled(bool enabled);
+    void setCorrectionCommandsEnabled(bool enabled);
+    void addRecentAccount(const QString& line);
+    void loadCommentHistory();
+    QString commentsFile() const;
 
     TConfig& m_config;
     UserPrompt& m_prompt;
@@ -145,4 +230,6 @@ private:
     Mode m_mode = Mode::Normal;
     QString m_levelWord;
     ShellLauncher* m_launcher;
+    TDM* m_dm = nullptr;
+    NetworkTime* m_networkTime = nullptr;
 };

@@ -13,19 +13,7 @@
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
 #include "comm/TfrmMailView.h"
-#if __has_include("data/TDM.h")
 #include "data/TDM.h"
-#else
-// INTEGRATION PLACEHOLDER until the data module lands.
-class TDM {
-public:
-    TDM(TConfig&, UserPrompt&, Clock&) {}
-    bool Initialize() { return true; }
-    bool isConnected() const { return false; }
-    void RecordUserEnd() {}
-    void ExecuteSQLFile(const QString&) {}
-};
-#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -142,6 +130,7 @@ bool ChronvaleApp::startUp()
     m_view = new TfrmMainView(*m_main, *m_config);
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
     m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+    m_main->setDataModule(m_dm.get());
     registerWindows();
     connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
@@ -190,7 +179,7 @@ bool ChronvaleApp::startUp()
 void ChronvaleApp::onCommitDataRequest()
 {
     // The desktop session ends: the program closes for real, whatever the tray setting says.
-    m_main->ExitRequested = true;
+    m_main->SessionEnding();
     if (m_view)
         m_view->close();
 }
@@ -200,7 +189,11 @@ void ChronvaleApp::shutDown()
     try {
         if (m_dm && m_dm->isConnected())
             m_dm->RecordUserEnd();
+        m_main->TimerUpdateTotals.active = false;
+        m_main->TimerPunchOutAfterXHours.active = false;
+        emit m_main->timersChanged();
         m_main->SaveStateOnClose();
+        m_main->PunchOutOnClose();
         WindowPlacementApplier::save(m_prompt, m_view, m_config->DefaultIniFile);
         m_log->SaveAppduration(m_clock.now(), m_config->LoginID, m_prompt);
     } catch (const ChvError& error) {

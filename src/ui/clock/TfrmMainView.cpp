@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,8 +59,84 @@ TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
     buildMenus();
     buildFields();
     buildTray();
+    m_totalsTimer = new QTimer(this);
+    m_totalsTimer->setObjectName(QStringLiteral("TimerUpdateTotals"));
+    m_punchOutTimer = new QTimer(this);
+    m_punchOutTimer->setObjectName(QStringLiteral("TimerPunchOutAfterXHours"));
+    m_punchOutTimer->setSingleShot(true);
     bindModel();
     applyModel();
+    applyTimers();
+}
+
+TfrmMainView::~TfrmMainView()
+{
+    // The fields lose the focus while they are destroyed; that is no user's edit.
+    for (QObject* watched : QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboProject})
+        watched->removeEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->blockSignals(true);
+    m_model.disconnect(this);
+}
+
+void TfrmMainView::applyTimers()
+{
+    const QList<std::pair<QTimer*, const TfrmMain::TimerState*>> timers{
+        {m_totalsTimer, &m_model.TimerUpdateTotals}, {m_punchOutTimer, &m_model.TimerPunchOutAfterXHours}};
+    for (const auto& [timer, state] : timers) {
+        if (state->intervalMs > 0 && timer->interval() != state->intervalMs)
+            timer->setInterval(state->intervalMs);
+        if (!state->active || state->intervalMs <= 0)
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start(); // a running timer keeps its count
+    }
+}
+
+void TfrmMainView::refillDynamicMenus()
+{
+    for (const TfrmMain::Menu& menu : m_model.submenus()) {
+        if (menu.name == QLatin1String("Language1"))
+            continue;
+        QMenu* qmenu = m_submenus.value(menu.name);
+        if (!qmenu)
+            continue;
+        QStringList shown;
+        for (QAction* action : qmenu->actions())
+            shown << action->text();
+        if (shown == menu.entries)
+            continue;
+        qmenu->clear();
+        const QString name = menu.name;
+        for (const QString& entry : menu.entries) {
+            QAction* action = qmenu->addAction(entry);
+            action->setProperty("tag", -1); // account names are data, never translated
+            connect(action, &QAction::triggered, this, [this, name, action] {
+                if (name == QLatin1String("RecentAccounts1"))
+                    m_model.RecentAccountChosen(action->text());
+                else
+                    m_model.QuickPunch(name, action->text());
+            });
+        }
+    }
+}
+
+bool TfrmMainView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched == m_cboProject) {
+        m_model.ProjectListMayChange();
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == m_edtIn && m_inEdited) {
+            m_inEdited = false;
+            m_model.InTimeEdited();
+        } else if (watched == m_edtOut && m_outEdited) {
+            m_outEdited = false;
+            m_model.OutTimeEdited();
+        } else if (watched == m_cboComments) {
+            m_model.CommentsLeft();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* TfrmMainView::actionFor(const Command& command)
@@ -277,21 +354,30 @@ void TfrmMainView::bindModel()
     connect(m_btnNewTask, &QToolButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnNewTask")); });
     connect(m_btnExpenseEntry, &QToolButton::clicked, this,
             [this] { m_model.Execute(QStringLiteral("ManageExpenses1")); });
-    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_model.DateEdit1 = date; });
     connect(m_edtIn, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.edtIn.text = text; });
     connect(m_edtOut, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.edtOut.text = text; });
     connect(m_cboComments, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_model.cboComments.text = text; });
     connect(m_cboNumItems, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_model.cboNumItems.text = text; });
-    const QList<std::pair<PickListCombo*, PickList*>> lists{{m_cboClient, &m_model.cboClient},
-                                                            {m_cboProject, &m_model.cboProject},
-                                                            {m_cboTask, &m_model.cboTask},
-                                                            {m_cboItem, &m_model.cboItem}};
-    for (const auto& [combo, list] : lists) {
-        PickList* target = list;
-        connect(combo, &QComboBox::activated, this, [target](int index) { target->setItemIndex(index); });
-    }
+    connect(m_cboClient, &QComboBox::activated, this, [this](int index) { m_model.ClientChosen(index); });
+    connect(m_cboProject, &QComboBox::activated, this, [this](int index) { m_model.ProjectChosen(index); });
+    connect(m_cboTask, &QComboBox::activated, this, [this](int index) { m_model.TaskChosen(index); });
+    connect(m_cboItem, &QComboBox::activated, this, [this](int index) { m_model.cboItem.setItemIndex(index); });
+    connect(m_edtIn, &QLineEdit::textEdited, this, [this] { m_inEdited = true; });
+    connect(m_edtOut, &QLineEdit::textEdited, this, [this] { m_outEdited = true; });
+    for (QObject* watched : QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboProject})
+        watched->installEventFilter(this);
+    connect(m_date, &QDateEdit::editingFinished, this, [this] { m_model.DateChosen(m_date->date()); });
+    connect(m_totalsTimer, &QTimer::timeout, &m_model, &TfrmMain::TotalsTimerTick);
+    connect(m_punchOutTimer, &QTimer::timeout, &m_model, &TfrmMain::PunchOutTimerFired);
+    connect(&m_model, &TfrmMain::timersChanged, this, &TfrmMainView::applyTimers);
+    connect(&m_model, &TfrmMain::focusInTimeRequested, this, [this] {
+        if (m_edtIn->isEnabled())
+            m_edtIn->setFocus();
+        else
+            m_btnIn->setFocus();
+    });
 }
 
 void TfrmMainView::applyCommand(QAction* action, const Command& command)
@@ -387,6 +473,21 @@ void TfrmMainView::applyModel()
     }
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
         applyCommand(it.value(), m_model.command(it.key()));
+    refillDynamicMenus();
+    m_cboComments->blockSignals(true);
+    if (m_cboComments->count() != m_model.cboCommentsList.size()) {
+        m_cboComments->clear();
+        m_cboComments->addItems(m_model.cboCommentsList);
+    }
+    m_cboComments->setCurrentIndex(-1);
+    m_cboComments->setEditText(m_model.cboComments.text);
+    m_cboComments->blockSignals(false);
+    m_cboNumItems->blockSignals(true);
+    m_cboNumItems->setEditText(m_model.cboNumItems.text);
+    m_cboNumItems->blockSignals(false);
+    m_edtDayTotal->setStyleSheet(m_model.DepositWarning ? QStringLiteral("background: #d32f2f; color: black;")
+                                                        : QStringLiteral("color: #c62828;"));
+    m_tray->setToolTip(m_model.TrayHint);
     m_tray->setVisible(m_model.TrayIconVisible && QSystemTrayIcon::isSystemTrayAvailable());
     m_tray->setIcon(QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png")
                                                 : QStringLiteral(":/icons/idle.png")));

@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class QTimer;
 class QToolButton;
 class TConfig;
 
@@ -23,6 +24,7 @@ class TfrmMainView : public QMainWindow {
     Q_OBJECT
 public:
     TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent = nullptr);
+    ~TfrmMainView() override;
 
     // Brings the window to the front, restoring it from the tray or from minimised.
     void restoreToFront();
@@ -49,6 +51,9 @@ private:
     QMenu* buildMenu(const TfrmMain::Menu& menu, QWidget* parent);
     QAction* actionFor(const Command& command);
     void applyCommand(QAction* action, const Command& command);
+    void applyTimers();
+    void refillDynamicMenus();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TfrmMain& m_model;
     TConfig& m_config;
@@ -81,4 +86,8 @@ private:
     QPushButton* m_btnIn = nullptr;
     QPushButton* m_btnOut = nullptr;
     QPushButton* m_btnPause = nullptr;
+    QTimer* m_totalsTimer = nullptr;
+    QTimer* m_punchOutTimer = nullptr;
+    bool m_inEdited = false;
+    bool m_outEdited = false;
 };
