@@ -326,8 +326,10 @@ void TConfig::LoadSettings(SharedSettingsStore& store)
     m_shared.setText(text);
     m_sharedLoaded = true;
     m_security->Security = false;
-    if (QFileInfo(DataPath).isDir())
+    if (QFileInfo(DataPath).isDir()) {
+        m_security->CheckSecurityFile(DataPath, m_prompt);
         m_security->ReadSecurityFlag(m_shared);
+    }
     readSharedValues();
 }
 
@@ -398,6 +400,7 @@ void TConfig::readSharedValues()
     SimultaneousBilling = ini.readBool(kOptions, QStringLiteral("SimultaneousBilling"), false);
     MinBill = ini.readReal(kOptions, QStringLiteral("MinBill"), 0);
     TimeServer = ini.readString(kOptions, QStringLiteral("TimeServer"));
+    AdminDefaultPassword = ini.readString(kOptions, QStringLiteral("AdminDefaultPassword"), QStringLiteral("tulip"));
     repairRanks();
 }
 

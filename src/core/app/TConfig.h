@@ -191,6 +191,9 @@ public:
     bool SimultaneousBilling = false;
     double MinBill = 0;
     QString TimeServer;
+    // The password the Administrator account gets when it is (re)created; a value in the form of a password
+    // hash is stored as it is. Read only: the shared settings save never writes it.
+    QString AdminDefaultPassword = QStringLiteral("tulip");
 
     // Run-time state.
     QString LoginID;

@@ -413,10 +413,36 @@ void TfrmMain::Execute(const QString& commandName)
         OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher);
     } else if (commandName == QLatin1String("EmailFeedback1")) {
         sendFeedback();
+    } else if (commandName == QLatin1String("Login1")) {
+        applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Login());
+    } else if (commandName == QLatin1String("Logout1")) {
+        applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Logout());
+    } else if (commandName == QLatin1String("Changepassword1")) {
+        LoginSession(m_config, m_prompt, m_dm).ChangePassword();
     } else if (commandName == QLatin1String("ManageSecurity1")) {
-        if (securityOn() && !m_config.IsAdmin())
-            ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
+        LoginSession(m_config, m_prompt, m_dm).ManageSecurity();
     }
+}
+
+void TfrmMain::applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome)
+{
+    if (!outcome)
+        return;
+    if (outcome->endProgram) {
+        ExitRequested = true;
+        emit closeWindow();
+        return;
+    }
+    if (outcome->retitle)
+        m_levelWord = outcome->levelWord;
+    try {
+        // Another login has other open records: the window shows the new login's.
+        if (outcome->accepted)
+            SwitchProject(m_config.CurrentProject);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    RefreshControls();
 }
 
 bool TfrmMain::itemRowVisible() const
@@ -427,6 +453,13 @@ bool TfrmMain::itemRowVisible() const
 void TfrmMain::Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile)
 {
     m_config.SecurityLevel = QStringLiteral("U");
+    LoginSession session(m_config, m_prompt, m_dm);
+    const bool forcedLogin = securityOn() && m_config.ForceLogin;
+    if (forcedLogin && !session.StartUpLogin()) {
+        ExitRequested = true;
+        emit closeWindow();
+        return;
+    }
     // The command-line SQL modes run a file and end the program; only without security or for an administrator.
     if ((!securityOn() || m_config.IsAdmin()) && arguments.size() > 2) {
         const QString mode = arguments.at(1).toUpper();
@@ -438,6 +471,8 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
             return;
         }
     }
+    if (m_config.IsAdmin())
+        session.GreetAdministrator();
     if (!m_config.OldStartupChecked)
         m_config.MigrateRunKeyStartup();
     const QString languageFile =
@@ -469,6 +504,19 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     }
     loadCommentHistory();
     ExitRequested = false;
+    if (!session.WorkGroupGate()) {
+        ExitRequested = true;
+        emit closeWindow();
+        return;
+    }
+    // The login commands as the start leaves them.
+    if (forcedLogin) {
+        command(QStringLiteral("Login1")).caption = Translate(QStringLiteral("&Login"));
+        command(QStringLiteral("Logout1")).caption = Translate(QStringLiteral("L&ogout"));
+    }
+    command(QStringLiteral("Login1")).enabled = securityOn() && !m_config.ForceLogin;
+    command(QStringLiteral("Logout1")).enabled = forcedLogin;
+    command(QStringLiteral("Changepassword1")).enabled = forcedLogin;
     TimerUpdateTotals.active = true;
     emit timersChanged();
     emit changed();

@@ -2,6 +2,7 @@
 
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
+#include "security/LoginSession.h"
 
 #include <QDate>
 #include <QList>
@@ -209,6 +210,7 @@ private:
     void applyProjectListRule();
     bool securityOn() const;
     void sendFeedback();
+    void applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome);
     QTime timeOfDayNow();
     QString missingAccountMessage(const QString& term) const;
     void closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end, const QDateTime& start);

@@ -14,6 +14,9 @@
 #include "clock/TfrmMainView.h"
 #include "comm/TfrmMailView.h"
 #include "data/TDM.h"
+#include "security/TfrmChangePasswordView.h"
+#include "security/TfrmLoginView.h"
+#include "security/TfrmManageSecurityView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +101,18 @@ void ChronvaleApp::registerWindows()
     });
     m_prompt.registerWindow(QStringLiteral("TfrmMail"), [this](const QVariantMap&) {
         TfrmMailView::showModal(*m_config, m_prompt, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmLogin"), [this](const QVariantMap& arguments) {
+        return TfrmLoginView::showModal(*m_dm, m_prompt, arguments.value(QStringLiteral("singleAttempt")).toBool(),
+                                        m_view);
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmChangePassword"), [this](const QVariantMap& arguments) {
+        return TfrmChangePasswordView::showModal(*m_dm, m_prompt, arguments.value(QStringLiteral("loginId")).toString(),
+                                                 m_view);
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageSecurity"), [this](const QVariantMap&) {
+        TfrmManageSecurityView::showModal(*m_dm, m_prompt, m_view);
         return true;
     });
 }

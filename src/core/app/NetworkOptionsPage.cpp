@@ -1,0 +1,118 @@
+#include "NetworkOptionsPage.h"
+
+#include "app/Messages.h"
+#include "app/TConfig.h"
+#include "data/DbProtocol.h"
+#include "security/TSecure.h"
+
+namespace {
+
+QString invalid(const QString& text, const QString& reason) {
+    return text + QLatin1Char(' ') + Translate(reason);
+}
+
+} // namespace
+
+NetworkOptionsPage::NetworkOptionsPage(TConfig& config, UserPrompt& prompt)
+    : m_config(config)
+    , m_prompt(prompt) {
+    cboProtocolItems = DbProtocol::offered();
+    edtCompression.enabled = false;
+    chkUseNetworkTime.name = QStringLiteral("chkUseNetworkTime");
+    chkUseNetworkTime.caption = QStringLiteral("Use network time");
+    btnSetupADO.name = QStringLiteral("btnSetupADO");
+    btnSetupADO.caption = QStringLiteral("Setup ADO");
+}
+
+bool NetworkOptionsPage::isHostText(const QString& text) {
+    for (const QChar c : text.toLower()) {
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+                             c == QLatin1Char('.');
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+void NetworkOptionsPage::load() {
+    edtIPAddress.text = m_config.IPAddress;
+    edtPort.text = m_config.ServerPort;
+    cboProtocol.text = m_config.Protocol;
+    edtDatabase.text = m_config.DataBaseName;
+    edtUserName.text = m_config.DBUserName;
+    edtPassword.text = m_config.DBPassword;
+    edtTimeServer.text = m_config.TimeServer;
+    protocolAutoComplete = m_config.AutoFill;
+    m_loaded = {m_config.Protocol,   m_config.DataBaseName, m_config.DBUserName,
+                m_config.ServerPort, m_config.IPAddress,    m_config.DBPassword};
+    applyEnabling();
+}
+
+void NetworkOptionsPage::applyEnabling() {
+    // Only an administrator moves the whole firm to another time server.
+    edtTimeServer.enabled = m_config.Security().Security && m_config.IsAdmin();
+    btnSetupADO.enabled = cboProtocol.text == QLatin1String("ado");
+}
+
+void NetworkOptionsPage::protocolChanged(const QString& protocol) {
+    cboProtocol.text = protocol;
+    applyEnabling();
+    emit changed();
+    if (protocol == QLatin1String("mssql"))
+        ShowMessageBox(m_prompt, QStringLiteral("If you wish to connect to MS SQL 2005 or higher, you must use ADO."),
+                       MessageIcon::Warning);
+}
+
+void NetworkOptionsPage::ipAddressLeft() {
+    if (!isHostText(edtIPAddress.text))
+        ShowMessageBox(m_prompt, invalid(edtIPAddress.text, QStringLiteral("is not a valid IP address.")),
+                       MessageIcon::Warning);
+}
+
+void NetworkOptionsPage::SetupADO() {
+    const std::optional<QString> text = m_prompt.inputText(
+        QStringLiteral("Setup ADO"), Translate(QStringLiteral("Connection string:")), edtDatabase.text);
+    if (text) {
+        edtDatabase.text = *text;
+        emit changed();
+    }
+}
+
+std::optional<OptionsFailure> NetworkOptionsPage::validate() {
+    const auto failure = [this](const QString& message, const char* field) {
+        return OptionsFailure{message, name(), QString::fromLatin1(field)};
+    };
+    if (!isHostText(edtTimeServer.text))
+        return failure(invalid(edtTimeServer.text, QStringLiteral("is not a valid IP address.")), "edtTimeServer");
+    if (!isHostText(edtIPAddress.text))
+        return failure(invalid(edtIPAddress.text, QStringLiteral("is not a valid IP address.")), "edtIPAddress");
+    const bool digits = !edtPort.text.isEmpty() && std::all_of(edtPort.text.cbegin(), edtPort.text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!digits)
+        return failure(invalid(edtPort.text, QStringLiteral("is not a valid port number.")), "edtPort");
+    if (!DbProtocol::isOffered(cboProtocol.text))
+        return failure(invalid(cboProtocol.text, QStringLiteral("is not a valid Protocol.")), "cboProtocol");
+    if (cboProtocol.text == QLatin1String("ado") && !edtDatabase.text.contains(QLatin1String("Initial Catalog=")))
+        return failure(Translate(QStringLiteral("For ADO connections you must setup the ADO parameters first.")),
+                       "edtDatabase");
+    return std::nullopt;
+}
+
+void NetworkOptionsPage::store() {
+    m_config.TimeServer = edtTimeServer.text;
+    m_config.Protocol = cboProtocol.text;
+    m_config.DataBaseName = edtDatabase.text;
+    m_config.DBUserName = edtUserName.text;
+    m_config.DBPassword = edtPassword.text;
+    m_config.IPAddress = edtIPAddress.text;
+    m_config.ServerPort = edtPort.text;
+}
+
+bool NetworkOptionsPage::connectionChanged() const {
+    // The password counts too: a corrected password must be tried at once.
+    const QStringList now{cboProtocol.text, edtDatabase.text,  edtUserName.text,
+                          edtPort.text,     edtIPAddress.text, edtPassword.text};
+    return now != m_loaded;
+}

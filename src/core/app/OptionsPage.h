@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// A check of the options dialog that failed: the warning, the page to show and the field whose text to select.
+struct OptionsFailure {
+    QString message;
+    QString page;
+    QString field;
+};
+
+// One page of the options dialog: its fields, loaded from the settings, checked and stored on OK. Pages that
+// edit settings kept in the database are shown only while the database is reachable.
+class OptionsPage {
+public:
+    virtual ~OptionsPage() = default;
+    // The page's caption, which is also its name ("Network").
+    virtual QString name() const = 0;
+    virtual bool needsDatabase() const = 0;
+    // Shows the settings in the fields.
+    virtual void load() = 0;
+    // The first failing check of the page, in the page's order; nothing when all pass.
+    virtual std::optional<OptionsFailure> validate() = 0;
+    // Writes the fields into the settings object (the dialog saves the stores afterwards).
+    virtual void store() = 0;
+};

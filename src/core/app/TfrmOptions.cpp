@@ -1,0 +1,96 @@
+#include "TfrmOptions.h"
+
+#include "app/Messages.h"
+#include "app/NetworkOptionsPage.h"
+#include "app/TConfig.h"
+#include "app/UserPrompt.h"
+#include "data/TDM.h"
+
+namespace {
+
+Command button(const QString& name, const QString& caption) {
+    Command command;
+    command.name = name;
+    command.caption = caption;
+    return command;
+}
+
+} // namespace
+
+TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, UserPrompt& prompt, const QVariantMap& arguments)
+    : m_networkPage(std::make_unique<NetworkOptionsPage>(config, prompt))
+    , Network(*m_networkPage)
+    , m_config(config)
+    , m_dm(dm)
+    , m_prompt(prompt) {
+    btnOK = button(QStringLiteral("btnOK"), QStringLiteral("&OK"));
+    btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
+    btnHelp = button(QStringLiteral("btnHelp"), QStringLiteral("&Help"));
+    // Pages that edit the shared settings come first; the Network page is checked and stored last.
+    m_pageOrder.push_back(m_networkPage.get());
+
+    m_databaseReachable = m_dm.isConnected();
+    if (m_databaseReachable)
+        m_config.LoadSettings(m_dm);
+    for (OptionsPage* page : m_pageOrder)
+        page->load();
+    connect(&Network, &NetworkOptionsPage::changed, this, &TfrmOptions::changed);
+
+    m_currentPage = QStringLiteral("General");
+    setCurrentPage(arguments.value(QStringLiteral("page")).toString());
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+bool TfrmOptions::pageShown(const OptionsPage& page) const {
+    return m_databaseReachable || !page.needsDatabase();
+}
+
+QStringList TfrmOptions::visiblePages() const {
+    QStringList names;
+    for (const OptionsPage* page : m_pageOrder) {
+        if (pageShown(*page))
+            names << page->name();
+    }
+    return names;
+}
+
+void TfrmOptions::setCurrentPage(const QString& page) {
+    const QStringList shown = visiblePages();
+    if (shown.contains(page))
+        m_currentPage = page;
+    else if (!shown.contains(m_currentPage))
+        m_currentPage = shown.value(0);
+    emit changed();
+}
+
+bool TfrmOptions::OK() {
+    for (OptionsPage* page : m_pageOrder) {
+        if (!pageShown(*page))
+            continue;
+        if (const std::optional<OptionsFailure> failure = page->validate()) {
+            ShowMessageBox(m_prompt, failure->message, MessageIcon::Warning);
+            setCurrentPage(failure->page);
+            emit selectField(failure->page, failure->field);
+            return false;
+        }
+    }
+    for (OptionsPage* page : m_pageOrder) {
+        if (pageShown(*page))
+            page->store();
+    }
+    m_config.SaveMachineSettings();
+    if (m_dm.isConnected())
+        m_config.SaveSettings(m_dm);
+    m_stored = true;
+    return true;
+}
+
+void TfrmOptions::ApplyConnection() {
+    if (m_stored && Network.connectionChanged() && !m_dm.connecting())
+        m_dm.ConnectToDB();
+}
+
+void TfrmOptions::Help() {
+    m_prompt.openWindow(QStringLiteral("Help"), {{QStringLiteral("context"), HelpContext}});
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/OptionsPage.h"
+#include "app/ViewTypes.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+class NetworkOptionsPage;
+class TConfig;
+class TDM;
+class UserPrompt;
+
+// The options dialog, "Chronvale Configuration", as a set of pages. OK checks the pages in order, stores them,
+// saves the machine settings and (with the database reachable) the shared settings; a changed connection is
+// then tried at once. While the database cannot be reached only the pages that need no database are shown.
+class TfrmOptions : public QObject {
+    Q_OBJECT
+    // The pages are owned here, ahead of the public references that name them.
+    std::unique_ptr<NetworkOptionsPage> m_networkPage;
+
+public:
+    // arguments: "page" names the page to start on.
+    TfrmOptions(TConfig& config, TDM& dm, UserPrompt& prompt, const QVariantMap& arguments = {});
+    ~TfrmOptions() override;
+
+    QString Caption() const { return QStringLiteral("Chronvale Configuration"); }
+
+    // The pages in the order the dialog shows them; visiblePages() those shown now.
+    const std::vector<OptionsPage*>& pages() const { return m_pageOrder; }
+    QStringList visiblePages() const;
+    const QString& currentPage() const { return m_currentPage; }
+    void setCurrentPage(const QString& page);
+
+    NetworkOptionsPage& Network;
+
+    Command btnOK;
+    Command btnCancel;
+    Command btnHelp;
+    static constexpr int HelpContext = 1030;
+
+    // Checks and stores. False (after a warning, with the failing page current and selectField emitted) when
+    // a check fails: the dialog stays open.
+    bool OK();
+    // After the dialog closed with OK: reconnects when a connection parameter changed, unless the connect
+    // loop that opened the dialog is going to try the new settings itself.
+    void ApplyConnection();
+    void Help();
+
+signals:
+    void changed();
+    // The view selects this field's text on this page.
+    void selectField(const QString& page, const QString& field);
+
+private:
+    bool pageShown(const OptionsPage& page) const;
+
+    TConfig& m_config;
+    TDM& m_dm;
+    UserPrompt& m_prompt;
+    std::vector<OptionsPage*> m_pageOrder;
+    QString m_currentPage;
+    bool m_databaseReachable = false;
+    bool m_stored = false;
+};

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/SharedSettingsStore.h"
+#include "data/ConnectionSettings.h"
+#include "data/DbProtocol.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+class Clock;
+class SqlDialect;
+class TConfig;
+class UserPrompt;
+
+// The data module: the program's one database connection, the dialect of its engine, the connect loop with
+// the schema test, the shared settings row, the per-user start and end records, and the statement helpers that
+// every data-access function uses. Statements bind their values; date-times and dates pass through the
+// dialect so every engine stores them in the same form.
+class TDM : public SharedSettingsStore {
+public:
+    // Results of SetupConnection.
+    static constexpr int mrOk = 1;
+    static constexpr int mrCancel = 2;
+
+    // Takes the connection parameters from the settings; does not connect.
+    TDM(TConfig& config, UserPrompt& prompt, Clock& clock);
+    ~TDM() override;
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // Start-up: connects (re-opening the Network page of the options dialog while the connection fails or the
+    // tables are missing), then loads the shared settings and records the desktop user's start. False when
+    // the user cancelled the dialog: the program then runs without data.
+    bool Initialize();
+
+    // The connect loop; returns whether the connection is open with the tables present.
+    bool ConnectToDB();
+    // With false, takes the connection parameters from the settings again and returns mrOk; with true, opens
+    // the options dialog on its Network page and returns its result (mrOk or mrCancel).
+    int SetupConnection(bool showDialog);
+    // Opens the connection; a fresh SQLite database gets its tables first. False with ErrorMsg on failure.
+    bool Connect();
+    // The schema test; false (with the connection closed and ErrorMsg set) when table TimeHist is missing.
+    bool CheckTables();
+    void Disconnect();
+
+    // Creates the tables with the engine's creation script (the administrator's schema command). Connects
+    // when needed. Throws ChvError when the tables exist already, when the engine has no script, or on a
+    // database error.
+    void CreateSchema();
+
+    // The administrator's schema command ("chronvale --create-schema"): connects with the machine settings
+    // (already read into config), creates the tables and reports on standard output or error. Returns the
+    // process exit code.
+    static int CreateSchemaCommand(TConfig& config, UserPrompt& prompt, Clock& clock);
+
+    // Runs the statements of an SQL file in order (the command-line SQL modes); nothing happens when the file
+    // does not exist. Throws ChvError at the first failing statement.
+    void ExecuteSQLFile(const QString& path);
+
+    // Per desktop user: the start (LastIn, LastOut cleared) and the end (LastOut) of a program run in table
+    // Users. Nothing happens without a user name; the end only with an open connection.
+    void RecordProgramStart();
+    void RecordProgramEnd();
+    void RecordUserEnd() { RecordProgramEnd(); }
+
+    // SharedSettingsStore: the single row of table Config.
+    bool isConnected() const override;
+    QString ReadSharedSettings() override;
+    // Replaces the row (delete and insert in one transaction) with the text and the current time.
+    void WriteSharedSettings(const QString& text) override;
+
+    bool isOpen() const;
+    // True while the connect loop runs: the options dialog then leaves reconnecting to the loop.
+    bool connecting() const { return m_connecting; }
+
+    QSqlDatabase database() const { return m_db; }
+    const SqlDialect& dialect() const { return *m_dialect; }
+    SqlFamily family() const;
+    TConfig& config() const { return m_config; }
+    UserPrompt& prompt() const { return m_prompt; }
+    Clock& clock() const { return m_clock; }
+
+    // Runs one statement with its values bound in order ("?" placeholders) and returns the active query
+    // (rows can be read forward only). Throws ChvError with the driver's text and the statement on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // The same, returning the error instead of throwing (for the callers that act on a duplicate key).
+    std::optional<QSqlError> tryExec(const QString& sql, const QVariantList& values = {}) const;
+    // The first column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
+    // True when the statement returns at least one row.
+    bool hasRow(const QString& sql, const QVariantList& values = {}) const;
+    // A value as this engine stores it: date-times and dates in the dialect's form, an invalid date-time as
+    // NULL; everything else unchanged.
+    QVariant bindable(const QVariant& value) const;
+    // A date-time read from any engine (SQLite returns text).
+    static QDateTime toDateTime(const QVariant& value);
+    static QDate toDate(const QVariant& value);
+    // The desktop user's log-on name.
+    static QString desktopUserName();
+
+    // The connection parameters from the settings.
+    ConnectionSettings connectionSettings() const;
+
+    bool TablesExist = false;
+    QString ErrorMsg;
+
+private:
+    void openConnection();
+    void runSessionStatements();
+    void createSqliteSchemaIfEmpty();
+    void runScript(const QString& script);
+    QString schemaScriptText() const;
+    QString noTablesMessage() const;
+
+    TConfig& m_config;
+    UserPrompt& m_prompt;
+    Clock& m_clock;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    std::unique_ptr<SqlDialect> m_dialect;
+    bool m_connecting = false;
+    bool m_createdSchema = false; // this connection made a new SQLite database's tables
+};

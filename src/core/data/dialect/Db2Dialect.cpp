@@ -1,0 +1,25 @@
+#include "Db2Dialect.h"
+
+#include "OdbcConnectionString.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+void Db2Dialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
+    db.setDatabaseName(OdbcConnectionString::forDataSource(settings.database, settings.user, settings.password));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+}
+
+QString Db2Dialect::schemaTest() const {
+    return QStringLiteral(
+        "SELECT TABNAME FROM SYSCAT.TABLES WHERE TABNAME = 'TIMEHIST' AND TABSCHEMA = CURRENT SCHEMA");
+}
+
+QString Db2Dialect::elapsedHours() const {
+    return QStringLiteral("((DAYS(EndTime) - DAYS(StartTime)) * 24.0 + "
+                          "(MIDNIGHT_SECONDS(EndTime) - MIDNIGHT_SECONDS(StartTime)) / 3600.0)");
+}
+
+bool Db2Dialect::isKeyClash(const QSqlError& error) const {
+    return error.nativeErrorCode() == QLatin1String("-803");
+}

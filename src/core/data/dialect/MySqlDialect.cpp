@@ -1,0 +1,29 @@
+#include "MySqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+void MySqlDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
+    db.setHostName(settings.host);
+    db.setPort(settings.port > 0 ? settings.port : -1);
+    db.setDatabaseName(settings.database);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+}
+
+QStringList MySqlDialect::sessionStatements() const {
+    return {QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, "
+                           "',NO_BACKSLASH_ESCAPES'))"),
+            QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ")};
+}
+
+QString MySqlDialect::elapsedHours() const {
+    // A floating-point divisor keeps the full fraction (an exact divisor rounds to four places), and
+    // TIMESTAMPDIFF has no upper limit where TIMEDIFF stops at 838 hours.
+    return QStringLiteral("(TIMESTAMPDIFF(MICROSECOND, StartTime, EndTime) / 3.6e9)");
+}
+
+bool MySqlDialect::isKeyClash(const QSqlError& error) const {
+    return error.nativeErrorCode() == QLatin1String("1062"); // ER_DUP_ENTRY
+}

@@ -1,0 +1,33 @@
+#include "OracleDialect.h"
+
+#include "OdbcConnectionString.h"
+#include "app/DateTimeText.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+void OracleDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
+    db.setDatabaseName(OdbcConnectionString::forDataSource(settings.database, settings.user, settings.password));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+}
+
+QString OracleDialect::schemaTest() const {
+    return QStringLiteral("SELECT table_name FROM user_tables WHERE table_name = 'TIMEHIST'");
+}
+
+QString OracleDialect::elapsedHours() const {
+    return QStringLiteral("((CAST(EndTime AS DATE) - CAST(StartTime AS DATE)) * 24)");
+}
+
+QString OracleDialect::dateLiteral(const QDate& value) const {
+    return QStringLiteral("to_date(") + textLiteral(FormatSQLDate(value)) + QStringLiteral(",'YYYY-MM-DD')");
+}
+
+QString OracleDialect::dateTimeLiteral(const QDateTime& value) const {
+    return QStringLiteral("to_timestamp(") + textLiteral(FormatSQLDateTime(value)) +
+           QStringLiteral(",'YYYY-MM-DD HH24:MI:SS.FF3')");
+}
+
+bool OracleDialect::isKeyClash(const QSqlError& error) const {
+    return error.nativeErrorCode() == QLatin1String("1"); // ORA-00001
+}

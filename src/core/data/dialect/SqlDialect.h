@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+#include "data/DbProtocol.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+class QSqlError;
+
+// What differs between the database engines: the Qt driver and how it is set up, the statements run after
+// connecting, the creation script, the schema test, the SQL forms of elapsed hours and of the calendar date of
+// a start time, the form of bound date-time values, literals for SQL text that is composed on purpose (report
+// filters), and how the engine reports a duplicate key. One object per engine.
+class SqlDialect {
+public:
+    virtual ~SqlDialect() = default;
+
+    virtual DbEngine engine() const = 0;
+    // The Qt driver ("QSQLITE", "QPSQL", ...) and the Debian package that provides it.
+    virtual QString driverName() const = 0;
+    virtual QString driverPackage() const = 0;
+
+    // Sets database name, host, port, user, password and connection options for these settings.
+    virtual void configure(QSqlDatabase& db, const ConnectionSettings& settings) const = 0;
+    // Statements run once after every successful connect (isolation level, text handling).
+    virtual QStringList sessionStatements() const { return {}; }
+    // The file name of the creation script in the sql folder; empty when the program ships none.
+    virtual QString schemaScript() const { return {}; }
+    // A query that returns at least one row exactly when table TimeHist exists.
+    virtual QString schemaTest() const = 0;
+
+    // The hours between StartTime and EndTime of a row as a fractional number (NULL while EndTime is NULL).
+    virtual QString elapsedHours() const = 0;
+    // The calendar date of StartTime.
+    virtual QString startDate() const { return QStringLiteral("CAST(StartTime AS DATE)"); }
+
+    // The values to bind for a date-time and a date: what the engine stores and compares correctly.
+    virtual QVariant dateTimeValue(const QDateTime& value) const { return value; }
+    virtual QVariant dateValue(const QDate& value) const { return value; }
+
+    // The select statement limited to its first row (existence tests and first-row look-ups).
+    virtual QString firstRow(const QString& select) const { return select + QStringLiteral(" LIMIT 1"); }
+
+    // Literals for SQL text that is composed on purpose (report filters, the invoice conditions). A text is
+    // single-quoted with inner quotes doubled; the connection makes sure nothing else in it is special.
+    virtual QString textLiteral(const QString& text) const;
+    virtual QString dateLiteral(const QDate& value) const;
+    virtual QString dateTimeLiteral(const QDateTime& value) const;
+
+    // True when the error is a duplicate value of a primary or unique key.
+    virtual bool isKeyClash(const QSqlError& error) const = 0;
+
+    // The dialect of an engine.
+    static std::unique_ptr<SqlDialect> forEngine(DbEngine engine);
+};

@@ -1,0 +1,38 @@
+#include "LoginFilter.h"
+
+#include "TSecure.h"
+#include "app/SqlText.h"
+#include "app/TConfig.h"
+#include "data/TDM.h"
+#include "data/dialect/SqlDialect.h"
+
+QString LoginFilter::applyTo(const QString& select) const {
+    return AddWhereCondition(select, condition);
+}
+
+const QStringList& LoginFilteredTables() {
+    static const QStringList tables{QStringLiteral("TimeHist"), QStringLiteral("Archive"), QStringLiteral("Estimate"),
+                                    QStringLiteral("Expenses"), QStringLiteral("ProgramTime")};
+    return tables;
+}
+
+bool IsLoginFilteredTable(const QString& table) {
+    return LoginFilteredTables().contains(table.trimmed(), Qt::CaseInsensitive);
+}
+
+bool IsRestrictedLogin(TConfig& config) {
+    return config.Security().Security && !config.IsAdmin();
+}
+
+LoginFilter ApplyLoginFilter(const TDM& dm, const QString& table, const QString& alias) {
+    LoginFilter filter;
+    if (!IsRestrictedLogin(dm.config()) || !IsLoginFilteredTable(table))
+        return filter;
+    // The tables keep at most 30 characters of a login, as the punch clock writes it.
+    const QString login = dm.config().LoginID.left(30);
+    const QString column = alias.isEmpty() ? QStringLiteral("LoginID") : alias + QStringLiteral(".LoginID");
+    filter.condition = column + QStringLiteral(" = ?");
+    filter.values = {login};
+    filter.literal = column + QStringLiteral(" = ") + dm.dialect().textLiteral(login);
+    return filter;
+}

@@ -1,0 +1,119 @@
+#include "LoginSession.h"
+
+#include "Logins.h"
+#include "TSecure.h"
+#include "WorkGroups.h"
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/TConfig.h"
+#include "data/TDM.h"
+
+LoginSession::LoginSession(TConfig& config, UserPrompt& prompt, TDM* dm)
+    : m_config(config)
+    , m_prompt(prompt)
+    , m_dm(dm) {}
+
+bool LoginSession::databaseReady() const {
+    return m_dm && m_dm->isConnected();
+}
+
+bool LoginSession::StartUpLogin() {
+    // Row filters follow the login by themselves (ApplyLoginFilter is asked whenever a query is built).
+    return ShowLoginDialog(m_prompt);
+}
+
+void LoginSession::GreetAdministrator() {
+    ShowMessageBox(m_prompt, QStringLiteral("Logged in as Administrator."), MessageIcon::Information);
+}
+
+bool LoginSession::WorkGroupGate() {
+    if (!m_config.Security().Security || !m_config.ForceLogin || m_config.IsAdmin() || !m_config.LimitToWkgrp)
+        return true;
+    // A gate that cannot be checked stays shut.
+    bool member = false;
+    if (databaseReady()) {
+        try {
+            member = HasWorkGroup(*m_dm);
+        } catch (const ChvError& error) {
+            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        }
+    }
+    if (member)
+        return true;
+    ShowMessageBox(m_prompt, QStringLiteral("You don't have the workgroup permissions needed to use this program."),
+                   MessageIcon::Warning);
+    return false;
+}
+
+std::optional<LoginSession::Outcome> LoginSession::Login() {
+    if (!databaseReady())
+        return std::nullopt;
+    const QString previous = m_config.LoginID;
+    Outcome outcome;
+    if (!ShowLoginDialog(m_prompt))
+        return outcome;
+    outcome.accepted = true;
+    QString message;
+    if (m_config.SecurityLevel == QLatin1String("A")) {
+        message = QStringLiteral("Logged in as Administrator.");
+        outcome.levelWord = Translate(QStringLiteral("Admin"));
+    } else if (m_config.SecurityLevel == QLatin1String("M")) {
+        message = QStringLiteral("Logged in as Manager.");
+        outcome.levelWord = Translate(QStringLiteral("Mgr"));
+    } else if (m_config.SecurityLevel == QLatin1String("U")) {
+        message = QStringLiteral("Logged in as User.");
+        outcome.levelWord = Translate(QStringLiteral("User"));
+    }
+    if (!message.isEmpty()) {
+        ShowMessageBox(m_prompt, message, MessageIcon::Information);
+        outcome.retitle = true;
+    } else if (m_config.LoginID != previous) {
+        outcome.retitle = true; // another level letter: no greeting, the title names the login
+    }
+    return outcome;
+}
+
+std::optional<LoginSession::Outcome> LoginSession::Logout() {
+    if (!databaseReady())
+        return std::nullopt;
+    const bool wasAdmin = m_config.IsAdmin();
+    const QString previous = m_config.LoginID;
+    m_config.SecurityLevel = QStringLiteral("U");
+    Outcome outcome;
+    if (!m_config.ForceLogin) {
+        m_config.LoginID.clear();
+        // Nobody is logged in now: the title no longer names a level.
+        outcome.retitle = true;
+        return outcome;
+    }
+    if (!ShowLoginDialog(m_prompt)) {
+        outcome.endProgram = true;
+        return outcome;
+    }
+    outcome.accepted = true;
+    if (m_config.IsAdmin()) {
+        ShowMessageBox(m_prompt, QStringLiteral("Logged in as Administrator."), MessageIcon::Information);
+        outcome.retitle = true;
+        outcome.levelWord = Translate(QStringLiteral("Admin"));
+        return outcome;
+    }
+    if (wasAdmin)
+        ShowMessageBox(m_prompt, QStringLiteral("Logged out as Administrator."), MessageIcon::Information);
+    outcome.retitle = wasAdmin || m_config.LoginID != previous;
+    return outcome;
+}
+
+void LoginSession::ChangePassword() {
+    if (!databaseReady())
+        return;
+    m_prompt.openWindow(QStringLiteral("TfrmChangePassword"), {{QStringLiteral("loginId"), m_config.LoginID}});
+}
+
+void LoginSession::ManageSecurity() {
+    if (m_config.Security().Security && !m_config.IsAdmin()) {
+        ShowMessageBox(m_prompt, QStringLiteral("Only administrators may view this table."), MessageIcon::Warning);
+        return;
+    }
+    if (databaseReady())
+        m_prompt.openWindow(QStringLiteral("TfrmManageSecurity"));
+}

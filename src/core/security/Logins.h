@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class TDM;
+class UserPrompt;
+
+// Checking and changing login passwords against table Security. Passwords are kept as Argon2id hashes (see
+// PasswordHash); a row an older installation left with its password in clear is still accepted and gets its
+// hash at the first correct login. A typed password counts without its leading and trailing blanks, both when
+// it is checked and when it is stored, so what is typed at the login always matches what was set. Database
+// errors reach the caller as ChvError.
+
+// The built-in account and the level it always has.
+inline const QString AdministratorLogin = QStringLiteral("Administrator");
+
+// Makes sure the Administrator account exists with level "A": a missing row is created with the hash of the
+// AdminDefaultPassword setting (when that setting already holds a hash, the hash itself), a row with another
+// level is set back to "A".
+void EnsureAdministrator(const TDM& dm);
+
+// Results of ValidateLogin.
+constexpr int LoginAccepted = 1;
+constexpr int LoginWrongPassword = 0;
+constexpr int LoginUnknown = -1;
+
+// Ensures the Administrator account, then checks the password of the login. Accepted: the settings' LoginID
+// becomes the login and SecurityLevel the first letter of its level ("U" when it has none); a password still
+// kept in clear (or hashed with older cost settings) is replaced by a fresh hash. A wrong password or an unknown
+// login leaves the current login and level as they were.
+int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password);
+
+// Replaces the password of the login when the old one is right; false when the login is unknown or the old
+// password is wrong.
+bool ChangeLoginPassword(const TDM& dm, const QString& loginId, const QString& oldPassword, const QString& newPassword);
+
+// Runs the login window ("TfrmLogin"). Without singleAttempt it repeats after a wrong password or an unknown
+// login until one is accepted or the user cancels; returns true when a login was accepted.
+bool ShowLoginDialog(UserPrompt& prompt, bool singleAttempt = false);
+
+// The password as it is checked and stored: without leading and trailing blanks.
+QString PasswordAsTyped(const QString& typed);

@@ -1,0 +1,11 @@
+#include "SecurityHelp.h"
+
+#include "app/TConfig.h"
+
+#include <QUrl>
+
+bool ShowHelpTopic(const TConfig& config, UserPrompt& prompt, int helpContext, ShellLauncher& launcher) {
+    QUrl page = QUrl::fromLocalFile(config.AppPath + QStringLiteral("help/index.html"));
+    page.setFragment(QStringLiteral("topic%1").arg(helpContext));
+    return LaunchFile(prompt, page.toString(), {}, launcher);
+}

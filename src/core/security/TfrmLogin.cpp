@@ -1,0 +1,70 @@
+#include "TfrmLogin.h"
+
+#include "Logins.h"
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/TConfig.h"
+#include "data/AccountLists.h"
+#include "data/TDM.h"
+
+TfrmLogin::TfrmLogin(TDM& dm, UserPrompt& prompt, bool singleAttempt, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_singleAttempt(singleAttempt) {
+    setObjectName(QStringLiteral("frmLogin"));
+}
+
+QString TfrmLogin::FocusedField() const {
+    return LoginFocussed ? QStringLiteral("cboLoginID") : QStringLiteral("edtPassword");
+}
+
+void TfrmLogin::FormShow() {
+    LoadLoginList(m_dm, cboLoginIDItems);
+    const QString last = m_dm.config().LastLogin;
+    if (cboLoginIDItems.contains(last))
+        cboLoginID.text = last;
+    edtPassword.text.clear();
+    emit changed();
+}
+
+TfrmLogin::Outcome TfrmLogin::failed(const QString& message, bool focusLogin) {
+    ShowMessageBox(m_prompt, message, MessageIcon::Warning);
+    LoginFocussed = focusLogin;
+    if (m_singleAttempt)
+        return Outcome::Refused;
+    FormShow();
+    return Outcome::ShowAgain;
+}
+
+TfrmLogin::Outcome TfrmLogin::OK() {
+    QString loginId;
+    for (const QString& entry : std::as_const(cboLoginIDItems)) {
+        if (entry.compare(cboLoginID.text, Qt::CaseInsensitive) == 0) {
+            loginId = entry;
+            cboLoginID.text = entry;
+            break;
+        }
+    }
+    int result = LoginUnknown;
+    try {
+        result = ValidateLogin(m_dm, loginId, edtPassword.text);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        emit changed();
+        return m_singleAttempt ? Outcome::Refused : Outcome::ShowAgain;
+    }
+    switch (result) {
+    case LoginAccepted:
+        edtPassword.text.clear();
+        return Outcome::Accepted;
+    case LoginWrongPassword:
+        return failed(QStringLiteral("Invalid Password."), false);
+    default:
+        return failed(QStringLiteral("Invalid Login."), true);
+    }
+}
+
+TConfig& TfrmLogin::config() const {
+    return m_dm.config();
+}

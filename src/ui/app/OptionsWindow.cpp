@@ -1,0 +1,19 @@
+#include "OptionsWindow.h"
+
+#include "TfrmOptionsView.h"
+#include "WidgetPrompt.h"
+#include "app/TfrmOptions.h"
+
+#include <QApplication>
+
+void registerOptionsWindow(WidgetPrompt& prompt, TConfig& config, TDM& dm) {
+    prompt.registerWindow(QStringLiteral("TfrmOptions"), [&prompt, &config, &dm](const QVariantMap& arguments) {
+        TfrmOptions model(config, dm, prompt, arguments);
+        QWidget* parent = QApplication::activeWindow();
+        TfrmOptionsView view(model, parent && parent->isVisible() ? parent : nullptr);
+        const bool accepted = view.exec() == QDialog::Accepted;
+        if (accepted)
+            model.ApplyConnection();
+        return accepted;
+    });
+}

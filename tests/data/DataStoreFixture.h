@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/TConfig.h"
+#include "data/TDM.h"
+
+#include "FakeClock.h"
+#include "ScriptedPrompt.h"
+#include "TempHome.h"
+#include "TestDatabase.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A prompt whose options dialog runs a function of the test (it may change the settings, as the user would).
+class DialogPrompt : public ScriptedPrompt {
+public:
+    std::function<bool(const QVariantMap&)> onWindow;
+    bool openWindow(const QString& windowName, const QVariantMap& arguments) override {
+        ScriptedPrompt::openWindow(windowName, arguments);
+        return onWindow ? onWindow(arguments) : windowResult;
+    }
+};
+
+// One engine per parameter: a fresh database with the schema, settings pointing at it and a connected data
+// module. Tests that need the database without tables use connectWithoutSchema().
+class DataStoreTest : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A data module for the current settings (the fixture's own is replaced).
+    TDM& makeDataModule();
+    // Creates the tables unless the engine did so itself (SQLite) and checks them.
+    void createSchema();
+
+    static QDateTime at(int day, int hour, int minute, int second = 0, int msec = 0) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, minute, second, msec));
+    }
+    // Inserts a time record and returns its ID; an invalid end leaves it open.
+    int addRecord(const QString& login, const QString& project, const QDateTime& start,
+                  const QDateTime& end = QDateTime(), int billingType = 0);
+    void addProject(const QString& id, const QString& description, const QString& client = QString(),
+                    bool active = true, int depositHours = 0);
+
+    TempHome m_home;
+    FakeClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
+    DialogPrompt m_prompt;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TDM> m_dm;
+};
+
+// The test name suffix: the engine.
+inline std::string engineName(const ::testing::TestParamInfo<QString>& info) {
+    return info.param.toStdString();
+}
+
+#define CHV_INSTANTIATE_ENGINES(suite)                                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::ValuesIn(TestDatabase::engines()), engineName)

@@ -1,0 +1,112 @@
+#include "SecurityTestSupport.h"
+
+#include "app/SqlText.h"
+#include "security/LoginFilter.h"
+#include "security/TSecure.h"
+#include "security/WorkGroups.h"
+
+namespace {
+
+class LoginFilterTest : public DataStoreTest {
+protected:
+    // One row of each login in every table that belongs to logins.
+    void addRowsOf(const QStringList& logins) {
+        const QDateTime start = at(2, 9, 0);
+        for (const QString& login : logins) {
+            addRecord(login, QStringLiteral("P1"), start, start.addSecs(3600));
+            m_dm->exec(QStringLiteral("INSERT INTO Archive (LoginID, StartTime) VALUES (?, ?)"), {login, start});
+            m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, Description) VALUES (?, ?)"),
+                       {login, QStringLiteral("e")});
+            m_dm->exec(QStringLiteral("INSERT INTO Expenses (LoginID, Description) VALUES (?, ?)"),
+                       {login, QStringLiteral("x")});
+            m_dm->exec(QStringLiteral("INSERT INTO ProgramTime (LoginID, Program) VALUES (?, ?)"),
+                       {login, QStringLiteral("editor")});
+        }
+    }
+    QStringList loginsSeen(const QString& table, bool literal) const {
+        const LoginFilter filter = ApplyLoginFilter(*m_dm, table);
+        const QString select = QStringLiteral("SELECT LoginID FROM ") + table + QStringLiteral(" ORDER BY LoginID");
+        QSqlQuery query = literal ? m_dm->exec(AddWhereCondition(select, filter.literal))
+                                  : m_dm->exec(filter.applyTo(select), filter.values);
+        QStringList seen;
+        while (query.next())
+            seen << query.value(0).toString();
+        return seen;
+    }
+    void setLogin(bool security, const QString& login, const QString& level) {
+        m_config->Security().Security = security;
+        m_config->LoginID = login;
+        m_config->SecurityLevel = level;
+    }
+};
+
+} // namespace
+
+TEST_P(LoginFilterTest, RestrictedLoginSeesOnlyItsOwnRowsInEveryLoginTable) {
+    const QString quoted = QStringLiteral("o'neil");
+    addRowsOf({QStringLiteral("alice"), QStringLiteral("bob"), quoted});
+    for (const QString& table : LoginFilteredTables()) {
+        SCOPED_TRACE(table.toStdString());
+        setLogin(true, QStringLiteral("bob"), QStringLiteral("U"));
+        EXPECT_EQ(loginsSeen(table, false), QStringList{QStringLiteral("bob")});
+        EXPECT_EQ(loginsSeen(table, true), QStringList{QStringLiteral("bob")});
+        // A quote in the login stays part of the value in both forms.
+        setLogin(true, quoted, QStringLiteral("M"));
+        EXPECT_EQ(loginsSeen(table, false), QStringList{quoted});
+        EXPECT_EQ(loginsSeen(table, true), QStringList{quoted});
+        // Logged out without a forced login: nobody's rows.
+        setLogin(true, QString(), QStringLiteral("U"));
+        EXPECT_TRUE(loginsSeen(table, false).isEmpty());
+
+        setLogin(true, QStringLiteral("Administrator"), QStringLiteral("A"));
+        EXPECT_EQ(loginsSeen(table, false).size(), 3);
+        setLogin(false, QStringLiteral("bob"), QStringLiteral("U"));
+        EXPECT_EQ(loginsSeen(table, false).size(), 3);
+    }
+}
+
+TEST_P(LoginFilterTest, FilterFitsQueriesAndLeavesOtherTablesAlone) {
+    setLogin(true, QStringLiteral("bob"), QStringLiteral("U"));
+    EXPECT_TRUE(ApplyLoginFilter(*m_dm, QStringLiteral("Clients")).isEmpty());
+    EXPECT_TRUE(ApplyLoginFilter(*m_dm, QStringLiteral("Security")).isEmpty());
+    const LoginFilter filter = ApplyLoginFilter(*m_dm, QStringLiteral("timehist"), QStringLiteral("T"));
+    EXPECT_EQ(filter.condition, QStringLiteral("T.LoginID = ?"));
+    EXPECT_EQ(filter.values, QVariantList{QStringLiteral("bob")});
+    addRowsOf({QStringLiteral("alice"), QStringLiteral("bob")});
+    const QString select =
+        filter.applyTo(QStringLiteral("SELECT T.LoginID FROM TimeHist T WHERE T.EndTime IS NOT NULL ORDER BY T.ID"));
+    EXPECT_TRUE(select.contains(QLatin1String("T.EndTime IS NOT NULL")));
+    EXPECT_TRUE(select.contains(QLatin1String("AND T.LoginID = ? ORDER BY T.ID")));
+    QSqlQuery query = m_dm->exec(select, filter.values);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("bob"));
+    EXPECT_FALSE(query.next());
+}
+
+TEST_P(LoginFilterTest, ManagersPickFromTheirWorkGroupOthersFromTheTimeRecords) {
+    addRowsOf({QStringLiteral("zed"), QStringLiteral("bob")});
+    const QList<std::array<QString, 2>> members{{QStringLiteral("mia"), QStringLiteral("North")},
+                                                {QStringLiteral("bob"), QStringLiteral("North")},
+                                                {QStringLiteral("ghost"), QStringLiteral("North")},
+                                                {QStringLiteral("zed"), QStringLiteral("South")}};
+    for (const auto& [login, group] : members)
+        m_dm->exec(QStringLiteral("INSERT INTO WorkGrp (WorkGroup, LoginID) VALUES (?, ?)"), {group, login});
+    for (const QString& login : {QStringLiteral("mia"), QStringLiteral("bob"), QStringLiteral("zed")})
+        m_dm->exec(QStringLiteral("INSERT INTO Security (LoginID, Password, Level) VALUES (?, ?, ?)"),
+                   {login, QStringLiteral("h"), QStringLiteral("U")});
+
+    QStringList list{QStringLiteral("stale")};
+    setLogin(true, QStringLiteral("mia"), QStringLiteral("M"));
+    FillLoginPicker(*m_dm, list);
+    // "ghost" has no login: only members that can log in are offered.
+    EXPECT_EQ(list, (QStringList{QString(), QStringLiteral("bob"), QStringLiteral("mia")}));
+
+    setLogin(true, QStringLiteral("Administrator"), QStringLiteral("A"));
+    FillLoginPicker(*m_dm, list);
+    EXPECT_EQ(list, (QStringList{QString(), QStringLiteral("bob"), QStringLiteral("zed")}));
+    setLogin(false, QStringLiteral("mia"), QStringLiteral("M"));
+    FillLoginPicker(*m_dm, list);
+    EXPECT_EQ(list, (QStringList{QString(), QStringLiteral("bob"), QStringLiteral("zed")}));
+}
+
+CHV_INSTANTIATE_ENGINES(LoginFilterTest);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "../data/DataStoreFixture.h"
+#include "data/TDM.h"
+#include "security/TfrmLogin.h"
+
+#include <QQueue>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+// Answers the login window as a user would: every queued attempt is typed and confirmed in a real TfrmLogin; when
+// the queue runs dry the window is cancelled. Other windows get the prompt's usual answer.
+class LoginDriver {
+public:
+    struct Attempt {
+        QString login;
+        QString password;
+    };
+
+    LoginDriver(DialogPrompt& prompt, TDM& dm)
+        : m_prompt(prompt)
+        , m_dm(dm) {
+        m_prompt.onWindow = [this](const QVariantMap& arguments) {
+            if (m_prompt.openedWindows.last() != QLatin1String("TfrmLogin"))
+                return m_prompt.windowResult;
+            return runLogin(arguments.value(QStringLiteral("singleAttempt")).toBool());
+        };
+    }
+    ~LoginDriver() { m_prompt.onWindow = nullptr; }
+
+    void add(const QString& login, const QString& password) { attempts.enqueue({login, password}); }
+
+    QQueue<Attempt> attempts;
+
+private:
+    bool runLogin(bool singleAttempt) {
+        TfrmLogin window(m_dm, m_prompt, singleAttempt);
+        window.FormShow();
+        while (!attempts.isEmpty()) {
+            const Attempt attempt = attempts.dequeue();
+            window.cboLoginID.text = attempt.login;
+            window.edtPassword.text = attempt.password;
+            switch (window.OK()) {
+            case TfrmLogin::Outcome::Accepted:
+                return true;
+            case TfrmLogin::Outcome::Refused:
+                return false;
+            case TfrmLogin::Outcome::ShowAgain:
+                break;
+            }
+        }
+        return false;
+    }
+
+    DialogPrompt& m_prompt;
+    TDM& m_dm;
+};
+
+// Every cell of every table whose text contains the password: "table.column" entries (none is the goal).
+inline QStringList cellsHolding(const TDM& dm, const QString& password) {
+    QStringList found;
+    const QStringList tables = dm.database().tables();
+    for (const QString& table : tables) {
+        QSqlQuery query = dm.exec(QStringLiteral("SELECT * FROM ") + table);
+        while (query.next()) {
+            const QSqlRecord record = query.record();
+            for (int i = 0; i < record.count(); ++i) {
+                if (record.value(i).toString().contains(password))
+                    found << table + QLatin1Char('.') + record.fieldName(i);
+            }
+        }
+    }
+    return found;
+}
+
+// The stored password value of a login.
+inline QString storedPassword(const TDM& dm, const QString& login) {
+    return dm.scalar(QStringLiteral("SELECT Password FROM Security WHERE LoginID = ?"), {login}).toString();
+}
