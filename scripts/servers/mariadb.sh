@@ -29,7 +29,7 @@ start_mariadb() {
         return 1
     fi
     local password port
-    password="$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)"
+    password="$(python3 -c 'import secrets; print(secrets.token_hex(12))')"
     port="$(chv_free_port)"
     nohup "$server" --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
         --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$runas" \

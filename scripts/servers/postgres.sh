@@ -22,7 +22,7 @@ start_postgres() {
         as=(runuser -u postgres --)
     fi
     local password port
-    password="$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)"
+    password="$(python3 -c 'import secrets; print(secrets.token_hex(12))')"
     port="$(chv_free_port)"
     (umask 077 && printf '%s\n' "$password" >"$dir/pwfile")
     [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir/pwfile"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../data/DataStoreFixture.h"
+#include "DataStoreFixture.h"
 #include "data/TDM.h"
 #include "security/TfrmLogin.h"
 

@@ -128,7 +128,8 @@ bool TDM::Connect() {
         m_db.close();
         return false;
     }
-    qCDebug(lcDb) << "connected to" << m_config.Protocol << m_db.hostName() << m_db.databaseName();
+    // Only the engine and the host: database names of ODBC and ADO connections carry the password.
+    qCDebug(lcDb) << "connected to" << m_config.Protocol << m_db.hostName();
     return true;
 }
 
@@ -154,7 +155,7 @@ void TDM::runSessionStatements() {
 void TDM::createSqliteSchemaIfEmpty() {
     if (scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() > 0)
         return;
-    qCDebug(lcDb) << "creating the tables of a new database" << m_db.databaseName();
+    qCDebug(lcDb) << "creating the tables of a new SQLite database";
     runScript(schemaScriptText());
     m_createdSchema = true;
 }

@@ -9,7 +9,7 @@ QString SqlServerDialect::connectionString(const ConnectionSettings& settings) c
     if (settings.protocol == QLatin1String("ado"))
         return OdbcConnectionString::fromAdo(settings.database);
     if (OdbcConnectionString::namesDriverOrDsn(settings.database))
-        return settings.database;
+        return OdbcConnectionString::forDataSource(settings.database, settings.user, settings.password);
     return OdbcConnectionString::build(
         {{QStringLiteral("DRIVER"), QStringLiteral("FreeTDS")},
          {QStringLiteral("SERVER"), settings.host},
