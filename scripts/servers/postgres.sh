@@ -32,8 +32,10 @@ start_postgres() {
         return 1
     fi
     rm -f "$dir/pwfile"
-    if ! "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off" start \
+    # Tests need no durable commits; the benchmark (CHV_PG_DURABLE=1) measures them.
+    local options="-c listen_addresses=127.0.0.1 -p $port -k $dir"
+    [ "${CHV_PG_DURABLE:-0}" = 1 ] || options="$options -c fsync=off -c full_page_writes=off"
+    if ! "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$options" start \
         >/dev/null; then
         echo "postgres: the server did not start, see $dir/server.log"
         return 1

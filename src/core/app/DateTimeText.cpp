@@ -405,6 +405,17 @@ QString FormatLocaleTime(const QTime& time)
     // The day-half token becomes the workstation's designator, quoted so that its letters are not format letters.
     const QString designator = time.hour() < 12 ? locale.amDesignator : locale.pmDesignator;
     static const QRegularExpression dayHalf(QStringLiteral("[Aa][Pp]|[Aa]"));
+    // A quoted designator alone would leave the hours on the 24-hour clock: the hours follow the day half first.
+    if (format.contains(dayHalf) && time.isValid()) {
+        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        static const QRegularExpression hours(QStringLiteral("hh|h"));
+        const QRegularExpressionMatch match = hours.match(format);
+        if (match.hasMatch())
+            // Digits are no format letters: they need no quotes.
+            format.replace(match.capturedStart(), match.capturedLength(),
+                           match.capturedLength() == 2 ? QStringLiteral("%1").arg(hour12, 2, 10, QLatin1Char('0'))
+                                                       : QString::number(hour12));
+    }
     format.replace(dayHalf, QLatin1Char('\'') + QString(designator).replace(QLatin1Char('\''), QStringLiteral("''")) +
                                 QLatin1Char('\''));
     format.replace(QLatin1Char(':'), QLatin1Char('\'') + QString(locale.timeSeparator) + QLatin1Char('\''));

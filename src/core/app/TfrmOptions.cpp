@@ -1,9 +1,17 @@
 #include "TfrmOptions.h"
 
+#include "app/BillingOptionsPage.h"
+#include "app/ChvError.h"
+#include "app/EmailOptionsPage.h"
+#include "app/GeneralOptionsPage.h"
 #include "app/Messages.h"
 #include "app/NetworkOptionsPage.h"
+#include "app/ReportingOptionsPage.h"
 #include "app/TConfig.h"
+#include "app/TermsOptionsPage.h"
+#include "app/TimeSheetOptionsPage.h"
 #include "app/UserPrompt.h"
+#include "app/WorkingDayOptionsPage.h"
 #include "data/TDM.h"
 
 namespace {
@@ -18,7 +26,21 @@ Command button(const QString& name, const QString& caption) {
 } // namespace
 
 TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, UserPrompt& prompt, const QVariantMap& arguments)
-    : m_networkPage(std::make_unique<NetworkOptionsPage>(config, prompt))
+    : m_generalPage(std::make_unique<GeneralOptionsPage>(config, dm, prompt))
+    , m_workingDayPage(std::make_unique<WorkingDayOptionsPage>(config, prompt))
+    , m_reportingPage(std::make_unique<ReportingOptionsPage>(config))
+    , m_termsPage(std::make_unique<TermsOptionsPage>(config))
+    , m_timeSheetPage(std::make_unique<TimeSheetOptionsPage>(config, dm, prompt))
+    , m_billingPage(std::make_unique<BillingOptionsPage>(config))
+    , m_emailPage(std::make_unique<EmailOptionsPage>(config, prompt))
+    , m_networkPage(std::make_unique<NetworkOptionsPage>(config, prompt))
+    , General(*m_generalPage)
+    , WorkingDay(*m_workingDayPage)
+    , Reporting(*m_reportingPage)
+    , Terms(*m_termsPage)
+    , TimeSheet(*m_timeSheetPage)
+    , Billing(*m_billingPage)
+    , Email(*m_emailPage)
     , Network(*m_networkPage)
     , m_config(config)
     , m_dm(dm)
@@ -26,14 +48,21 @@ TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, UserPrompt& prompt, const QVa
     btnOK = button(QStringLiteral("btnOK"), QStringLiteral("&OK"));
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
     btnHelp = button(QStringLiteral("btnHelp"), QStringLiteral("&Help"));
-    // Pages that edit the shared settings come first; the Network page is checked and stored last.
-    m_pageOrder.push_back(m_networkPage.get());
+    // The order of the tabs, which is also the order of the checks and of the stores: the pages that edit the
+    // shared settings come first; the Network page is checked and stored last.
+    m_pageOrder = {&General, &WorkingDay, &Reporting, &Terms, &TimeSheet, &Billing, &Email, &Network};
 
     m_databaseReachable = m_dm.isConnected();
     if (m_databaseReachable)
         m_config.LoadSettings(m_dm);
-    for (OptionsPage* page : m_pageOrder)
-        page->load();
+    for (OptionsPage* page : m_pageOrder) {
+        // Pages of the shared settings are neither loaded nor shown without the database.
+        if (pageShown(*page))
+            page->load();
+    }
+    for (FormOptionsPage* page : std::initializer_list<FormOptionsPage*>{&General, &WorkingDay, &Reporting, &Terms,
+                                                                         &TimeSheet, &Billing, &Email})
+        connect(page, &FormOptionsPage::changed, this, &TfrmOptions::changed);
     connect(&Network, &NetworkOptionsPage::changed, this, &TfrmOptions::changed);
 
     m_currentPage = QStringLiteral("General");
@@ -75,12 +104,17 @@ bool TfrmOptions::OK() {
             return false;
         }
     }
-    for (OptionsPage* page : m_pageOrder) {
-        if (pageShown(*page))
-            page->store();
+    try {
+        for (OptionsPage* page : m_pageOrder) {
+            if (pageShown(*page))
+                page->store();
+        }
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return false;
     }
     m_config.SaveMachineSettings();
-    if (m_dm.isConnected())
+    if (m_databaseReachable && m_dm.isConnected())
         m_config.SaveSettings(m_dm);
     m_stored = true;
     return true;

@@ -9,8 +9,15 @@
 #include <memory>
 #include <vector>
 
+class BillingOptionsPage;
+class EmailOptionsPage;
+class GeneralOptionsPage;
 class NetworkOptionsPage;
+class ReportingOptionsPage;
 class TConfig;
+class TermsOptionsPage;
+class TimeSheetOptionsPage;
+class WorkingDayOptionsPage;
 class TDM;
 class UserPrompt;
 
@@ -20,6 +27,13 @@ class UserPrompt;
 class TfrmOptions : public QObject {
     Q_OBJECT
     // The pages are owned here, ahead of the public references that name them.
+    std::unique_ptr<GeneralOptionsPage> m_generalPage;
+    std::unique_ptr<WorkingDayOptionsPage> m_workingDayPage;
+    std::unique_ptr<ReportingOptionsPage> m_reportingPage;
+    std::unique_ptr<TermsOptionsPage> m_termsPage;
+    std::unique_ptr<TimeSheetOptionsPage> m_timeSheetPage;
+    std::unique_ptr<BillingOptionsPage> m_billingPage;
+    std::unique_ptr<EmailOptionsPage> m_emailPage;
     std::unique_ptr<NetworkOptionsPage> m_networkPage;
 
 public:
@@ -35,6 +49,13 @@ public:
     const QString& currentPage() const { return m_currentPage; }
     void setCurrentPage(const QString& page);
 
+    GeneralOptionsPage& General;
+    WorkingDayOptionsPage& WorkingDay;
+    ReportingOptionsPage& Reporting;
+    TermsOptionsPage& Terms;
+    TimeSheetOptionsPage& TimeSheet;
+    BillingOptionsPage& Billing;
+    EmailOptionsPage& Email;
     NetworkOptionsPage& Network;
 
     Command btnOK;
@@ -42,8 +63,12 @@ public:
     Command btnHelp;
     static constexpr int HelpContext = 1030;
 
+    // Whether the database is open with its tables: the pages of the shared settings are shown only then.
+    bool databaseReachable() const { return m_databaseReachable; }
+
     // Checks and stores. False (after a warning, with the failing page current and selectField emitted) when
-    // a check fails: the dialog stays open.
+    // a check fails: the dialog stays open and nothing is stored. A store the database refuses is shown as a
+    // warning and also keeps the dialog open.
     bool OK();
     // After the dialog closed with OK: reconnects when a connection parameter changed, unless the connect
     // loop that opened the dialog is going to try the new settings itself.

@@ -18,10 +18,12 @@
 #include "data/Lookups.h"
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
+#include "records/TfrmAddField.h"
 #include "security/TSecure.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -396,7 +398,23 @@ void TfrmMain::Execute(const QString& commandName)
                                                                                   : QStringLiteral("tasks");
             ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what),
                            MessageIcon::Warning);
+        } else {
+            quickAdd(commandName);
         }
+    } else if (commandName == QLatin1String("ManageClients1")) {
+        openRecordEditor(QStringLiteral("TfrmManageClient"), true);
+    } else if (commandName == QLatin1String("ManageProjects1")) {
+        openRecordEditor(QStringLiteral("TfrmManageProjects"), true);
+    } else if (commandName == QLatin1String("ManageTasks1")) {
+        openRecordEditor(QStringLiteral("TfrmManageTasks"), true);
+    } else if (commandName == QLatin1String("ManageItems1")) {
+        openRecordEditor(QStringLiteral("TfrmManageItems"), false);
+    } else if (commandName == QLatin1String("ManageExpenses1") || commandName == QLatin1String("btnExpenseEntry")) {
+        if (DatabaseReady())
+            m_prompt.openWindow(QStringLiteral("TfrmExpenses"), {{QStringLiteral("projectId"), SelectedProjectID()},
+                                                                 {QStringLiteral("taskId"), SelectedTaskID()},
+                                                                 {QStringLiteral("clientId"), SelectedClientID()},
+                                                                 {QStringLiteral("date"), DateEdit1}});
     } else if (commandName == QLatin1String("Minimize1")) {
         emit minimizeRequested();
     } else if (commandName == QLatin1String("About1")) {
@@ -421,7 +439,59 @@ void TfrmMain::Execute(const QString& commandName)
         LoginSession(m_config, m_prompt, m_dm).ChangePassword();
     } else if (commandName == QLatin1String("ManageSecurity1")) {
         LoginSession(m_config, m_prompt, m_dm).ManageSecurity();
+    } else if (commandName == QLatin1String("Options1")) {
+        // One login at a time edits the firm's configuration; an administrator may lift a stale lock.
+        if (m_config.HasConfigLock()) {
+            const WorkstationLocale& locale = WorkstationLocale::current();
+            const QString since = QLocale::c().toString(m_config.ConfigLockTime.date(), locale.shortDateFormat) +
+                                  QLatin1Char(' ') + FormatLocaleTime(m_config.ConfigLockTime.time());
+            ShowMessageBox(m_prompt,
+                           Translate(QStringLiteral("User")) + QLatin1Char(' ') + m_config.ConfigLockUser +
+                               QLatin1Char(' ') + Translate(QStringLiteral("has been editing the configuration since")) +
+                               QLatin1Char(' ') + since,
+                           MessageIcon::Warning);
+            if (m_config.IsAdmin() && ShowConfirmation(m_prompt, QStringLiteral("Would you like to clear this lock?")) ==
+                                          PromptButton::Yes) {
+                m_config.ConfigLockUser.clear();
+                m_config.ConfigLockTime = QDateTime();
+            }
+        } else if (m_prompt.openWindow(QStringLiteral("TfrmOptions"))) {
+            RefreshControls();
+        }
     }
+}
+
+void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate)
+{
+    if (!DatabaseReady())
+        return;
+    if (readOnlyGate && securityOn() && m_config.DataReadOnly && !m_config.IsAdmin()) {
+        ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
+        return;
+    }
+    m_prompt.openWindow(windowName);
+    // The editor may have renamed, added or removed accounts: the lists show what is stored now.
+    UpdateAccounts();
+}
+
+void TfrmMain::quickAdd(const QString& commandName)
+{
+    if (!DatabaseReady())
+        return;
+    const TfrmAddField::Kind kind = commandName == QLatin1String("btnNewClient")    ? TfrmAddField::Kind::Client
+                                    : commandName == QLatin1String("btnNewProject") ? TfrmAddField::Kind::Project
+                                                                                     : TfrmAddField::Kind::Task;
+    TfrmAddField dialog(*m_dm, m_prompt, kind, QString(), SelectedProjectID());
+    m_prompt.openWindow(QStringLiteral("TfrmAddField"),
+                        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&dialog)}});
+    if (dialog.NewID.isEmpty())
+        return;
+    UpdateAccounts();
+    PickList& list = kind == TfrmAddField::Kind::Client ? cboClient
+                     : kind == TfrmAddField::Kind::Project ? cboProject
+                                                           : cboTask;
+    selectID(list, dialog.NewID, false);
+    emit changed();
 }
 
 void TfrmMain::applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome)

@@ -210,6 +210,10 @@ private:
     void applyProjectListRule();
     bool securityOn() const;
     void sendFeedback();
+    // Opens an account or item editor (behind the read-only gate when asked) and refills the lists after it.
+    void openRecordEditor(const QString& windowName, bool readOnlyGate);
+    // The new client, project and task buttons: the quick-add dialog, then the new ID selected in its list.
+    void quickAdd(const QString& commandName);
     void applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome);
     QTime timeOfDayNow();
     QString missingAccountMessage(const QString& term) const;

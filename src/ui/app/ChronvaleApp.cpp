@@ -1,5 +1,6 @@
 #include "ChronvaleApp.h"
 
+#include "OptionsWindow.h"
 #include "TAboutBoxView.h"
 #include "TfrmSplashView.h"
 #include "WindowPlacementApplier.h"
@@ -14,6 +15,13 @@
 #include "clock/TfrmMainView.h"
 #include "comm/TfrmMailView.h"
 #include "data/TDM.h"
+#include "records/EstimateCompletion.h"
+#include "records/TfrmAddFieldView.h"
+#include "records/TfrmExpensesView.h"
+#include "records/TfrmManageClientView.h"
+#include "records/TfrmManageItemsView.h"
+#include "records/TfrmManageProjectsView.h"
+#include "records/TfrmManageTasksView.h"
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
 #include "security/TfrmManageSecurityView.h"
@@ -71,7 +79,7 @@ int ChronvaleApp::run(int argc, char** argv)
 
     ChronvaleApp program(QApplication::arguments());
     if (!program.startUp())
-        return 0;
+        return program.m_exitCode;
     return QApplication::exec();
 }
 
@@ -115,10 +123,50 @@ void ChronvaleApp::registerWindows()
         TfrmManageSecurityView::showModal(*m_dm, m_prompt, m_view);
         return true;
     });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageClient"), [this](const QVariantMap&) {
+        TfrmManageClientView::showModal(*m_dm, m_prompt, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageProjects"), [this](const QVariantMap&) {
+        TfrmManageProjectsView::showModal(*m_dm, m_prompt, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageTasks"), [this](const QVariantMap&) {
+        TfrmManageTasksView::showModal(*m_dm, m_prompt, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageItems"), [this](const QVariantMap&) {
+        TfrmManageItemsView::showModal(*m_dm, m_prompt, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmExpenses"), [this](const QVariantMap& arguments) {
+        const TfrmExpenses::Account account{arguments.value(QStringLiteral("projectId")).toString(),
+                                            arguments.value(QStringLiteral("taskId")).toString(),
+                                            arguments.value(QStringLiteral("clientId")).toString(),
+                                            arguments.value(QStringLiteral("date")).toDate()};
+        TfrmExpensesView::showModal(*m_dm, m_prompt, account, m_view);
+        return true;
+    });
+    // The main window hands in the dialog's model and reads the added ID from it afterwards.
+    m_prompt.registerWindow(QStringLiteral("TfrmAddField"), [this](const QVariantMap& arguments) {
+        auto* model = qobject_cast<TfrmAddField*>(arguments.value(QStringLiteral("model")).value<QObject*>());
+        if (!model)
+            return false;
+        TfrmAddFieldView dialog(*model, m_view);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }
 
 bool ChronvaleApp::startUp()
 {
+    if (m_arguments.contains(QStringLiteral("--create-schema"))) {
+        // The administrator's schema command: create the tables on the configured server and end, whether or
+        // not the program runs in this session.
+        m_config = std::make_unique<TConfig>(m_prompt, m_clock);
+        m_config->Initialize();
+        m_exitCode = TDM::CreateSchemaCommand(*m_config, m_prompt, m_clock);
+        return false;
+    }
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->claim())
         return false; // the running instance comes to the front; this one shows nothing
@@ -146,7 +194,11 @@ bool ChronvaleApp::startUp()
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
     m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
     m_main->setDataModule(m_dm.get());
+    m_main->nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
+        NotifyNearCompletion(*m_dm, m_prompt, client, project, task);
+    };
     registerWindows();
+    registerOptionsWindow(m_prompt, *m_config, *m_dm);
     connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
     connect(m_main.get(), &TfrmMain::aboutRequested, this,
@@ -164,7 +216,13 @@ bool ChronvaleApp::startUp()
     m_log = std::make_unique<TAppLog>(m_config->DataPath);
     if (m_dm->Initialize()) {
         QApplication::processEvents();
-        m_main->Initialize(m_arguments, [this](const QString& file) { m_dm->ExecuteSQLFile(file); });
+        m_main->Initialize(m_arguments, [this](const QString& file) {
+            try {
+                m_dm->ExecuteSQLFile(file);
+            } catch (const ChvError& error) {
+                ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+            }
+        });
     } else {
         m_main->RefreshControls();
     }

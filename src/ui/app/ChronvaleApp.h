@@ -32,6 +32,7 @@ private:
     void registerWindows();
 
     QStringList m_arguments;
+    int m_exitCode = 0;
     WidgetPrompt m_prompt;
     SystemClock m_clock;
     std::unique_ptr<SingleInstance> m_instance;

@@ -1,12 +1,22 @@
 #include "TfrmOptionsView.h"
 
+#include "FormOptionsPageView.h"
 #include "NetworkOptionsPageView.h"
+#include "TimeSheetOptionsPageView.h"
+#include "app/BillingOptionsPage.h"
+#include "app/EmailOptionsPage.h"
+#include "app/GeneralOptionsPage.h"
 #include "app/Messages.h"
 #include "app/NetworkOptionsPage.h"
+#include "app/ReportingOptionsPage.h"
+#include "app/TermsOptionsPage.h"
 #include "app/TfrmOptions.h"
+#include "app/TimeSheetOptionsPage.h"
+#include "app/WorkingDayOptionsPage.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,8 +33,22 @@ TfrmOptionsView::TfrmOptionsView(TfrmOptions& model, QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(m_pages);
 
-    // One widget per page of the model; pages without a widget yet are not offered.
+    // One widget per page of the model, built only for the pages shown.
+    const QStringList shown = m_model.visiblePages();
+    const auto addForm = [&](FormOptionsPage& page, const char* objectName) {
+        if (shown.contains(page.name()))
+            m_pageWidgets.insert(page.name(), new FormOptionsPageView(page, QString::fromLatin1(objectName), m_pages));
+    };
+    addForm(m_model.General, "tsGeneral");
+    addForm(m_model.WorkingDay, "tsWorkingDay");
+    addForm(m_model.Reporting, "tsReporting");
+    addForm(m_model.Terms, "tsTerms");
+    if (shown.contains(m_model.TimeSheet.name()))
+        m_pageWidgets.insert(m_model.TimeSheet.name(), new TimeSheetOptionsPageView(m_model.TimeSheet, m_pages));
+    addForm(m_model.Billing, "tsBilling");
+    addForm(m_model.Email, "tsEmail");
     m_pageWidgets.insert(m_model.Network.name(), new NetworkOptionsPageView(m_model.Network, m_pages));
+    m_model.General.setDialogFontSize(font().pointSize());
 
     auto* buttons = new QDialogButtonBox(this);
     const auto addButton = [&](const Command& command, QDialogButtonBox::ButtonRole role) {
@@ -53,21 +77,38 @@ void TfrmOptionsView::bindModel() {
     connect(&m_model, &TfrmOptions::selectField, this, &TfrmOptionsView::selectField);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
-            m_model.setCurrentPage(m_pages->widget(index)->objectName() == QLatin1String("tsNetwork")
-                                       ? m_model.Network.name()
-                                       : m_pages->tabText(index));
+            m_model.setCurrentPage(m_pageWidgets.key(m_pages->widget(index)));
+    });
+    connect(&m_model.General, &GeneralOptionsPage::fontRequested, this, [this] {
+        bool chosen = false;
+        const QFont font = QFontDialog::getFont(&chosen, QFont(m_model.General.edtFont.text), this);
+        if (chosen)
+            m_model.General.fontChosen(font.family());
     });
 }
 
 void TfrmOptionsView::refresh() {
     const QSignalBlocker blocker(m_pages);
-    const QStringList shown = m_model.visiblePages();
-    m_pages->clear();
-    for (const QString& name : shown) {
+    QList<QWidget*> wanted;
+    for (const QString& name : m_model.visiblePages()) {
         if (QWidget* page = m_pageWidgets.value(name))
-            m_pages->addTab(page, Translate(name));
+            wanted << page;
     }
-    if (QWidget* current = m_pageWidgets.value(m_model.currentPage()))
+    QList<QWidget*> present;
+    for (int i = 0; i < m_pages->count(); ++i)
+        present << m_pages->widget(i);
+    // The tabs are rebuilt only when the set of pages changes, so that editing a field keeps the focus.
+    if (present != wanted) {
+        m_pages->clear();
+        for (QWidget* page : wanted)
+            m_pages->addTab(page, Translate(m_pageWidgets.key(page)));
+    }
+    // Pages the login may not change stay visible but cannot be edited.
+    for (FormOptionsPage* page : std::initializer_list<FormOptionsPage*>{&m_model.Terms, &m_model.Email}) {
+        if (QWidget* widget = m_pageWidgets.value(page->name()))
+            m_pages->setTabEnabled(m_pages->indexOf(widget), page->enabled);
+    }
+    if (QWidget* current = m_pageWidgets.value(m_model.currentPage()); current && m_pages->currentWidget() != current)
         m_pages->setCurrentWidget(current);
 }
 

@@ -1,0 +1,162 @@
+#include "BillingOptionsPage.h"
+
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/OptionsText.h"
+#include "app/TConfig.h"
+#include "security/TSecure.h"
+
+#include <cstdlib>
+
+namespace {
+
+Command box(const char* name, const char* caption) {
+    Command command;
+    command.name = QString::fromLatin1(name);
+    command.caption = QString::fromLatin1(caption);
+    return command;
+}
+
+} // namespace
+
+BillingOptionsPage::BillingOptionsPage(TConfig& config)
+    : chkPunchOutOnNewProject(box("chkPunchOutOnNewProject", "Punch out on new project"))
+    , chkPunchOutOnNewTask(box("chkPunchOutOnNewTask", "Punch out on new task"))
+    , chkPunchOutOnWindowsClose(box("chkPunchOutOnWindowsClose", "Punch out on Windows close"))
+    , chkPunchOutOnProgramClose(box("chkPunchOutOnProgramClose", "Punch out on program close"))
+    , chkPunchInOnStart(box("chkPunchInOnStart", "Punch in on start"))
+    , chkForceProject(box("chkForceProject", "Force Project"))
+    , chkForceTask(box("chkForceTask", "Force Task"))
+    , chkForceClient(box("chkForceClient", "Force Client"))
+    , chkForceComments(box("chkForceComments", "Force Comments"))
+    , chkAllowMultPunchIn(box("chkAllowMultPunchIn", "Allow multiple punch ins"))
+    , chkAllowProjectChangeAfterPunchIn(box("chkAllowProjectChangeAfterPunchIn", "Change project after punch in"))
+    , chkSimultaneousBilling(box("chkSimultaneousBilling", "Simultaneous billing"))
+    , chkClearFieldsOnNewProject(box("chkClearFieldsOnNewProject", "Clear fields on new Project"))
+    , chkClearFieldsOnPunchOut(box("chkClearFieldsOnPunchOut", "Clear fields on punch out"))
+    , chkTrackPrograms(box("chkTrackPrograms", "Track programs"))
+    , m_config(config) {}
+
+void BillingOptionsPage::load() {
+    edtMinBill.text = OptionsText::fixed(m_config.MinBill, 2);
+    edtProjUpdateInterval.text = QString::number(m_config.ProjUpdateInterval);
+    edtPunchOutAfter.text = OptionsText::fixed(m_config.PunchOutAfterXHours, 2);
+    chkPunchOutOnNewProject.checked = m_config.PunchOutOnNewProject;
+    chkPunchOutOnNewTask.checked = m_config.PunchOutOnNewTask;
+    chkPunchOutOnWindowsClose.checked = m_config.PunchOutOnWindowsClose;
+    chkPunchOutOnProgramClose.checked = m_config.PunchOutOnProgramClose;
+    chkPunchInOnStart.checked = m_config.PunchInOnStart;
+    chkForceProject.checked = m_config.ForceProject;
+    chkForceTask.checked = m_config.ForceTask;
+    chkForceClient.checked = m_config.ForceClient;
+    chkForceComments.checked = m_config.ForceComments;
+    chkAllowMultPunchIn.checked = m_config.AllowMultPunchIn;
+    chkAllowProjectChangeAfterPunchIn.checked = m_config.AllowProjectChangeAfterPunchIn;
+    chkSimultaneousBilling.checked = m_config.SimultaneousBilling;
+    chkClearFieldsOnNewProject.checked = m_config.ClearFieldsOnNewProject;
+    chkClearFieldsOnPunchOut.checked = m_config.ClearFieldsOnPunchOut;
+    chkTrackPrograms.checked = m_config.TrackPrograms;
+
+    // What is billed and what every punch must name is the firm's rule, not one login's.
+    const bool admin = !m_config.Security().Security || m_config.IsAdmin();
+    for (Command* command : {&chkTrackPrograms, &chkForceProject, &chkForceTask, &chkForceClient, &chkForceComments,
+                             &chkAllowMultPunchIn, &chkSimultaneousBilling})
+        command->enabled = admin;
+    edtMinBill.enabled = admin;
+}
+
+std::vector<OptionsField> BillingOptionsPage::fields() {
+    std::vector<OptionsField> list;
+    const auto line = [&list](const char* name, const char* caption, TextField& text, const char* suffix) {
+        OptionsField field;
+        field.name = QString::fromLatin1(name);
+        field.caption = QString::fromLatin1(caption);
+        field.suffix = QString::fromLatin1(suffix);
+        field.text = &text;
+        list.push_back(field);
+    };
+    line("edtMinBill", "Minimum billing increment:", edtMinBill, "hours");
+    line("edtProjUpdateInterval", "Project total update interval:", edtProjUpdateInterval, "seconds");
+    line("edtPunchOutAfter", "Punch out after", edtPunchOutAfter, "hours");
+    const auto checks = [&list](std::initializer_list<Command*> commands, const char* group) {
+        for (Command* command : commands) {
+            OptionsField field;
+            field.kind = OptionsField::Kind::Check;
+            field.name = command->name;
+            field.caption = command->caption;
+            field.group = QString::fromLatin1(group);
+            field.command = command;
+            list.push_back(field);
+        }
+    };
+    checks({&chkPunchOutOnNewProject, &chkPunchOutOnNewTask, &chkPunchOutOnWindowsClose, &chkPunchOutOnProgramClose,
+            &chkPunchInOnStart},
+           "Punching");
+    checks({&chkForceProject, &chkForceTask, &chkForceClient, &chkForceComments}, "Required");
+    checks({&chkAllowMultPunchIn, &chkAllowProjectChangeAfterPunchIn, &chkSimultaneousBilling,
+            &chkClearFieldsOnNewProject, &chkClearFieldsOnPunchOut, &chkTrackPrograms},
+           "Other");
+    return list;
+}
+
+void BillingOptionsPage::fieldLeft(const QString& fieldName) {
+    if (fieldName == QLatin1String("edtMinBill"))
+        edtMinBill.text = OptionsText::fixed(ExtractNumber(edtMinBill.text), 2);
+    else if (fieldName == QLatin1String("edtPunchOutAfter"))
+        edtPunchOutAfter.text = OptionsText::fixed(ExtractNumber(edtPunchOutAfter.text), 2);
+    else if (fieldName == QLatin1String("edtProjUpdateInterval"))
+        edtProjUpdateInterval.text = QString::number(std::abs(FirstInteger(edtProjUpdateInterval.text)));
+    else
+        return;
+    emit changed();
+}
+
+std::optional<OptionsFailure> BillingOptionsPage::validate() {
+    const auto failure = [this](const QString& message, const char* field) {
+        return OptionsFailure{message, name(), QString::fromLatin1(field)};
+    };
+    const double minBill = ExtractNumber(edtMinBill.text);
+    if (minBill < 0 || minBill > 24)
+        return failure(
+            Translate(QStringLiteral("You cannot have a minimum bill time of less than 0 hours or more than 24 hours")),
+            "edtMinBill");
+    // The increment is stored as typed; one that does not convert is refused before anything is stored.
+    try {
+        TextToReal(edtMinBill.text);
+    } catch (const ChvError& error) {
+        return failure(error.message(), "edtMinBill");
+    }
+    const int interval = FirstInteger(edtProjUpdateInterval.text);
+    // The timer counts seconds in 16 bits; a larger interval would wrap to a short one.
+    if (interval < 0 || interval > 65535)
+        return failure(Translate(QStringLiteral("The project total update interval you entered is not valid.")),
+                       "edtProjUpdateInterval");
+    const double punchOutAfter = ExtractNumber(edtPunchOutAfter.text);
+    if (punchOutAfter < 0 || punchOutAfter > 24)
+        return failure(
+            Translate(QStringLiteral("You cannot have a punch out time of less than 0 hours or more than 24 hours")),
+            "edtPunchOutAfter");
+    return std::nullopt;
+}
+
+void BillingOptionsPage::store() {
+    m_config.PunchOutOnNewProject = chkPunchOutOnNewProject.checked;
+    m_config.PunchOutOnNewTask = chkPunchOutOnNewTask.checked;
+    m_config.PunchOutOnWindowsClose = chkPunchOutOnWindowsClose.checked;
+    m_config.PunchOutOnProgramClose = chkPunchOutOnProgramClose.checked;
+    m_config.PunchInOnStart = chkPunchInOnStart.checked;
+    m_config.ProjUpdateInterval = static_cast<quint16>(FirstInteger(edtProjUpdateInterval.text));
+    m_config.PunchOutAfterXHours = ExtractNumber(edtPunchOutAfter.text);
+    m_config.ForceProject = chkForceProject.checked;
+    m_config.ForceTask = chkForceTask.checked;
+    m_config.ForceClient = chkForceClient.checked;
+    m_config.ForceComments = chkForceComments.checked;
+    m_config.AllowMultPunchIn = chkAllowMultPunchIn.checked;
+    m_config.AllowProjectChangeAfterPunchIn = chkAllowProjectChangeAfterPunchIn.checked;
+    m_config.SimultaneousBilling = chkSimultaneousBilling.checked;
+    m_config.MinBill = TextToReal(edtMinBill.text);
+    m_config.ClearFieldsOnNewProject = chkClearFieldsOnNewProject.checked;
+    m_config.ClearFieldsOnPunchOut = chkClearFieldsOnPunchOut.checked;
+    m_config.TrackPrograms = chkTrackPrograms.checked;
+}

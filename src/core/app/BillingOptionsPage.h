@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/FormOptionsPage.h"
+
+class TConfig;
+
+// The "Billing" page: the minimum billing increment, the timers, and the rules of punching in and out.
+class BillingOptionsPage : public FormOptionsPage {
+    Q_OBJECT
+public:
+    explicit BillingOptionsPage(TConfig& config);
+
+    QString name() const override { return QStringLiteral("Billing"); }
+    bool needsDatabase() const override { return true; }
+    void load() override;
+    std::optional<OptionsFailure> validate() override;
+    void store() override;
+    std::vector<OptionsField> fields() override;
+    // Leaving a number field rewrites it in its fixed form.
+    void fieldLeft(const QString& name) override;
+
+    TextField edtMinBill, edtProjUpdateInterval, edtPunchOutAfter;
+    Command chkPunchOutOnNewProject, chkPunchOutOnNewTask, chkPunchOutOnWindowsClose, chkPunchOutOnProgramClose,
+        chkPunchInOnStart;
+    Command chkForceProject, chkForceTask, chkForceClient, chkForceComments;
+    Command chkAllowMultPunchIn, chkAllowProjectChangeAfterPunchIn, chkSimultaneousBilling, chkClearFieldsOnNewProject,
+        chkClearFieldsOnPunchOut, chkTrackPrograms;
+
+private:
+    TConfig& m_config;
+};

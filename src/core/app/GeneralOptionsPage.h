@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/FormOptionsPage.h"
+
+class TConfig;
+class TDM;
+class UserPrompt;
+
+// The "General" page: the window's behaviour, the font, the visible pull-down lists and the security switch with
+// the options that only mean something while security is on.
+class GeneralOptionsPage : public FormOptionsPage {
+    Q_OBJECT
+public:
+    GeneralOptionsPage(TConfig& config, TDM& dm, UserPrompt& prompt);
+
+    QString name() const override { return QStringLiteral("General"); }
+    bool needsDatabase() const override { return true; }
+    void load() override;
+    std::optional<OptionsFailure> validate() override { return std::nullopt; }
+    // Stores the boxes and the font; a switched-off security is logged before the switch is written to the
+    // database (throws ChvError when the database refuses); the auto-start entry follows "Load on start".
+    void store() override;
+    std::vector<OptionsField> fields() override;
+    void fieldChanged(const QString& name) override;
+    void execute(const QString& name) override;
+
+    // The font dialog's choice; the size is that of the options window's own font.
+    void fontChosen(const QString& fontName);
+    void setDialogFontSize(int size) { m_fontSize = size; }
+
+    Command chkMinimizeToTray, chkAlwaysOnTop, chkLoadOnStart, chkStartMinimized, chkShowSplash, chkAutoFill,
+        chkIDsInFirstColumn, chkAllowManualTimeEdits, chkAllowDateChange, chkShowTips, chkShowAllTasksIfUnassigned;
+    TextField edtFont;
+    Command btnFont;
+    Command chkClientVis, chkTaskVis, chkItemVis;
+    Command chkSecurity, chkLimitToWkgrp, chkDataReadOnly, chkForceLogin, chkUsersViewReports;
+
+signals:
+    // The view shows the font dialog and answers with fontChosen.
+    void fontRequested();
+
+private:
+    void applySecurityEnabling();
+
+    TConfig& m_config;
+    TDM& m_dm;
+    UserPrompt& m_prompt;
+    int m_fontSize = 8;
+    bool m_adminAtOpening = false; // security on and level "A" when the dialog opened
+};

@@ -1,0 +1,160 @@
+#include "ReportingOptionsPage.h"
+
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/OptionsText.h"
+#include "app/TConfig.h"
+#include "app/WorkstationLocale.h"
+#include "security/TSecure.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace {
+
+Command box(const char* name, const char* caption) {
+    Command command;
+    command.name = QString::fromLatin1(name);
+    command.caption = QString::fromLatin1(caption);
+    return command;
+}
+
+} // namespace
+
+ReportingOptionsPage::ReportingOptionsPage(TConfig& config)
+    : chkDefaultPrevWeek(box("chkDefaultPrevWeek", "Default to previous week"))
+    , chkAllowPrintedEdits(box("chkAllowPrintedEdits", "Allow record edits after print"))
+    , chkArchiveAfterInvoice(box("chkArchiveAfterInvoice", "Archive after invoice"))
+    , m_config(config) {
+    rgRoundItems = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("None")};
+}
+
+void ReportingOptionsPage::load() {
+    rgRound.text = !m_config.Rounding ? rgRoundItems[2] : m_config.RoundUp ? rgRoundItems[0] : rgRoundItems[1];
+    edtRound.text = OptionsText::shortest(m_config.Round);
+    edtReportsPath.text = m_config.ReportsPath;
+    edtSalesTax.text = OptionsText::fixed(m_config.SalesTax * 100, 4);
+    edtReportInterval.text = QString::number(m_config.ReportInterval);
+    edtInvoicePrefix.text = m_config.InvoicePrefix;
+    edtLateInterest.text = OptionsText::fixed(m_config.LateInterestRate, 4);
+    edtInterestDays.text = QString::number(m_config.InterestDays);
+    chkDefaultPrevWeek.checked = m_config.DefaultPrevWeek;
+    chkAllowPrintedEdits.checked = m_config.AllowPrintedEdits;
+    chkArchiveAfterInvoice.checked = m_config.ArchiveAfterInvoice;
+
+    // Tax, report period, archiving and the template folder are the firm's business, not one login's.
+    const bool admin = !m_config.Security().Security || m_config.IsAdmin();
+    edtReportInterval.enabled = admin;
+    edtSalesTax.enabled = admin;
+    chkArchiveAfterInvoice.enabled = admin;
+    edtReportsPath.enabled = admin;
+    applyEnabling();
+}
+
+void ReportingOptionsPage::applyEnabling() {
+    edtRound.enabled = rgRound.text != rgRoundItems[2];
+}
+
+std::vector<OptionsField> ReportingOptionsPage::fields() {
+    const QString separator = WorkstationLocale::current().decimalSeparator;
+    std::vector<OptionsField> list;
+    OptionsField round;
+    round.kind = OptionsField::Kind::Radio;
+    round.name = QStringLiteral("rgRound");
+    round.caption = QStringLiteral("Round");
+    round.group = QStringLiteral("Round");
+    round.text = &rgRound;
+    round.items = &rgRoundItems;
+    list.push_back(round);
+    const auto line = [&list](const char* name, const char* caption, TextField& text, const QString& group = {},
+                              const QString& suffix = {}, const QString& mask = {}) {
+        OptionsField field;
+        field.name = QString::fromLatin1(name);
+        field.caption = QString::fromLatin1(caption);
+        field.group = group;
+        field.suffix = suffix;
+        field.text = &text;
+        field.inputMask = mask;
+        list.push_back(field);
+    };
+    line("edtRound", "Round time by:", edtRound, QStringLiteral("Round"), {},
+         QStringLiteral("9") + separator + QStringLiteral("999"));
+    line("edtReportsPath", "Reports Location:", edtReportsPath);
+    line("edtSalesTax", "Sales tax:", edtSalesTax, {}, QStringLiteral("%"));
+    line("edtReportInterval", "Report interval:", edtReportInterval);
+    line("edtInvoicePrefix", "Invoice prefix:", edtInvoicePrefix);
+    line("edtLateInterest", "Late interest:", edtLateInterest, {}, QStringLiteral("%"));
+    line("edtInterestDays", "interest after", edtInterestDays, {}, QStringLiteral("days"));
+    for (Command* command : {&chkDefaultPrevWeek, &chkAllowPrintedEdits, &chkArchiveAfterInvoice}) {
+        OptionsField field;
+        field.kind = OptionsField::Kind::Check;
+        field.name = command->name;
+        field.caption = command->caption;
+        field.command = command;
+        list.push_back(field);
+    }
+    return list;
+}
+
+void ReportingOptionsPage::fieldChanged(const QString& fieldName) {
+    if (fieldName == QLatin1String("rgRound")) {
+        applyEnabling();
+        emit changed();
+    }
+}
+
+void ReportingOptionsPage::fieldLeft(const QString& fieldName) {
+    if (fieldName == QLatin1String("edtReportInterval")) {
+        edtReportInterval.text = QString::number(std::abs(FirstInteger(edtReportInterval.text)));
+        emit changed();
+    }
+}
+
+std::optional<OptionsFailure> ReportingOptionsPage::validate() {
+    const auto failure = [this](const QString& message, const char* field) {
+        return OptionsFailure{message, name(), QString::fromLatin1(field)};
+    };
+    if (ExtractNumber(edtReportInterval.text) < 0)
+        return failure(Translate(QStringLiteral("The report interval you entered is not valid.")), "edtReportInterval");
+    if (ExtractNumber(edtLateInterest.text) < 1)
+        return failure(Translate(QStringLiteral("You cannot have an interest percentage of less than one percent.")),
+                       "edtLateInterest");
+    if (!IsAllDigits(edtInterestDays.text) || FirstInteger(edtInterestDays.text) < 0)
+        return failure(Translate(QStringLiteral("The interest days period you entered is not valid.")),
+                       "edtInterestDays");
+    // The default folder stands even before the first report created it; a fresh installation must not be
+    // stuck in the dialog.
+    const QString path = edtReportsPath.text.trimmed();
+    const bool defaultFolder = QDir::cleanPath(path) == QDir::cleanPath(m_config.DefaultReportsPath());
+    if (!path.isEmpty() && !defaultFolder && !QFileInfo(path).isDir())
+        return failure(OptionsText::invalid(edtReportsPath.text, QStringLiteral("is not a valid report path.")),
+                       "edtReportsPath");
+    // A rounding factor that does not convert is refused here, before anything is stored.
+    try {
+        TextToReal(edtRound.text);
+    } catch (const ChvError& error) {
+        return failure(error.message(), "edtRound");
+    }
+    return std::nullopt;
+}
+
+void ReportingOptionsPage::store() {
+    m_config.ReportInterval = static_cast<quint16>(FirstInteger(edtReportInterval.text));
+    m_config.SalesTax = ExtractNumber(edtSalesTax.text) / 100;
+    m_config.ArchiveAfterInvoice = chkArchiveAfterInvoice.checked;
+    m_config.LateInterestRate = ExtractNumber(edtLateInterest.text);
+    m_config.InterestDays = static_cast<quint16>(FirstInteger(edtInterestDays.text));
+    const QString path = edtReportsPath.text.trimmed();
+    m_config.ReportsPath = path.isEmpty()                    ? m_config.DefaultReportsPath()
+                           : path.endsWith(QLatin1Char('/')) ? path
+                                                             : path + QLatin1Char('/');
+    m_config.Round = TextToReal(edtRound.text);
+    m_config.InvoicePrefix = edtInvoicePrefix.text;
+    m_config.Rounding = rgRound.text != rgRoundItems[2];
+    m_config.RoundUp = rgRound.text == rgRoundItems[0];
+    m_config.DefaultPrevWeek = chkDefaultPrevWeek.checked;
+    m_config.AllowPrintedEdits = chkAllowPrintedEdits.checked;
+}

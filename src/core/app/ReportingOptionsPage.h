@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/FormOptionsPage.h"
+
+class TConfig;
+
+// The "Reporting" page: how report times are rounded, where the report templates are, and the invoice figures
+// (sales tax, prefix, late interest).
+class ReportingOptionsPage : public FormOptionsPage {
+    Q_OBJECT
+public:
+    explicit ReportingOptionsPage(TConfig& config);
+
+    QString name() const override { return QStringLiteral("Reporting"); }
+    bool needsDatabase() const override { return true; }
+    void load() override;
+    std::optional<OptionsFailure> validate() override;
+    void store() override;
+    std::vector<OptionsField> fields() override;
+    void fieldChanged(const QString& name) override;
+    void fieldLeft(const QString& name) override;
+
+    TextField rgRound; // "Up", "Down" or "None"
+    QStringList rgRoundItems;
+    TextField edtRound;
+    TextField edtReportsPath;
+    TextField edtSalesTax;
+    TextField edtReportInterval;
+    TextField edtInvoicePrefix;
+    TextField edtLateInterest;
+    TextField edtInterestDays;
+    Command chkDefaultPrevWeek, chkAllowPrintedEdits, chkArchiveAfterInvoice;
+
+private:
+    void applyEnabling();
+
+    TConfig& m_config;
+};

@@ -1,0 +1,387 @@
+#include "TRecordEditor.h"
+
+#include "app/DateTimeText.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/TConfig.h"
+#include "data/DbTransaction.h"
+#include "data/TDM.h"
+#include "security/SecurityHelp.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+TRecordEditor::TRecordEditor(TDM& dm, UserPrompt& prompt, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_launcher(&DesktopShellLauncher::instance()) {
+    AutoComplete = dm.config().AutoFill;
+}
+
+void TRecordEditor::setUpCommands(const QString& word) {
+    btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
+                     QStringLiteral("Clear fields to enter new ") + word};
+    btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
+                      QStringLiteral("Edit the current ") + word, false};
+    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
+                      QStringLiteral("Save changes to the current ") + word, false};
+    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(),
+                        QStringLiteral("Delete the current ") + word, false};
+    btnHelp = Command{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
+    btnOK = Command{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
+}
+
+RecordField& TRecordEditor::addField(const QString& name, const QString& label, const QString& column, FieldKind kind,
+                                     int maxLength) {
+    RecordField added;
+    added.name = name;
+    added.label = label;
+    added.column = column;
+    added.kind = kind;
+    added.maxLength = maxLength;
+    added.idsInFirstColumn = config().IDsInFirstColumn;
+    Fields.push_back(added);
+    return Fields.back();
+}
+
+RecordField& TRecordEditor::field(const QString& name) {
+    for (RecordField& candidate : Fields) {
+        if (candidate.name == name)
+            return candidate;
+    }
+    throw ChvError(QStringLiteral("No field ") + name);
+}
+
+const RecordField& TRecordEditor::field(const QString& name) const {
+    return const_cast<TRecordEditor*>(this)->field(name);
+}
+
+TConfig& TRecordEditor::config() const {
+    return m_dm.config();
+}
+
+bool TRecordEditor::idsInFirstColumn() const {
+    return config().IDsInFirstColumn;
+}
+
+QString TRecordEditor::ChosenID() const {
+    return SelectedID(cboRecord, idsInFirstColumn(), false);
+}
+
+void TRecordEditor::warn(const QString& text) {
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+}
+
+void TRecordEditor::focusField(const QString& name, bool select) {
+    FocusedField = name;
+    SelectFocusedText = select;
+}
+
+void TRecordEditor::FormShow() {
+    fillLists();
+    cboRecord.setItemIndex(cboRecord.isEmpty() ? -1 : 0);
+    LoadRecord(ChosenID());
+    btnSave.enabled = false;
+    btnEdit.enabled = false;
+    btnDelete.enabled = false;
+    emit changed();
+}
+
+void TRecordEditor::SelectRecord(int index) {
+    cboRecord.setItemIndex(index);
+    LoadRecord(ChosenID());
+}
+
+void TRecordEditor::emptyFields() {
+    for (RecordField& each : Fields) {
+        each.text.clear();
+        each.checked = each.kind == FieldKind::Check;
+        if (each.kind == FieldKind::Lookup)
+            each.list.setItemIndex(-1);
+    }
+}
+
+void TRecordEditor::LoadRecord(const QString& id) {
+    bool found = false;
+    try {
+        QSqlQuery query = m_dm.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table(), keyColumn()), {id});
+        if (query.next()) {
+            readRow(query.record());
+            found = true;
+        }
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+    if (!found) {
+        emptyFields();
+        cboRecord.setItemIndex(-1);
+    }
+    btnEdit.enabled = found;
+    btnDelete.enabled = found;
+    emit changed();
+}
+
+void TRecordEditor::readRow(const QSqlRecord& row) {
+    for (RecordField& each : Fields) {
+        const QVariant value = row.value(each.column);
+        switch (each.kind) {
+        case FieldKind::Text:
+            each.text = value.toString();
+            break;
+        case FieldKind::Number:
+            each.text = RealToDotText(value.toDouble());
+            break;
+        case FieldKind::Money:
+            each.text = QString::number(value.toDouble(), 'f', 2);
+            break;
+        case FieldKind::WholeNumber:
+            each.text = QString::number(value.toInt());
+            break;
+        case FieldKind::Date: {
+            const QDate date = TDM::toDate(value);
+            each.text = date.isValid() ? FormatSQLDate(date) : QString();
+            break;
+        }
+        case FieldKind::Check:
+            each.checked = value.toInt() != 0;
+            break;
+        case FieldKind::Lookup:
+            selectInLookup(each, value.toString());
+            break;
+        }
+    }
+}
+
+void TRecordEditor::selectInLookup(RecordField& lookup, const QString& id) {
+    int index = IndexOfID(id, lookup.list, lookup.idsInFirstColumn);
+    // A stored ID that the list does not offer (inactive, or outside the login's assignments) gets a row of
+    // its own, so that saving the record keeps it instead of blanking it.
+    if (index < 0 && !id.isEmpty()) {
+        if (lookup.idsInFirstColumn)
+            lookup.list.addRow(id, QString(), QString());
+        else
+            lookup.list.addRow(QString(), QString(), id);
+        index = lookup.list.count() - 1;
+    }
+    lookup.list.setItemIndex(index);
+}
+
+void TRecordEditor::New() {
+    Editing = true;
+    btnEdit.enabled = false;
+    btnSave.enabled = false;
+    emptyFields();
+    FieldsReadOnly = true;
+    sOldKey.clear();
+    edtID.text.clear();
+    cboRecord.setItemIndex(-1);
+    focusField(QStringLiteral("edtID"), false);
+    emit changed();
+}
+
+void TRecordEditor::IDFieldExit() {
+    if (!Editing || edtID.text.trimmed().isEmpty() || !FieldsReadOnly)
+        return;
+    btnSave.enabled = true;
+    FieldsReadOnly = false;
+    focusField(firstFieldName(), false);
+    emit changed();
+}
+
+void TRecordEditor::Edit() {
+    const QString id = ChosenID();
+    if (id.isEmpty())
+        return;
+    sOldKey = id;
+    Editing = true;
+    edtID.text = id;
+    btnEdit.enabled = false;
+    btnSave.enabled = true;
+    FieldsReadOnly = false;
+    emit changed();
+}
+
+void TRecordEditor::normalise(RecordField& each) {
+    if (each.kind == FieldKind::Money)
+        each.text = QString::number(ExtractNumber(each.text), 'f', 2);
+    else if (each.kind == FieldKind::WholeNumber)
+        each.text = QString::number(FirstInteger(each.text));
+}
+
+void TRecordEditor::FieldExit(const QString& name) {
+    RecordField& left = field(name);
+    if (left.kind != FieldKind::Money && left.kind != FieldKind::WholeNumber)
+        return;
+    normalise(left);
+    emit changed();
+}
+
+QVariant TRecordEditor::valueOf(const RecordField& each) const {
+    switch (each.kind) {
+    case FieldKind::Text:
+        return each.text;
+    case FieldKind::Money:
+        return ExtractNumber(each.text);
+    case FieldKind::WholeNumber:
+        return FirstInteger(each.text);
+    case FieldKind::Number:
+        return TextToRealOrZero(each.text);
+    case FieldKind::Date:
+        return each.text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QDate))
+                                             : QVariant(ParseSQLDate(each.text));
+    case FieldKind::Check:
+        return each.checked ? 1 : 0;
+    case FieldKind::Lookup:
+        return SelectedID(each.list, each.idsInFirstColumn, false);
+    }
+    return {};
+}
+
+bool TRecordEditor::Save() {
+    const QString id = edtID.text.trimmed();
+    if (id.isEmpty()) {
+        warn(QStringLiteral("You must enter an ID."));
+        focusField(QStringLiteral("edtID"));
+        emit changed();
+        return false;
+    }
+    if (!validate()) {
+        emit changed();
+        return false;
+    }
+    for (RecordField& each : Fields)
+        normalise(each);
+    for (const RecordField& each : Fields) {
+        if (each.kind != FieldKind::Date || each.text.trimmed().isEmpty())
+            continue;
+        try {
+            ParseSQLDate(each.text);
+        } catch (const ChvError& error) {
+            warn(error.message());
+            focusField(each.name);
+            emit changed();
+            return false;
+        }
+    }
+    const QString key = sOldKey.isEmpty() ? id : sOldKey;
+    const bool renamed = !sOldKey.isEmpty() && id != sOldKey;
+    bool moveLinked = false;
+    if (renamed)
+        moveLinked = ShowConfirmation(m_prompt, renameQuestion(), ButtonSet::YesNo) == PromptButton::Yes;
+    try {
+        const bool exists = m_dm.hasRow(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(existenceColumn(), table(), keyColumn()), {key});
+        if (exists && sOldKey.isEmpty() &&
+            ShowConfirmation(m_prompt, QStringLiteral("This record already exists. Do you want to replace it?"),
+                             ButtonSet::YesNo) != PromptButton::Yes) {
+            emit changed();
+            return false;
+        }
+        // The linked rows and the record change together: a refused statement leaves every table as it was.
+        DbTransaction transaction(m_dm.database());
+        if (moveLinked) {
+            for (const LinkedColumn& linked : linkedColumns())
+                m_dm.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(linked.table, linked.column),
+                          {id, sOldKey});
+        }
+        writeRecord(exists, key);
+        transaction.commit();
+    } catch (const ChvError& error) {
+        warn(error.message());
+        emit changed();
+        return false;
+    }
+    Editing = false;
+    sOldKey.clear();
+    btnEdit.enabled = true;
+    btnDelete.enabled = true;
+    btnSave.enabled = false;
+    FieldsReadOnly = true;
+    reloadRecordList();
+    cboRecord.setItemIndex(IndexOfID(id, cboRecord, idsInFirstColumn()));
+    LoadRecord(id);
+    return true;
+}
+
+void TRecordEditor::writeRecord(bool exists, const QString& key) {
+    QStringList columns{keyColumn()};
+    QVariantList values{edtID.text.trimmed()};
+    for (const RecordField& each : Fields) {
+        columns << each.column;
+        values << m_dm.bindable(valueOf(each));
+    }
+    if (exists) {
+        QStringList assignments;
+        for (const QString& column : columns)
+            assignments << column + QStringLiteral(" = ?");
+        values << key;
+        m_dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(table(), assignments.join(QStringLiteral(", ")), keyColumn()),
+                  values);
+    } else {
+        const QStringList marks(columns.size(), QStringLiteral("?"));
+        m_dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                  values);
+    }
+}
+
+void TRecordEditor::deleteRecord(const QString& id) {
+    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table(), keyColumn()), {id});
+}
+
+void TRecordEditor::showDeleteError(const ChvError& error) {
+    warn(error.message());
+}
+
+void TRecordEditor::Delete() {
+    if (btnSave.enabled &&
+        ShowConfirmation(m_prompt,
+                         QStringLiteral("You have not saved changes made to this %1. Do you still want to delete?")
+                             .arg(deleteWord()),
+                         ButtonSet::YesNo) != PromptButton::Yes)
+        return;
+    if (ShowConfirmation(m_prompt, QStringLiteral("Are you sure you want to delete this %1?").arg(deleteWord()),
+                         ButtonSet::YesNo) != PromptButton::Yes)
+        return;
+    const QString id = Editing ? sOldKey : ChosenID();
+    if (id.isEmpty())
+        return;
+    try {
+        deleteRecord(id);
+    } catch (const ChvError& error) {
+        showDeleteError(error);
+        emit changed();
+        return;
+    }
+    Editing = false;
+    sOldKey.clear();
+    btnEdit.enabled = true;
+    btnSave.enabled = false;
+    FieldsReadOnly = true;
+    const int removed = IndexOfID(id, cboRecord, idsInFirstColumn());
+    if (removed >= 0)
+        cboRecord.removeRow(removed);
+    // The removed entry took the selection with it: the last entry is shown next.
+    const int selected = cboRecord.itemIndex();
+    cboRecord.setItemIndex(selected <= 0 ? cboRecord.count() - 1 : selected - 1);
+    LoadRecord(ChosenID());
+}
+
+bool TRecordEditor::CloseQuery() {
+    if (!btnSave.enabled)
+        return true;
+    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
+    case PromptButton::Yes:
+        return Save();
+    case PromptButton::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRecordEditor::Help() {
+    ShowHelpTopic(config(), m_prompt, HelpContext, *m_launcher);
+}

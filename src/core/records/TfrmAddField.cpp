@@ -1,0 +1,99 @@
+#include "TfrmAddField.h"
+
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/TConfig.h"
+#include "data/AccountLists.h"
+#include "data/TDM.h"
+
+TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString& initialText, const QString& projectId,
+                           QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_kind(kind) {
+    const TConfig& config = dm.config();
+    IDsInFirstColumn = config.IDsInFirstColumn;
+    AutoComplete = config.AutoFill;
+    edtID.text = initialText.left(IDMaxLength);
+    edtDescription.text = initialText.left(DescriptionMaxLength);
+    edtRate.text = QStringLiteral("0.00");
+    const QString term = kind == Kind::Project ? config.ProjectTerm
+                         : kind == Kind::Task  ? config.TaskTerm
+                                               : config.ClientTerm;
+    lblPrompt.text = Translate(QStringLiteral("Enter the new")) + QLatin1Char(' ') + term + QLatin1Char(' ') +
+                     Translate(QStringLiteral("ID and description."));
+    lblLookup.visible = kind != Kind::Client;
+    cboLookup.visible = lblLookup.visible;
+    if (kind == Kind::Project) {
+        lblLookup.text = config.ClientTerm + QLatin1Char(':');
+        LoadClientList(dm, cboLookup);
+        cboLookup.setItemIndex(0);
+    } else if (kind == Kind::Task) {
+        lblLookup.text = config.ProjectTerm + QLatin1Char(':');
+        LoadProjectList(dm, cboLookup, QString(), false);
+        const int index = IndexOfID(projectId, cboLookup, IDsInFirstColumn);
+        cboLookup.setItemIndex(index < 0 ? 0 : index);
+    }
+    FocusedField = QStringLiteral("edtID");
+}
+
+TConfig& TfrmAddField::config() const {
+    return m_dm.config();
+}
+
+bool TfrmAddField::refuse(const QString& text, const QString& focus) {
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+    FocusedField = focus;
+    emit changed();
+    return false;
+}
+
+void TfrmAddField::RateExit() {
+    edtRate.text = QString::number(ExtractNumber(edtRate.text), 'f', 2);
+    emit changed();
+}
+
+bool TfrmAddField::Ok() {
+    const QString id = edtID.text.trimmed();
+    const QString description = edtDescription.text;
+    if (id.isEmpty())
+        return refuse(QStringLiteral("You must enter an ID."), QStringLiteral("edtID"));
+    if (id.size() > IDMaxLength)
+        return refuse(QStringLiteral("The ID field can only be 15 characters or less."), QStringLiteral("edtID"));
+    if (description.trimmed().isEmpty())
+        return refuse(QStringLiteral("You must enter a Description."), QStringLiteral("edtDescription"));
+    // Projects and tasks keep a shorter description than clients keep names.
+    const int limit = m_kind == Kind::Client ? 50 : 30;
+    if (description.size() > limit)
+        return refuse(Translate(QStringLiteral("The name field can only be")) + QLatin1Char(' ') +
+                          QString::number(limit) + QLatin1Char(' ') + Translate(QStringLiteral("characters or less.")),
+                      QStringLiteral("edtDescription"));
+    RateExit();
+    const double rate = ExtractNumber(edtRate.text);
+    const QString chosen = SelectedID(cboLookup, IDsInFirstColumn, false);
+    try {
+        if (m_kind == Kind::Project) {
+            if (m_dm.hasRow(QStringLiteral("SELECT Active FROM Projects WHERE ProjectID = ?"), {id}))
+                return refuse(QStringLiteral("This project already exists."), QStringLiteral("edtID"));
+            m_dm.exec(
+                QStringLiteral("INSERT INTO Projects (ProjectID, Description, Rate, ClientID) VALUES (?, ?, ?, ?)"),
+                {id, description, rate, chosen});
+        } else if (m_kind == Kind::Task) {
+            if (m_dm.hasRow(QStringLiteral("SELECT Active FROM Tasks WHERE TaskID = ?"), {id}))
+                return refuse(QStringLiteral("This task already exists."), QStringLiteral("edtID"));
+            m_dm.exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description, Rate, ProjectID) VALUES (?, ?, ?, ?)"),
+                      {id, description, rate, chosen});
+        } else {
+            if (m_dm.hasRow(QStringLiteral("SELECT Active FROM Clients WHERE ClientID = ?"), {id}))
+                return refuse(QStringLiteral("This client already exists."), QStringLiteral("edtID"));
+            m_dm.exec(QStringLiteral("INSERT INTO Clients (ClientID, Name, Rate) VALUES (?, ?, ?)"),
+                      {id, description, rate});
+        }
+    } catch (const ChvError& error) {
+        return refuse(error.message(), QStringLiteral("edtID"));
+    }
+    NewID = id;
+    return true;
+}

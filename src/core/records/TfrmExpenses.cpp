@@ -1,0 +1,256 @@
+#include "TfrmExpenses.h"
+
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/TConfig.h"
+#include "data/TDM.h"
+#include "security/TSecure.h"
+
+#include <QSqlQuery>
+
+const QStringList TfrmExpenses::Columns{
+    QStringLiteral("ExpenseID"), QStringLiteral("Description"), QStringLiteral("ClientID"), QStringLiteral("ProjectID"),
+    QStringLiteral("TaskID"),    QStringLiteral("LoginID"),     QStringLiteral("Invoice"),  QStringLiteral("Amount"),
+    QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
+
+TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_account(account) {
+    btnNew =
+        Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(), QStringLiteral("Add new expense record")};
+    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
+                      QStringLiteral("Save expense record"), false};
+    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(), QString()};
+    for (TextField* readOnly : {&edtExpenseID, &edtProject, &edtTask, &edtClient, &edtLoginID})
+        readOnly->enabled = false;
+}
+
+TConfig& TfrmExpenses::config() const {
+    return m_dm.config();
+}
+
+QString TfrmExpenses::newText() {
+    return Translate(QStringLiteral("New"));
+}
+
+bool TfrmExpenses::restricted() const {
+    return config().Security().Security && !config().IsAdmin();
+}
+
+QString TfrmExpenses::gridQuery(QVariantList* values) const {
+    QStringList conditions{QStringLiteral("ExpenseDate = ?")};
+    *values = {m_dm.bindable(m_account.date)};
+    const auto add = [&](const QString& column, const QString& value) {
+        if (value.isEmpty())
+            return;
+        conditions << column + QStringLiteral(" = ?");
+        *values << value;
+    };
+    if (restricted())
+        add(QStringLiteral("LoginID"), config().LoginID);
+    add(QStringLiteral("ProjectID"), m_account.projectId);
+    add(QStringLiteral("TaskID"), m_account.taskId);
+    add(QStringLiteral("ClientID"), m_account.clientId);
+    return QStringLiteral("SELECT %1 FROM Expenses WHERE %2 ORDER BY ExpenseID")
+        .arg(Columns.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND ")));
+}
+
+void TfrmExpenses::refresh() {
+    Rows.clear();
+    QVariantList values;
+    QSqlQuery query = m_dm.exec(gridQuery(&values), values);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < Columns.size(); ++column)
+            row << query.value(column);
+        Rows << row;
+    }
+    if (CurrentRow >= Rows.size())
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+    if (CurrentRow < 0 && !Rows.isEmpty())
+        CurrentRow = 0;
+}
+
+void TfrmExpenses::FormShow() {
+    chkNewRecordAfterSave = config().NewExpenseRecordAfterSave;
+    chkClearFieldsOnNew = config().ClearFieldsOnNewExpenseRecord;
+    try {
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    if (!Rows.isEmpty()) {
+        LoadCurrentRow();
+    } else {
+        edtExpenseID.text = newText();
+        edtProject.text = m_account.projectId;
+        edtTask.text = m_account.taskId;
+        edtClient.text = m_account.clientId;
+        edtLoginID.text = config().LoginID;
+        edtDate = m_account.date;
+    }
+    if (config().Security().Security && config().DataReadOnly && !config().IsAdmin()) {
+        btnNew.enabled = false;
+        btnSave.enabled = false;
+    }
+    emit changed();
+}
+
+void TfrmExpenses::showRow(int row) {
+    const QVariantList& values = Rows.at(row);
+    edtExpenseID.text = values.at(0).toString();
+    edtDescription.text = values.at(1).toString();
+    edtClient.text = values.at(2).toString();
+    edtProject.text = values.at(3).toString();
+    edtTask.text = values.at(4).toString();
+    edtLoginID.text = values.at(5).toString();
+    edtInvoice.text = values.at(6).toString();
+    edtAmount.text = QString::number(values.at(7).toDouble(), 'f', 2);
+    edtCurrency.text = values.at(8).isNull() ? QString() : QString::number(values.at(8).toInt());
+    edtDate = TDM::toDate(values.at(9));
+}
+
+void TfrmExpenses::LoadCurrentRow() {
+    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+        return;
+    showRow(CurrentRow);
+    btnSave.enabled = false;
+    emit changed();
+}
+
+void TfrmExpenses::SelectRow(int row) {
+    CurrentRow = row;
+    emit changed();
+}
+
+void TfrmExpenses::New() {
+    edtExpenseID.text = newText();
+    if (chkClearFieldsOnNew) {
+        edtDescription.text.clear();
+        edtInvoice.text.clear();
+        edtAmount.text.clear();
+        edtCurrency.text.clear();
+    }
+    btnSave.enabled = true;
+    emit changed();
+}
+
+void TfrmExpenses::AmountExit() {
+    edtAmount.text = QString::number(ExtractNumber(edtAmount.text), 'f', 2);
+    emit changed();
+}
+
+bool TfrmExpenses::Save() {
+    if (edtAmount.text.isEmpty() && edtDescription.text.isEmpty() && edtInvoice.text.isEmpty() &&
+        ShowConfirmation(m_prompt, QStringLiteral("Are you sure you want to add a blank expense record?")) !=
+            PromptButton::Yes)
+        return false;
+    edtAmount.text = QString::number(ExtractNumber(edtAmount.text), 'f', 2);
+    edtCurrency.text = QString::number(FirstInteger(edtCurrency.text));
+    const bool isNew = edtExpenseID.text == newText();
+    const QVariantList values{edtDescription.text,
+                              edtProject.text,
+                              edtTask.text,
+                              edtClient.text,
+                              edtLoginID.text,
+                              edtInvoice.text,
+                              ExtractNumber(edtAmount.text),
+                              FirstInteger(edtCurrency.text),
+                              m_dm.bindable(edtDate)};
+    try {
+        if (!isNew) {
+            const int id = edtExpenseID.text.toInt();
+            if (!m_dm.hasRow(QStringLiteral("SELECT ExpenseID FROM Expenses WHERE ExpenseID = ?"), {id})) {
+                ShowMessageBox(m_prompt,
+                               Translate(QStringLiteral("Expense record with ID:")) + QLatin1Char(' ') +
+                                   edtExpenseID.text + QLatin1Char(' ') +
+                                   Translate(QStringLiteral("could not be found.")),
+                               MessageIcon::Warning);
+                emit changed();
+                return false;
+            }
+            m_dm.exec(QStringLiteral("UPDATE Expenses SET Description = ?, ProjectID = ?, TaskID = ?, ClientID = ?, "
+                                     "LoginID = ?, Invoice = ?, Amount = ?, Currency = ?, ExpenseDate = ? "
+                                     "WHERE ExpenseID = ?"),
+                      QVariantList(values) << id);
+        } else {
+            m_dm.exec(
+                QStringLiteral("INSERT INTO Expenses (Description, ProjectID, TaskID, ClientID, LoginID, Invoice, "
+                               "Amount, Currency, ExpenseDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values);
+        }
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        emit changed();
+        return false;
+    }
+    // With "New record after save" the form is ready for the next expense, Save included.
+    if (chkNewRecordAfterSave) {
+        New();
+        return true;
+    }
+    if (isNew && !Rows.isEmpty()) {
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+        showRow(CurrentRow);
+    }
+    btnSave.enabled = false;
+    emit changed();
+    return true;
+}
+
+void TfrmExpenses::Delete() {
+    const bool isNew = edtExpenseID.text == newText();
+    try {
+        if (!isNew)
+            m_dm.exec(QStringLiteral("DELETE FROM Expenses WHERE ExpenseID = ?"), {edtExpenseID.text.toInt()});
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
+    }
+    if (isNew && !Rows.isEmpty())
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+    btnSave.enabled = false;
+    if (!Rows.isEmpty())
+        showRow(CurrentRow);
+    emit changed();
+}
+
+void TfrmExpenses::DeleteGridRow() {
+    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+        return;
+    const QString id = Rows.at(CurrentRow).at(0).toString();
+    if (ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
+                                       QLatin1Char(' ') + id + QLatin1Char('?')) == PromptButton::Yes) {
+        try {
+            m_dm.exec(QStringLiteral("DELETE FROM Expenses WHERE ExpenseID = ?"), {id.toInt()});
+            refresh();
+        } catch (const ChvError& error) {
+            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        }
+        if (!Rows.isEmpty())
+            showRow(CurrentRow);
+    }
+    btnSave.enabled = false;
+    emit changed();
+}
+
+bool TfrmExpenses::CloseQuery() {
+    if (btnSave.enabled) {
+        const PromptButton answer = ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel);
+        if (answer == PromptButton::Cancel || (answer == PromptButton::Yes && !Save()))
+            return false;
+    }
+    config().NewExpenseRecordAfterSave = chkNewRecordAfterSave;
+    config().ClearFieldsOnNewExpenseRecord = chkClearFieldsOnNew;
+    try {
+        config().SaveUserSettings();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    return true;
+}

@@ -1,0 +1,365 @@
+#include "TfrmManageEstimates.h"
+
+#include "EmailCheck.h"
+#include "app/ChvError.h"
+#include "app/Clock.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/TConfig.h"
+#include "data/AccountLists.h"
+#include "data/TDM.h"
+#include "security/TSecure.h"
+#include "security/WorkGroups.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// A stored ID that the list does not offer (inactive, or outside the login's assignments) gets a row of its own,
+// so that saving keeps it instead of blanking it.
+void selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn) {
+    int index = IndexOfID(id, list, idsInFirstColumn);
+    if (index < 0 && !id.isEmpty()) {
+        if (idsInFirstColumn)
+            list.addRow(id, QString(), QString());
+        else
+            list.addRow(QString(), QString(), id);
+        index = list.count() - 1;
+    }
+    list.setItemIndex(index);
+}
+
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+} // namespace
+
+const QStringList TfrmManageEstimates::Columns{
+    QStringLiteral("EstID"),     QStringLiteral("Description"), QStringLiteral("LoginID"),  QStringLiteral("ClientID"),
+    QStringLiteral("ProjectID"), QStringLiteral("TaskID"),      QStringLiteral("EstHrs"),   QStringLiteral("ActHrs"),
+    QStringLiteral("EstCost"),   QStringLiteral("ActCost"),     QStringLiteral("EstStart"), QStringLiteral("EstFinish"),
+    QStringLiteral("ActStart"),  QStringLiteral("ActFinish"),   QStringLiteral("Priority"), QStringLiteral("Status"),
+    QStringLiteral("EMail"),     QStringLiteral("Notified")};
+
+TfrmManageEstimates::TfrmManageEstimates(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_account(account) {
+    btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
+                     QStringLiteral("Clear fields to enter new estimate")};
+    btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
+                      QStringLiteral("Edit the current estimate"), false};
+    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
+                      QStringLiteral("Save changes to the current estimate"), false};
+    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(),
+                        QStringLiteral("Delete the current estimate"), false};
+    btnHelp = Command{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
+    btnOK = Command{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
+    edtEstID.enabled = false;
+    const TConfig& settings = dm.config();
+    const QString id = Translate(QStringLiteral("ID:"));
+    lblClient.text = settings.ClientTerm + QLatin1Char(' ') + id;
+    lblProject.text = settings.ProjectTerm + QLatin1Char(' ') + id;
+    lblTask.text = settings.TaskTerm + QLatin1Char(' ') + id;
+}
+
+TConfig& TfrmManageEstimates::config() const {
+    return m_dm.config();
+}
+
+bool TfrmManageEstimates::restricted() const {
+    return config().Security().Security && !config().IsAdmin();
+}
+
+bool TfrmManageEstimates::mayChange() const {
+    return config().IsAdmin() || !config().Security().Security || !config().DataReadOnly;
+}
+
+QString TfrmManageEstimates::chosen(const PickList& list) const {
+    return SelectedID(list, config().IDsInFirstColumn, false);
+}
+
+QString TfrmManageEstimates::gridQuery(QVariantList* values) const {
+    values->clear();
+    QString sql = QStringLiteral("SELECT %1 FROM Estimate").arg(Columns.join(QStringLiteral(", ")));
+    if (restricted() && !config().LoginID.isEmpty()) {
+        sql += QStringLiteral(" WHERE LoginID = ?");
+        *values << config().LoginID;
+    }
+    return sql + QStringLiteral(" ORDER BY EstID");
+}
+
+void TfrmManageEstimates::refresh() {
+    Rows.clear();
+    QVariantList values;
+    QSqlQuery query = m_dm.exec(gridQuery(&values), values);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < Columns.size(); ++column)
+            row << query.value(column);
+        Rows << row;
+    }
+    if (CurrentRow >= Rows.size())
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+    if (CurrentRow < 0 && !Rows.isEmpty())
+        CurrentRow = 0;
+}
+
+void TfrmManageEstimates::FormShow() {
+    TConfig& settings = config();
+    const bool administrator = settings.Security().Security && settings.IsAdmin();
+    if (administrator) {
+        FillLoginPicker(m_dm, cboLoginIDItems);
+        if (!cboLoginIDItems.contains(settings.LoginID))
+            cboLoginIDItems << settings.LoginID;
+    } else {
+        cboLoginIDItems = QStringList{settings.LoginID};
+    }
+    cboLoginID.text = settings.LoginID;
+    cboLoginID.enabled = administrator;
+    LoadClientList(m_dm, cboClient);
+    LoadProjectList(m_dm, cboProject, QString(), false);
+    LoadTaskList(m_dm, cboTask, QString());
+    try {
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    if (!Rows.isEmpty()) {
+        LoadCurrentRow();
+    } else {
+        clearForm();
+        const bool first = settings.IDsInFirstColumn;
+        cboClient.setItemIndex(IndexOfID(m_account.clientId, cboClient, first));
+        cboProject.setItemIndex(IndexOfID(m_account.projectId, cboProject, first));
+        cboTask.setItemIndex(IndexOfID(m_account.taskId, cboTask, first));
+    }
+    emit changed();
+}
+
+void TfrmManageEstimates::SelectRow(int row) {
+    CurrentRow = row;
+    emit changed();
+}
+
+void TfrmManageEstimates::clearForm() {
+    const QDate today = m_dm.clock().today();
+    for (TextField* text : {&edtEstID, &edtDescription, &edtEstHrs, &edtActHrs, &edtEstCost, &edtActCost, &edtPriority,
+                            &edtStatus, &edtEMail})
+        text->text.clear();
+    for (PickList* list : {&cboClient, &cboProject, &cboTask})
+        list->setItemIndex(-1);
+    for (QDate* date : {&dtEstStart, &dtEstFinish, &dtActStart, &dtActFinish})
+        *date = today;
+    cboLoginID.text = config().LoginID;
+    chkNotified = false;
+}
+
+void TfrmManageEstimates::showRow(int row) {
+    const QVariantList& values = Rows.at(row);
+    const bool first = config().IDsInFirstColumn;
+    edtEstID.text = values.at(0).toString();
+    edtDescription.text = values.at(1).toString();
+    cboLoginID.text = values.at(2).toString();
+    selectOrKeep(cboClient, values.at(3).toString(), first);
+    selectOrKeep(cboProject, values.at(4).toString(), first);
+    selectOrKeep(cboTask, values.at(5).toString(), first);
+    edtEstHrs.text = QString::number(values.at(6).toDouble(), 'f', 2);
+    edtActHrs.text = QString::number(values.at(7).toDouble(), 'f', 2);
+    edtEstCost.text = QString::number(values.at(8).toDouble(), 'f', 2);
+    edtActCost.text = QString::number(values.at(9).toDouble(), 'f', 2);
+    dtEstStart = TDM::toDate(values.at(10));
+    dtEstFinish = TDM::toDate(values.at(11));
+    dtActStart = TDM::toDate(values.at(12));
+    dtActFinish = TDM::toDate(values.at(13));
+    edtPriority.text = QString::number(values.at(14).toInt());
+    edtStatus.text = QString::number(values.at(15).toInt());
+    edtEMail.text = values.at(16).toString();
+    chkNotified = values.at(17).toInt() != 0;
+}
+
+void TfrmManageEstimates::LoadCurrentRow() {
+    if (Rows.isEmpty()) {
+        clearForm();
+        emit changed();
+        return;
+    }
+    btnEdit.enabled = mayChange();
+    btnDelete.enabled = btnEdit.enabled;
+    if (btnSave.enabled &&
+        ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel) == PromptButton::Yes)
+        Save();
+    if (CurrentRow >= 0 && CurrentRow < Rows.size())
+        showRow(CurrentRow);
+    btnSave.enabled = false;
+    FormReadOnly = true;
+    emit changed();
+}
+
+void TfrmManageEstimates::New() {
+    btnEdit.enabled = false;
+    btnSave.enabled = true;
+    btnDelete.enabled = false;
+    clearForm();
+    FormReadOnly = false;
+    FocusedField = QStringLiteral("edtDescription");
+    emit changed();
+}
+
+void TfrmManageEstimates::Edit() {
+    btnEdit.enabled = false;
+    btnSave.enabled = true;
+    FormReadOnly = false;
+    emit changed();
+}
+
+void TfrmManageEstimates::NumberExit(TextField& field) {
+    field.text = QString::number(ExtractNumber(field.text), 'f', 2);
+    emit changed();
+}
+
+void TfrmManageEstimates::DateChanged() {
+    btnSave.enabled = true;
+    emit changed();
+}
+
+bool TfrmManageEstimates::refuse(const QString& text, const QString& focus) {
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+    FocusedField = focus;
+    emit changed();
+    return false;
+}
+
+bool TfrmManageEstimates::Save() {
+    if (!edtPriority.text.isEmpty() && !IsAllDigits(edtPriority.text))
+        return refuse(QStringLiteral("Priority must be an unsigned integer."), QStringLiteral("edtPriority"));
+    if (!edtStatus.text.isEmpty() && !IsAllDigits(edtStatus.text))
+        return refuse(QStringLiteral("Status must be an unsigned integer."), QStringLiteral("edtStatus"));
+    if (dtEstFinish < dtEstStart)
+        return refuse(QStringLiteral("Your estimate start date cannot be sooner that the estimate end date."),
+                      QStringLiteral("dtEstStart"));
+    if (dtActFinish < dtActStart)
+        return refuse(QStringLiteral("Your actual start date cannot be sooner that the actual end date."),
+                      QStringLiteral("dtActStart"));
+    if (!edtEMail.text.isEmpty() && !IsValidEmailAddress(edtEMail.text))
+        return refuse(QStringLiteral("This is not a valid email address."), QStringLiteral("edtEMail"));
+    edtEstHrs.text = QString::number(FirstInteger(edtEstHrs.text));
+    edtActHrs.text = QString::number(FirstInteger(edtActHrs.text));
+    edtEstCost.text = QString::number(ExtractNumber(edtEstCost.text), 'f', 2);
+    edtActCost.text = QString::number(ExtractNumber(edtActCost.text), 'f', 2);
+    edtPriority.text = QString::number(FirstInteger(edtPriority.text));
+    edtStatus.text = QString::number(FirstInteger(edtStatus.text));
+    const QVariantList values{textOrNull(edtDescription.text),
+                              textOrNull(cboLoginID.text),
+                              textOrNull(chosen(cboClient)),
+                              textOrNull(chosen(cboProject)),
+                              textOrNull(chosen(cboTask)),
+                              FirstInteger(edtEstHrs.text),
+                              FirstInteger(edtActHrs.text),
+                              ExtractNumber(edtEstCost.text),
+                              ExtractNumber(edtActCost.text),
+                              m_dm.bindable(dtEstStart),
+                              m_dm.bindable(dtEstFinish),
+                              m_dm.bindable(dtActStart),
+                              m_dm.bindable(dtActFinish),
+                              FirstInteger(edtPriority.text),
+                              FirstInteger(edtStatus.text),
+                              textOrNull(edtEMail.text),
+                              chkNotified ? 1 : 0};
+    bool inserted = false;
+    try {
+        const bool exists =
+            !edtEstID.text.isEmpty() &&
+            m_dm.hasRow(QStringLiteral("SELECT Priority FROM Estimate WHERE EstID = ?"), {edtEstID.text.toInt()});
+        if (exists && !btnDelete.enabled &&
+            ShowConfirmation(m_prompt, QStringLiteral("A record for this employee, client. project, task combination "
+                                                      "already exists. Do you want to replace it?")) !=
+                PromptButton::Yes) {
+            emit changed();
+            return false;
+        }
+        if (exists) {
+            m_dm.exec(QStringLiteral("UPDATE Estimate SET Description = ?, LoginID = ?, ClientID = ?, ProjectID = ?, "
+                                     "TaskID = ?, EstHrs = ?, ActHrs = ?, EstCost = ?, ActCost = ?, EstStart = ?, "
+                                     "EstFinish = ?, ActStart = ?, ActFinish = ?, Priority = ?, Status = ?, EMail = ?, "
+                                     "Notified = ? WHERE EstID = ?"),
+                      QVariantList(values) << edtEstID.text.toInt());
+        } else {
+            m_dm.exec(
+                QStringLiteral("INSERT INTO Estimate (Description, LoginID, ClientID, ProjectID, TaskID, EstHrs, "
+                               "ActHrs, EstCost, ActCost, EstStart, EstFinish, ActStart, ActFinish, Priority, "
+                               "Status, EMail, Notified) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values);
+            inserted = true;
+        }
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        emit changed();
+        return false;
+    }
+    btnEdit.enabled = true;
+    btnSave.enabled = false;
+    FormReadOnly = true;
+    if (inserted) {
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+        LoadCurrentRow();
+    }
+    emit changed();
+    return true;
+}
+
+void TfrmManageEstimates::Delete() {
+    if (btnSave.enabled &&
+        ShowConfirmation(m_prompt, QStringLiteral("You have not saved changes made to this estimate. Do you still want "
+                                                  "to delete?")) != PromptButton::Yes)
+        return;
+    if (ShowConfirmation(m_prompt, QStringLiteral("Are you sure you want to delete this estimate?")) !=
+        PromptButton::Yes)
+        return;
+    try {
+        if (!edtEstID.text.isEmpty())
+            m_dm.exec(QStringLiteral("DELETE FROM Estimate WHERE EstID = ?"), {edtEstID.text.toInt()});
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
+    }
+    btnSave.enabled = false;
+    LoadCurrentRow();
+    btnEdit.enabled = mayChange() && !Rows.isEmpty();
+    FormReadOnly = true;
+    emit changed();
+}
+
+void TfrmManageEstimates::DeleteGridRow() {
+    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+        return;
+    const QString id = Rows.at(CurrentRow).at(0).toString();
+    if (ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
+                                       QLatin1Char(' ') + id + QLatin1Char('?')) == PromptButton::Yes) {
+        try {
+            m_dm.exec(QStringLiteral("DELETE FROM Estimate WHERE EstID = ?"), {id.toInt()});
+            refresh();
+        } catch (const ChvError& error) {
+            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        }
+    }
+    btnSave.enabled = false;
+    emit changed();
+}
+
+bool TfrmManageEstimates::CloseQuery() {
+    if (!btnSave.enabled)
+        return true;
+    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
+    case PromptButton::Yes:
+        return Save();
+    case PromptButton::No:
+        return true;
+    default:
+        return false;
+    }
+}

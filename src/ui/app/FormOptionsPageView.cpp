@@ -1,0 +1,195 @@
+#include "FormOptionsPageView.h"
+
+#include "app/FormOptionsPage.h"
+#include "app/Messages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+FormOptionsPageView::FormOptionsPageView(FormOptionsPage& model, const QString& objectName, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model) {
+    setObjectName(objectName);
+    build();
+    connect(&m_model, &FormOptionsPage::changed, this, &FormOptionsPageView::refresh);
+    refresh();
+}
+
+void FormOptionsPageView::build() {
+    // Fields without a group go into the left column as a form; each group is a box in the right column.
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    auto* right = new QVBoxLayout;
+    outer->addLayout(left, 1);
+    outer->addLayout(right, 1);
+    QHash<QString, QFormLayout*> groups;
+    auto* buttonRow = new QHBoxLayout;
+    const std::vector<OptionsField> fields = m_model.fields();
+    // A page of groups alone stacks them on the left, above its buttons.
+    const bool plainFields = std::any_of(fields.cbegin(), fields.cend(), [](const OptionsField& field) {
+        return field.group.isEmpty() && field.kind != OptionsField::Kind::Button;
+    });
+    QVBoxLayout* groupColumn = plainFields ? right : left;
+
+    const auto formFor = [&](const OptionsField& field) -> QFormLayout* {
+        if (field.group.isEmpty())
+            return form;
+        if (QFormLayout* existing = groups.value(field.group))
+            return existing;
+        auto* box = new QGroupBox(Translate(field.group), this);
+        box->setObjectName(QStringLiteral("gb") +
+                           QString(field.group).remove(QLatin1Char(' ')).remove(QLatin1Char('-')));
+        auto* boxForm = new QFormLayout(box);
+        groups.insert(field.group, boxForm);
+        groupColumn->addWidget(box);
+        return boxForm;
+    };
+    const auto withSuffix = [this](QWidget* widget, const QString& suffix) -> QWidget* {
+        if (suffix.isEmpty())
+            return widget;
+        auto* holder = new QWidget(this);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(widget, 1);
+        row->addWidget(new QLabel(Translate(suffix), holder));
+        return holder;
+    };
+
+    for (const OptionsField& field : fields) {
+        const QString name = field.name;
+        switch (field.kind) {
+        case OptionsField::Kind::Check: {
+            auto* box = new QCheckBox(Translate(field.caption), this);
+            box->setObjectName(name);
+            formFor(field)->addRow(box);
+            m_checks.insert(name, box);
+            connect(box, &QCheckBox::toggled, this, [this, name, command = field.command](bool checked) {
+                if (m_refreshing)
+                    return;
+                command->checked = checked;
+                m_model.fieldChanged(name);
+            });
+            break;
+        }
+        case OptionsField::Kind::Line:
+        case OptionsField::Kind::Password:
+        case OptionsField::Kind::ReadOnly: {
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(name);
+            if (!field.inputMask.isEmpty())
+                edit->setInputMask(field.inputMask);
+            if (field.kind == OptionsField::Kind::Password)
+                edit->setEchoMode(QLineEdit::Password);
+            edit->setReadOnly(field.kind == OptionsField::Kind::ReadOnly);
+            auto* label = new QLabel(Translate(field.caption), this);
+            label->setBuddy(edit);
+            formFor(field)->addRow(label, withSuffix(edit, field.suffix));
+            m_lines.insert(name, edit);
+            TextField* text = field.text;
+            connect(edit, &QLineEdit::textEdited, this, [text](const QString& typed) { text->text = typed; });
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit, name, text] {
+                if (m_refreshing || !edit->isModified())
+                    return;
+                edit->setModified(false);
+                text->text = edit->text();
+                m_model.fieldLeft(name);
+            });
+            break;
+        }
+        case OptionsField::Kind::List: {
+            auto* combo = new QComboBox(this);
+            combo->setObjectName(name);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(*field.items);
+            if (!field.typeAhead)
+                combo->setCompleter(nullptr);
+            auto* label = new QLabel(Translate(field.caption), this);
+            label->setBuddy(combo);
+            formFor(field)->addRow(label, combo);
+            m_lists.insert(name, combo);
+            connect(combo, &QComboBox::currentTextChanged, this, [this, name, text = field.text](const QString& now) {
+                if (m_refreshing)
+                    return;
+                text->text = now;
+                m_model.fieldChanged(name);
+            });
+            break;
+        }
+        case OptionsField::Kind::Radio: {
+            auto* group = new QButtonGroup(this);
+            auto* holder = new QWidget(this);
+            holder->setObjectName(name);
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            const QStringList& items = *field.items;
+            for (int i = 0; i < items.size(); ++i) {
+                auto* radio = new QRadioButton(Translate(items[i]), holder);
+                radio->setObjectName(name + items[i]);
+                group->addButton(radio, i);
+                row->addWidget(radio);
+            }
+            formFor(field)->addRow(holder);
+            m_radios.insert(name, group);
+            connect(group, &QButtonGroup::idClicked, this, [this, name, text = field.text, items](int id) {
+                text->text = items.value(id);
+                m_model.fieldChanged(name);
+            });
+            break;
+        }
+        case OptionsField::Kind::Button: {
+            auto* button = new QPushButton(Translate(field.caption), this);
+            button->setObjectName(name);
+            if (field.group.isEmpty())
+                buttonRow->addWidget(button);
+            else
+                formFor(field)->addRow(button);
+            m_buttons.insert(name, button);
+            connect(button, &QPushButton::clicked, this, [this, name] { m_model.execute(name); });
+            break;
+        }
+        }
+    }
+    buttonRow->addStretch(1);
+    left->addLayout(buttonRow);
+    left->addStretch(1);
+    right->addStretch(1);
+}
+
+void FormOptionsPageView::refresh() {
+    m_refreshing = true;
+    setEnabled(m_model.enabled);
+    for (const OptionsField& field : m_model.fields()) {
+        if (QLineEdit* edit = m_lines.value(field.name)) {
+            if (edit->text() != field.text->text)
+                edit->setText(field.text->text);
+            edit->setEnabled(field.text->enabled || field.kind == OptionsField::Kind::ReadOnly);
+        } else if (QComboBox* combo = m_lists.value(field.name)) {
+            if (combo->currentText() != field.text->text)
+                combo->setCurrentText(field.text->text);
+            combo->setEnabled(field.text->enabled);
+        } else if (QAbstractButton* box = m_checks.value(field.name)) {
+            box->setChecked(field.command->checked);
+            box->setEnabled(field.command->enabled);
+        } else if (QButtonGroup* group = m_radios.value(field.name)) {
+            if (QAbstractButton* radio = group->button(static_cast<int>(field.items->indexOf(field.text->text))))
+                radio->setChecked(true);
+        } else if (QWidget* button = m_buttons.value(field.name)) {
+            button->setEnabled(field.command->enabled);
+        }
+    }
+    m_refreshing = false;
+}

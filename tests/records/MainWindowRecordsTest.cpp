@@ -1,0 +1,95 @@
+#include "DataStoreFixture.h"
+
+#include "clock/TfrmMain.h"
+#include "records/TfrmAddField.h"
+#include "security/TSecure.h"
+
+namespace {
+
+// The main window's side of the account editors: the read-only gate, the refilled lists and the quick-add
+// buttons.
+class MainWindowRecordsTest : public DataStoreTest {
+protected:
+    void SetUp() override {
+        DataStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_config->IDsInFirstColumn = true;
+        addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
+        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+        m_main->setDataModule(m_dm.get());
+        m_main->UpdateAccounts();
+    }
+    void TearDown() override {
+        m_main.reset();
+        DataStoreTest::TearDown();
+    }
+    void restrictedReadOnly(const QString& level) {
+        m_config->Security().Security = true;
+        m_config->DataReadOnly = true;
+        m_config->SecurityLevel = level;
+    }
+
+    std::unique_ptr<TfrmMain> m_main;
+};
+
+} // namespace
+
+TEST_P(MainWindowRecordsTest, ReadOnlyGateRefusesTheAccountEditorsButNotItems) {
+    restrictedReadOnly(QStringLiteral("M"));
+    for (const QString& command :
+         {QStringLiteral("ManageClients1"), QStringLiteral("ManageProjects1"), QStringLiteral("ManageTasks1")}) {
+        m_main->Execute(command);
+        EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
+    }
+    EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
+    m_main->Execute(QStringLiteral("ManageItems1"));
+    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmManageItems")});
+
+    m_config->SecurityLevel = QStringLiteral("A");
+    m_main->Execute(QStringLiteral("ManageProjects1"));
+    EXPECT_EQ(m_prompt.openedWindows.last(), QStringLiteral("TfrmManageProjects"));
+}
+
+TEST_P(MainWindowRecordsTest, ProjectListIsRefilledAfterTheEditorKeepingTheSelection) {
+    m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
+    m_prompt.onWindow = [this](const QVariantMap&) {
+        addProject(QStringLiteral("APP"), QStringLiteral("Mobile app"));
+        return true;
+    };
+    m_main->Execute(QStringLiteral("ManageProjects1"));
+    EXPECT_GE(IndexOfID(QStringLiteral("APP"), m_main->cboProject, true), 0);
+    EXPECT_EQ(m_main->SelectedProjectID(), QStringLiteral("WEB"));
+}
+
+TEST_P(MainWindowRecordsTest, NewProjectButtonAddsAndSelectsTheProject) {
+    m_prompt.onWindow = [](const QVariantMap& arguments) {
+        auto* dialog = qobject_cast<TfrmAddField*>(arguments.value(QStringLiteral("model")).value<QObject*>());
+        if (!dialog)
+            return false;
+        dialog->edtID.text = QStringLiteral("APP");
+        dialog->edtDescription.text = QStringLiteral("Mobile app");
+        return dialog->Ok();
+    };
+    m_main->Execute(QStringLiteral("btnNewProject"));
+    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmAddField")});
+    EXPECT_EQ(m_main->SelectedProjectID(), QStringLiteral("APP"));
+
+    // A plain user may not add accounts.
+    m_config->Security().Security = true;
+    m_config->SecurityLevel = QStringLiteral("U");
+    m_main->Execute(QStringLiteral("btnNewTask"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You lack permission to add tasks."));
+    EXPECT_EQ(m_prompt.openedWindows.size(), 1);
+}
+
+TEST_P(MainWindowRecordsTest, ExpenseButtonHandsOverTheAccountAndDate) {
+    m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
+    m_main->DateEdit1 = QDate(2026, 3, 5);
+    m_main->Execute(QStringLiteral("btnExpenseEntry"));
+    ASSERT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmExpenses")});
+    EXPECT_EQ(m_prompt.openedArguments.first().value(QStringLiteral("projectId")).toString(), QStringLiteral("WEB"));
+    EXPECT_EQ(m_prompt.openedArguments.first().value(QStringLiteral("date")).toDate(), QDate(2026, 3, 5));
+}
+
+CHV_INSTANTIATE_ENGINES(MainWindowRecordsTest);

@@ -1,0 +1,205 @@
+#include "SecurityViewFixture.h"
+
+#include "records/TfrmAddField.h"
+#include "records/TfrmAddFieldView.h"
+#include "records/TfrmExpenses.h"
+#include "records/TfrmExpensesView.h"
+#include "records/TfrmManageClient.h"
+#include "records/TfrmManageClientView.h"
+#include "records/TfrmManageProjects.h"
+#include "records/TfrmManageProjectsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+// The record editor windows driven through their buttons, on a fresh SQLite database.
+class RecordEditorViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void clientNewSaveEditAndClose();
+    void clientDeleteShowsTheNextEntry();
+    void projectInUseStaysAfterDelete();
+    void quickAddStaysOpenUntilTheRecordIsAdded();
+    void expenseNewSaveDeleteAndClose();
+
+private:
+    QVariant cell(const QString& sql) { return m_fixture->dm->scalar(sql); }
+    void answer(std::initializer_list<PromptButton> buttons) {
+        m_fixture->prompt.answers.clear();
+        for (PromptButton button : buttons)
+            m_fixture->prompt.answers.enqueue(button);
+    }
+    void click(QWidget* view, const char* button) {
+        QTest::mouseClick(child<QPushButton>(view, button), Qt::LeftButton);
+    }
+
+    // With CHV_SCREENSHOT_DIR set, the window is saved there as a picture for a look at the layout.
+    static void snapshot(QWidget* window, const QString& name) {
+        const QString folder = qEnvironmentVariable("CHV_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<SecurityViewFixture> m_fixture;
+};
+
+void RecordEditorViewTest::init() {
+    m_fixture = std::make_unique<SecurityViewFixture>();
+    m_fixture->config->IDsInFirstColumn = true;
+}
+
+void RecordEditorViewTest::cleanup() {
+    m_fixture.reset();
+}
+
+void RecordEditorViewTest::clientNewSaveEditAndClose() {
+    TfrmManageClient model(*m_fixture->dm, m_fixture->prompt);
+    TfrmManageClientView view(model, QStringLiteral("frmManageClient"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Manage Clients"));
+    QCOMPARE(child<QLabel>(&view, "lblID")->text(), QStringLiteral("Client:"));
+    QVERIFY(!child<QPushButton>(&view, "btnEdit")->isEnabled());
+    QVERIFY(!child<QPushButton>(&view, "btnSave")->isEnabled());
+
+    click(&view, "btnNew");
+    auto* id = child<QLineEdit>(&view, "edtID");
+    QVERIFY(id->isVisible());
+    QVERIFY(child<QLineEdit>(&view, "edtName")->isReadOnly());
+    QTest::keyClicks(id, QStringLiteral("ACME"));
+    QTest::keyClick(id, Qt::Key_Return); // leaves the field
+    QVERIFY(child<QPushButton>(&view, "btnSave")->isEnabled());
+    QVERIFY(!child<QLineEdit>(&view, "edtName")->isReadOnly());
+    QTest::keyClicks(child<QLineEdit>(&view, "edtName"), QStringLiteral("Acme Ltd"));
+    QTest::keyClicks(child<QLineEdit>(&view, "edtRate"), QStringLiteral("45.5"));
+    QTest::keyClick(child<QLineEdit>(&view, "edtRate"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(&view, "edtRate")->text(), QStringLiteral("45.50"));
+    snapshot(&view, QStringLiteral("client-new"));
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(cell(QStringLiteral("SELECT Name FROM Clients WHERE ClientID = 'ACME'")).toString(),
+             QStringLiteral("Acme Ltd"));
+    QVERIFY(!id->isVisible());
+    QCOMPARE(child<QComboBox>(&view, "cboClient")->currentText(), QStringLiteral("ACME"));
+    QVERIFY(child<QLineEdit>(&view, "edtName")->isReadOnly());
+
+    click(&view, "btnEdit");
+    QLineEdit* name = child<QLineEdit>(&view, "edtName");
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Acme Group"));
+    answer({PromptButton::Cancel});
+    click(&view, "btnOK");
+    QVERIFY(view.isVisible());
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Save changes?"));
+    answer({PromptButton::Yes});
+    click(&view, "btnOK");
+    QVERIFY(!view.isVisible());
+    QCOMPARE(cell(QStringLiteral("SELECT Name FROM Clients WHERE ClientID = 'ACME'")).toString(),
+             QStringLiteral("Acme Group"));
+}
+
+void RecordEditorViewTest::clientDeleteShowsTheNextEntry() {
+    for (const char* client : {"A", "B", "C"})
+        m_fixture->dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES (?, ?)"),
+                            {QString::fromLatin1(client), QStringLiteral("Name ") + QString::fromLatin1(client)});
+    TfrmManageClient model(*m_fixture->dm, m_fixture->prompt);
+    TfrmManageClientView view(model, QStringLiteral("frmManageClient"));
+    view.show();
+    auto* list = child<QComboBox>(&view, "cboClient");
+    QCOMPARE(list->count(), 4); // with the blank first entry
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    QCOMPARE(child<QLineEdit>(&view, "edtName")->text(), QStringLiteral("Name B"));
+    answer({PromptButton::Yes});
+    click(&view, "btnDelete");
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Are you sure you want to delete this client?"));
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Clients")).toInt(), 2);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->currentText(), QStringLiteral("C"));
+    QCOMPARE(child<QLineEdit>(&view, "edtName")->text(), QStringLiteral("Name C"));
+}
+
+void RecordEditorViewTest::projectInUseStaysAfterDelete() {
+    m_fixture->dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description) VALUES ('WEB', 'Website')"));
+    m_fixture->dm->exec(
+        QStringLiteral("INSERT INTO TimeHist (LoginID, ProjectID, StartTime) VALUES ('desk', 'WEB', ?)"),
+        {QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+    TfrmManageProjects model(*m_fixture->dm, m_fixture->prompt);
+    TfrmManageProjectsView view(model, QStringLiteral("frmManageProjects"));
+    view.show();
+    auto* list = child<QComboBox>(&view, "cboProject");
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    m_fixture->prompt.defaultAnswer = PromptButton::Yes;
+    snapshot(&view, QStringLiteral("project-browse"));
+    click(&view, "btnDelete");
+    QCOMPARE(m_fixture->prompt.lastText(), TfrmManageProjects::linkedRowsMessage());
+    QCOMPARE(list->currentText(), QStringLiteral("WEB"));
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Projects")).toInt(), 1);
+}
+
+void RecordEditorViewTest::quickAddStaysOpenUntilTheRecordIsAdded() {
+    TfrmAddField model(*m_fixture->dm, m_fixture->prompt, TfrmAddField::Kind::Client, QString());
+    TfrmAddFieldView dialog(model);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!child<QComboBox>(&dialog, "cboLookup")->isVisible());
+    QCOMPARE(child<QLabel>(&dialog, "lblPrompt")->text(), QStringLiteral("Enter the new Client ID and description."));
+    click(&dialog, "btnOK");
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("You must enter an ID."));
+    QTest::keyClicks(child<QLineEdit>(&dialog, "edtID"), QStringLiteral("ACME"));
+    QTest::keyClicks(child<QLineEdit>(&dialog, "edtDescription"), QStringLiteral("Acme Ltd"));
+    snapshot(&dialog, QStringLiteral("add-field"));
+    click(&dialog, "btnOK");
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(model.NewID, QStringLiteral("ACME"));
+}
+
+void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
+    TfrmExpenses model(*m_fixture->dm, m_fixture->prompt,
+                       TfrmExpenses::Account{QStringLiteral("WEB"), QString(), QString(), QDate(2026, 3, 2)});
+    TfrmExpensesView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Expenses Form"));
+    QCOMPARE(child<QLineEdit>(&view, "edtExpenseID")->text(), QStringLiteral("New"));
+    QCOMPARE(child<QLineEdit>(&view, "edtProject")->text(), QStringLiteral("WEB"));
+    QVERIFY(!child<QPushButton>(&view, "btnSave")->isEnabled());
+    click(&view, "btnNew");
+    QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral("Parking"));
+    QTest::keyClicks(child<QLineEdit>(&view, "edtAmount"), QStringLiteral("7.5"));
+    QTest::keyClick(child<QLineEdit>(&view, "edtAmount"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(&view, "edtAmount")->text(), QStringLiteral("7.50"));
+    snapshot(&view, QStringLiteral("expenses"));
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(child<QTableWidget>(&view, "grdExpenses")->rowCount(), 1);
+    QCOMPARE(child<QTableWidget>(&view, "grdExpenses")->item(0, 1)->text(), QStringLiteral("Parking"));
+    QVERIFY(child<QLineEdit>(&view, "edtExpenseID")->text() != QStringLiteral("New"));
+
+    click(&view, "btnNew");
+    answer({PromptButton::Cancel});
+    view.close();
+    QVERIFY(view.isVisible());
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Save changes?"));
+    click(&view, "btnDelete"); // a new record is only dropped
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Expenses")).toInt(), 1);
+    QCOMPARE(child<QLineEdit>(&view, "edtDescription")->text(), QStringLiteral("Parking"));
+    click(&view, "btnDelete");
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Expenses")).toInt(), 0);
+    QCOMPARE(child<QTableWidget>(&view, "grdExpenses")->rowCount(), 0);
+    view.close();
+    QVERIFY(!view.isVisible());
+}
+
+QTEST_MAIN(RecordEditorViewTest)
+#include "RecordEditorViewTest.moc"
