@@ -10,6 +10,7 @@
 #include "app/Clock.h"
 #include "app/PickList.h"
 #include "app/TConfig.h"
+#include "clock/TfrmMain.h"
 #include "data/DataAccess.h"
 #include "data/dialect/SqlDialect.h"
 #include "security/TSecure.h"
@@ -176,6 +177,22 @@ void registerBenchmarks(World& w) {
         benchmark::DoNotOptimize(list.count());
     });
     add("NextInvoiceNumber", [](World& world) { benchmark::DoNotOptimize(NextInvoiceNumber(*world.dm)); });
+    // One tick of the main window's totals timer while punched in: time spent and tray hint, the day and
+    // project totals and the deposit check of the current project.
+    add("TotalsTimerTick", [](World& world) {
+        static std::unique_ptr<TfrmMain> window;
+        if (!window) {
+            window = std::make_unique<TfrmMain>(*world.config, world.prompt, world.clock);
+            window->setDataModule(world.dm.get());
+            window->DateEdit1 = world.clock.today();
+            window->edtIn.text = QStringLiteral("08:00:00");
+            world.config->StartTime = QDateTime(world.clock.today(), QTime(8, 0));
+        }
+        world.config->LoginID = world.randomLogin();
+        world.config->CurrentProject = world.seeder->project(int(world.random() % world.seeder->plan().projects));
+        window->TotalsTimerTick();
+        benchmark::DoNotOptimize(window->edtDayTotal.text);
+    });
 }
 
 } // namespace
