@@ -37,8 +37,8 @@ protected:
 
 TEST_P(MainWindowRecordsTest, ReadOnlyGateRefusesTheAccountEditorsButNotItems) {
     restrictedReadOnly(QStringLiteral("M"));
-    for (const QString& command :
-         {QStringLiteral("ManageClients1"), QStringLiteral("ManageProjects1"), QStringLiteral("ManageTasks1")}) {
+    for (const QString& command : {QStringLiteral("ManageClients1"), QStringLiteral("ManageProjects1"),
+                                   QStringLiteral("ManageTasks1"), QStringLiteral("ManageEstimates1")}) {
         m_main->Execute(command);
         EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
     }

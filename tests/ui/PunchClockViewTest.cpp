@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void pickProjectPunchInAndOut();
     void typedOutTimeClosesTheCharge();
+    void ctrlMinusInTheAccountPanelGoesBackToThePreviousProject();
 
 private:
     void chooseProject(const QString& description);
@@ -121,6 +122,22 @@ void PunchClockViewTest::typedOutTimeClosesTheCharge()
     QCOMPARE(out->text(), QStringLiteral("11:15:00"));
     QCOMPARE(TDM::toDateTime(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist"))),
              QDateTime(QDate(2026, 3, 2), QTime(11, 15)));
+}
+
+void PunchClockViewTest::ctrlMinusInTheAccountPanelGoesBackToThePreviousProject()
+{
+    m_dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description, ClientID) VALUES "
+                              "('APP', 'Mobile app', 'ACME')"));
+    m_model->UpdateAccounts();
+    chooseProject(QStringLiteral("Website relaunch"));
+    chooseProject(QStringLiteral("Mobile app"));
+    auto* projects = m_view->findChild<QComboBox*>(QStringLiteral("cboProject"));
+    auto* tasks = m_view->findChild<QComboBox*>(QStringLiteral("cboTask"));
+    QTest::keyClick(tasks, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(m_config->CurrentProject, QStringLiteral("APP"));
+    QTest::keyClick(tasks, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(m_config->CurrentProject, QStringLiteral("WEB"));
+    QCOMPARE(projects->currentText(), QStringLiteral("Website relaunch"));
 }
 
 QTEST_MAIN(PunchClockViewTest)

@@ -6,8 +6,12 @@
 #include "records/TfrmExpensesView.h"
 #include "records/TfrmManageClient.h"
 #include "records/TfrmManageClientView.h"
+#include "records/TfrmManageEstimates.h"
+#include "records/TfrmManageEstimatesView.h"
 #include "records/TfrmManageProjects.h"
 #include "records/TfrmManageProjectsView.h"
+#include "records/TfrmManageTimeHistory.h"
+#include "records/TfrmManageTimeHistoryView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +32,8 @@ private slots:
     void projectInUseStaysAfterDelete();
     void quickAddStaysOpenUntilTheRecordIsAdded();
     void expenseNewSaveDeleteAndClose();
+    void estimateNewSaveEditDeleteAndClose();
+    void timeHistoryNewSaveDeleteAndClose();
 
 private:
     QVariant cell(const QString& sql) { return m_fixture->dm->scalar(sql); }
@@ -197,6 +203,72 @@ void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
     click(&view, "btnDelete");
     QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Expenses")).toInt(), 0);
     QCOMPARE(child<QTableWidget>(&view, "grdExpenses")->rowCount(), 0);
+    view.close();
+    QVERIFY(!view.isVisible());
+}
+
+void RecordEditorViewTest::estimateNewSaveEditDeleteAndClose() {
+    m_fixture->dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description) VALUES ('WEB', 'Website')"));
+    TfrmManageEstimates model(*m_fixture->dm, m_fixture->prompt,
+                              TfrmManageEstimates::Account{QString(), QStringLiteral("WEB"), QString()});
+    TfrmManageEstimatesView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Manage Estimates"));
+    QCOMPARE(child<QComboBox>(&view, "cboProject")->currentText(), QStringLiteral("WEB"));
+    click(&view, "btnNew");
+    QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral("Phase 1"));
+    QTest::keyClicks(child<QLineEdit>(&view, "edtEstHrs"), QStringLiteral("40"));
+    QTest::keyClick(child<QLineEdit>(&view, "edtEstHrs"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(&view, "edtEstHrs")->text(), QStringLiteral("40.00"));
+    QTest::keyClicks(child<QLineEdit>(&view, "edtEMail"), QStringLiteral("pm@firm.com"));
+    snapshot(&view, QStringLiteral("estimates"));
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(child<QTableWidget>(&view, "grdEstimates")->rowCount(), 1);
+    QCOMPARE(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toInt(), 40);
+    QVERIFY(child<QLineEdit>(&view, "edtDescription")->isReadOnly());
+
+    click(&view, "btnEdit");
+    child<QLineEdit>(&view, "edtDescription")->selectAll();
+    QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral("Phase 2"));
+    answer({PromptButton::No});
+    view.close();
+    QVERIFY(!view.isVisible());
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Save changes?"));
+    QCOMPARE(cell(QStringLiteral("SELECT Description FROM Estimate")).toString(), QStringLiteral("Phase 1"));
+
+    view.show();
+    answer({PromptButton::Yes});
+    click(&view, "btnDelete");
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Estimate")).toInt(), 0);
+    QCOMPARE(child<QTableWidget>(&view, "grdEstimates")->rowCount(), 0);
+}
+
+void RecordEditorViewTest::timeHistoryNewSaveDeleteAndClose() {
+    TfrmManageTimeHistory model(*m_fixture->dm, m_fixture->prompt);
+    TfrmManageTimeHistoryView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Manage Time History"));
+    click(&view, "btnNew");
+    child<QComboBox>(&view, "cboLoginID")->setEditText(QStringLiteral("desk"));
+    const QString start = TfrmManageTimeHistory::formatDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QTest::keyClicks(child<QLineEdit>(&view, "edtStartTime"), start);
+    QTest::keyClicks(child<QLineEdit>(&view, "edtComments"), QStringLiteral("Site visit"));
+    snapshot(&view, QStringLiteral("time-history"));
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(child<QTableWidget>(&view, "grdTimeHist")->rowCount(), 1);
+    QCOMPARE(cell(QStringLiteral("SELECT Comments FROM TimeHist")).toString(), QStringLiteral("Site visit"));
+
+    click(&view, "btnEdit");
+    answer({PromptButton::Cancel});
+    view.close();
+    QVERIFY(view.isVisible());
+    answer({PromptButton::Yes, PromptButton::Yes});
+    click(&view, "btnDelete");
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 0);
     view.close();
     QVERIFY(!view.isVisible());
 }

@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "NetworkTime.h"
+#include "PunchCommands.h"
 #include "RecentAccounts.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -390,6 +391,23 @@ void TfrmMain::Execute(const QString& commandName)
         PunchOut(SelectedProjectID(), false, 0, false);
     } else if (commandName == QLatin1String("Clearfields1")) {
         ClearFields();
+    } else if (commandName == QLatin1String("Pause1") || commandName == QLatin1String("TrayPause1") ||
+               commandName == QLatin1String("btnPause")) {
+        PunchCommands(*this, m_config, m_prompt, m_clock).PauseOrResume();
+    } else if (commandName == QLatin1String("BreakforLunch1")) {
+        PunchCommands(*this, m_config, m_prompt, m_clock).BreakForLunch();
+    } else if (commandName == QLatin1String("DayPunch1")) {
+        PunchCommands(*this, m_config, m_prompt, m_clock).DayPunch();
+    } else if (commandName == QLatin1String("HolidayPunch1") || commandName == QLatin1String("SickdayPunch1")) {
+        PunchCommands(*this, m_config, m_prompt, m_clock)
+            .WholeDayPunch(commandName == QLatin1String("HolidayPunch1") ? 1 : 2);
+    } else if (commandName == QLatin1String("Canceltimecharge1")) {
+        PunchCommands(*this, m_config, m_prompt, m_clock).CancelTimeCharge();
+    } else if (commandName == QLatin1String("Editlasttimecharge1")) {
+        PunchCommands(*this, m_config, m_prompt, m_clock).EditOrSaveLastTimeCharge();
+    } else if (commandName == QLatin1String("PreviousAccount1") || commandName == QLatin1String("PreviousAccountKey")) {
+        const bool fromMenu = commandName == QLatin1String("PreviousAccount1");
+        PunchCommands(*this, m_config, m_prompt, m_clock).PreviousAccount(fromMenu);
     } else if (commandName == QLatin1String("btnNewClient") || commandName == QLatin1String("btnNewProject") ||
                commandName == QLatin1String("btnNewTask")) {
         if (securityOn() && m_config.IsUser()) {
@@ -409,6 +427,19 @@ void TfrmMain::Execute(const QString& commandName)
         openRecordEditor(QStringLiteral("TfrmManageTasks"), true);
     } else if (commandName == QLatin1String("ManageItems1")) {
         openRecordEditor(QStringLiteral("TfrmManageItems"), false);
+    } else if (commandName == QLatin1String("ManageTimeHistory1")) {
+        if (DatabaseReady())
+            m_prompt.openWindow(QStringLiteral("TfrmManageTimeHistory"));
+    } else if (commandName == QLatin1String("ManageEstimates1")) {
+        if (!DatabaseReady())
+            return;
+        if (securityOn() && m_config.DataReadOnly && !m_config.IsAdmin()) {
+            ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
+            return;
+        }
+        m_prompt.openWindow(QStringLiteral("TfrmManageEstimates"), {{QStringLiteral("clientId"), SelectedClientID()},
+                                                                    {QStringLiteral("projectId"), SelectedProjectID()},
+                                                                    {QStringLiteral("taskId"), SelectedTaskID()}});
     } else if (commandName == QLatin1String("ManageExpenses1") || commandName == QLatin1String("btnExpenseEntry")) {
         if (DatabaseReady())
             m_prompt.openWindow(QStringLiteral("TfrmExpenses"), {{QStringLiteral("projectId"), SelectedProjectID()},

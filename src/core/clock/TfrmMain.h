@@ -190,6 +190,7 @@ public:
     static QString OnlineHelpAddress() { return QStringLiteral("https://www.chronvale.example/help/"); }
 
     // The menu command chosen by the user (by component name). Commands that are not built yet do nothing.
+    // "PreviousAccountKey" is the previous-account key of the account panel (no punched-in refusal).
     void Execute(const QString& commandName);
 
 signals:

@@ -8,6 +8,7 @@
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
 #include "data/TDM.h"
+#include "security/SecurityHelp.h"
 #include "security/TSecure.h"
 #include "security/WorkGroups.h"
 
@@ -362,4 +363,8 @@ bool TfrmManageEstimates::CloseQuery() {
     default:
         return false;
     }
+}
+
+void TfrmManageEstimates::Help() {
+    ShowHelpTopic(config(), m_prompt, HelpContext);
 }

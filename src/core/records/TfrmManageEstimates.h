@@ -67,6 +67,7 @@ public:
     // "&Delete estimate": deletes the grid's current row after asking with its ID.
     void DeleteGridRow();
     bool CloseQuery();
+    void Help();
 
     TConfig& config() const;
 

@@ -18,6 +18,8 @@
 #include "records/EstimateCompletion.h"
 #include "records/TfrmAddFieldView.h"
 #include "records/TfrmExpensesView.h"
+#include "records/TfrmManageEstimatesView.h"
+#include "records/TfrmManageTimeHistoryView.h"
 #include "records/TfrmManageClientView.h"
 #include "records/TfrmManageItemsView.h"
 #include "records/TfrmManageProjectsView.h"
@@ -145,6 +147,17 @@ void ChronvaleApp::registerWindows()
                                             arguments.value(QStringLiteral("clientId")).toString(),
                                             arguments.value(QStringLiteral("date")).toDate()};
         TfrmExpensesView::showModal(*m_dm, m_prompt, account, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageEstimates"), [this](const QVariantMap& arguments) {
+        const TfrmManageEstimates::Account account{arguments.value(QStringLiteral("clientId")).toString(),
+                                                   arguments.value(QStringLiteral("projectId")).toString(),
+                                                   arguments.value(QStringLiteral("taskId")).toString()};
+        TfrmManageEstimatesView::showModal(*m_dm, m_prompt, account, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageTimeHistory"), [this](const QVariantMap&) {
+        TfrmManageTimeHistoryView::showModal(*m_dm, m_prompt, m_view);
         return true;
     });
     // The main window hands in the dialog's model and reads the added ID from it afterwards.

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,7 +73,8 @@ TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
 TfrmMainView::~TfrmMainView()
 {
     // The fields lose the focus while they are destroyed; that is no user's edit.
-    for (QObject* watched : QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboProject})
+    for (QObject* watched :
+         QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboClient, m_cboProject, m_cboTask, m_cboItem})
         watched->removeEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->blockSignals(true);
@@ -123,6 +125,15 @@ void TfrmMainView::refillDynamicMenus()
 
 bool TfrmMainView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched != m_edtIn && watched != m_edtOut && watched != m_cboComments) {
+        // Ctrl and the minus key of the main keyboard (not the keypad) in the account panel.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Minus && (key->modifiers() & Qt::ControlModifier) &&
+            !(key->modifiers() & Qt::KeypadModifier)) {
+            m_model.Execute(QStringLiteral("PreviousAccountKey"));
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && watched == m_cboProject) {
         m_model.ProjectListMayChange();
     } else if (event->type() == QEvent::FocusOut) {
@@ -366,7 +377,8 @@ void TfrmMainView::bindModel()
     connect(m_cboItem, &QComboBox::activated, this, [this](int index) { m_model.cboItem.setItemIndex(index); });
     connect(m_edtIn, &QLineEdit::textEdited, this, [this] { m_inEdited = true; });
     connect(m_edtOut, &QLineEdit::textEdited, this, [this] { m_outEdited = true; });
-    for (QObject* watched : QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboProject})
+    for (QObject* watched :
+         QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboClient, m_cboProject, m_cboTask, m_cboItem})
         watched->installEventFilter(this);
     connect(m_date, &QDateEdit::editingFinished, this, [this] { m_model.DateChosen(m_date->date()); });
     connect(m_totalsTimer, &QTimer::timeout, &m_model, &TfrmMain::TotalsTimerTick);
@@ -487,6 +499,8 @@ void TfrmMainView::applyModel()
     m_cboNumItems->blockSignals(false);
     m_edtDayTotal->setStyleSheet(m_model.DepositWarning ? QStringLiteral("background: #d32f2f; color: black;")
                                                         : QStringLiteral("color: #c62828;"));
+    m_btnPause->setIcon(QIcon(m_model.bPause ? QStringLiteral(":/icons/running.png")
+                                             : QStringLiteral(":/icons/pause.png")));
     m_tray->setToolTip(m_model.TrayHint);
     m_tray->setVisible(m_model.TrayIconVisible && QSystemTrayIcon::isSystemTrayAvailable());
     m_tray->setIcon(QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png")

@@ -1,0 +1,288 @@
+#include "PunchCommands.h"
+
+#include "TfrmMain.h"
+#include "app/ChvError.h"
+#include "app/Clock.h"
+#include "app/DateTimeText.h"
+#include "app/Messages.h"
+#include "app/PickList.h"
+#include "app/TConfig.h"
+#include "app/UserPrompt.h"
+#include "data/AccountLists.h"
+#include "data/Lookups.h"
+#include "data/TDM.h"
+#include "data/TimeRecords.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kCommentLength = 200;
+const QString kPauseCaption = QStringLiteral("&Pause");
+const QString kResumeCaption = QStringLiteral("Resume");
+const QString kEditCaption = QStringLiteral("&Edit last time charge");
+const QString kSaveCaption = QStringLiteral("Save last time charge &edits");
+
+// The whole hours of a working day; throws ChvError when the setting is no whole number.
+int wholeHours(const QString& text) {
+    bool ok = false;
+    const int hours = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw ChvError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return hours;
+}
+
+} // namespace
+
+PunchCommands::PunchCommands(TfrmMain& main, TConfig& config, UserPrompt& prompt, Clock& clock)
+    : m_main(main)
+    , m_config(config)
+    , m_prompt(prompt)
+    , m_clock(clock) {}
+
+QTime PunchCommands::configuredTime(const QString& text) const {
+    return ParseLocaleTime(text);
+}
+
+void PunchCommands::adjustDate() {
+    const QDate day = m_main.DateEdit1;
+    const QTime in = ParseLocaleTime(m_main.edtIn.text);
+    const QTime out = ParseLocaleTime(InferDayHalf(m_main.edtIn.text, m_main.edtOut.text));
+    if (QDateTime(day, in) > QDateTime(day, out))
+        m_main.DateEdit1 = day.addDays(1);
+}
+
+bool PunchCommands::punchInAt(const QString& time, bool clearComment) {
+    m_main.edtIn.text = time;
+    m_main.edtOut.text.clear();
+    if (clearComment)
+        m_main.cboComments.text.clear();
+    m_main.PunchIn(true);
+    // A refused punch-in leaves no record at the typed time; going on would close some other open record.
+    const TDM* dm = m_main.dataModule();
+    QTime in;
+    if (dm == nullptr || !TryParseLocaleTime(m_main.edtIn.text, &in))
+        return false;
+    const int record = FindOpenRecord(*dm, m_main.SelectedProjectID());
+    return record >= 0 && GetRecordStartTime(*dm, record) == QDateTime(m_main.DateEdit1, in);
+}
+
+bool PunchCommands::punchOutAt(const QString& time, int billingType) {
+    m_main.edtOut.text = time;
+    adjustDate();
+    return m_main.PunchOut(m_main.SelectedProjectID(), false, billingType, true);
+}
+
+void PunchCommands::PauseOrResume() {
+    if (!m_main.bPause) {
+        if (!m_main.PunchOut(m_main.SelectedProjectID(), false, 0, false))
+            return;
+        m_main.command(QStringLiteral("Pause1")).caption = kResumeCaption;
+        m_main.command(QStringLiteral("TrayPause1")).caption = kResumeCaption;
+        m_main.btnPause.hint = QStringLiteral("Resume time billing");
+        m_main.bPause = true;
+        // The punch-out disabled the pause commands; they now resume.
+        m_main.command(QStringLiteral("Pause1")).enabled = true;
+        m_main.command(QStringLiteral("TrayPause1")).enabled = true;
+        m_main.btnPause.enabled = true;
+    } else {
+        m_main.command(QStringLiteral("Pause1")).caption = kPauseCaption;
+        m_main.command(QStringLiteral("TrayPause1")).caption = kPauseCaption;
+        m_main.btnPause.hint = QStringLiteral("Pause time billing");
+        // Still paused while punching in, so the comment stays for the resumed record.
+        m_main.PunchIn(false);
+        m_main.bPause = false;
+    }
+    emit m_main.changed();
+}
+
+void PunchCommands::BreakForLunch() {
+    if (m_config.LunchStart.trimmed().isEmpty() || m_config.LunchEnd.trimmed().isEmpty()) {
+        ShowMessageBox(m_prompt, QStringLiteral("You have not properly configured your Lunch start and end time."),
+                       MessageIcon::Warning);
+        return;
+    }
+    if (!m_main.IsPunchedIn()) {
+        ShowMessageBox(m_prompt, QStringLiteral("You must punch in before breaking for lunch."), MessageIcon::Warning);
+        return;
+    }
+    try {
+        configuredTime(m_config.LunchStart);
+        configuredTime(m_config.LunchEnd);
+        if (punchOutAt(m_config.LunchStart, 0))
+            punchInAt(m_config.LunchEnd, false);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit m_main.changed();
+}
+
+void PunchCommands::DayPunch() {
+    if (m_config.DayStart.trimmed().isEmpty() || m_config.DayEnd.trimmed().isEmpty()) {
+        ShowMessageBox(m_prompt, QStringLiteral("You have not properly configured your Day start and end time."),
+                       MessageIcon::Warning);
+        return;
+    }
+    if (!m_config.IncludeLunchInDayPunch) {
+        WholeDayPunch(0);
+        return;
+    }
+    try {
+        // Every time is checked before the first record is written, so a bad setting leaves nothing half done.
+        for (const QString& text : {m_config.DayStart, m_config.LunchStart, m_config.LunchEnd, m_config.DayEnd})
+            configuredTime(text);
+        if (!punchInAt(m_config.DayStart, true))
+            return;
+        punchOutAt(m_config.LunchStart, 0);
+        if (!punchInAt(m_config.LunchEnd, false))
+            return;
+        punchOutAt(m_config.DayEnd, 0);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit m_main.changed();
+}
+
+void PunchCommands::WholeDayPunch(int billingType) {
+    try {
+        const QTime dayStart = configuredTime(m_config.DayStart);
+        const int hours = wholeHours(m_config.DayHours);
+        if (m_main.DateEdit1 == m_clock.today() &&
+            ShowConfirmation(m_prompt, QStringLiteral("Did you forget to change the date?")) == PromptButton::Yes)
+            return;
+        const TDM* dm = m_main.dataModule();
+        if (m_main.DatabaseReady() && AlreadyCharged(*dm, billingType, m_main.DateEdit1)) {
+            ShowMessageBox(m_prompt, QStringLiteral("You already have time charged on this date."),
+                           MessageIcon::Warning);
+            return;
+        }
+        if (!punchInAt(m_config.DayStart, true))
+            return;
+        const QTime out(((dayStart.hour() + hours) % 24 + 24) % 24, dayStart.minute(), dayStart.second(),
+                        dayStart.msec());
+        punchOutAt(FormatLocaleTime(out), billingType);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit m_main.changed();
+}
+
+void PunchCommands::CancelTimeCharge() {
+    if (!m_main.DatabaseReady())
+        return;
+    if (m_config.LastTimeRecordID < 0) {
+        ShowMessageBox(m_prompt, QStringLiteral("Could not find current record."), MessageIcon::Warning);
+        return;
+    }
+    try {
+        m_main.dataModule()->exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {m_config.LastTimeRecordID});
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
+    }
+    m_config.LastTimeRecordID = -1;
+    m_main.edtIn.text.clear();
+    m_main.edtOut.text.clear();
+    m_main.cboComments.text.clear();
+    m_main.edtOut.enabled = false;
+    m_main.TrayHint = QStringLiteral("Chronvale");
+    m_main.cboComments.enabled = false;
+    m_main.cboProject.enabled = true;
+    emit m_main.changed();
+}
+
+void PunchCommands::EditOrSaveLastTimeCharge() {
+    try {
+        if (m_main.mode() == TfrmMain::Mode::TimeChargeEdit)
+            saveEdit();
+        else
+            beginEdit();
+    } catch (const ChvError& error) {
+        // A failed save keeps the edit mode so the user can correct the fields.
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    emit m_main.changed();
+}
+
+void PunchCommands::beginEdit() {
+    m_main.setMode(TfrmMain::Mode::TimeChargeEdit);
+    m_main.cboComments.enabled = true;
+    m_main.command(QStringLiteral("Editlasttimecharge1")).caption = kSaveCaption;
+    m_main.edtOut.enabled = m_config.AllowManualTimeEdits;
+    if (!(m_config.ClearFieldsOnNewProject || m_config.ClearFieldsOnPunchOut) || !m_main.DatabaseReady())
+        return;
+    // The window may no longer show the charge's account: it is read back from the record.
+    TDM& dm = *m_main.dataModule();
+    QSqlQuery row = dm.exec(
+        QStringLiteral("SELECT ClientID, ProjectID, TaskID, Item, NumItems, Comments FROM TimeHist WHERE ID = ?"),
+        {m_config.LastTimeRecordID});
+    if (!row.next())
+        return;
+    const bool idsFirst = m_config.IDsInFirstColumn;
+    const QString projectId = row.value(1).toString();
+    m_main.cboClient.setItemIndex(IndexOfID(row.value(0).toString(), m_main.cboClient, idsFirst));
+    m_main.cboProject.setItemIndex(IndexOfID(projectId, m_main.cboProject, idsFirst));
+    LoadTaskList(dm, m_main.cboTask, projectId);
+    m_main.cboTask.setItemIndex(IndexOfID(row.value(2).toString(), m_main.cboTask, idsFirst));
+    m_main.cboItem.setItemIndex(IndexOfID(row.value(3).toString(), m_main.cboItem, idsFirst));
+    const QString amount = QStringLiteral("%1").arg(row.value(4).toInt(), 2, 10, QLatin1Char('0'));
+    m_main.cboNumItems.text = m_main.cboNumItemsList.contains(amount) ? amount : QString();
+    const QString comment = row.value(5).toString();
+    m_main.cboComments.text = m_main.cboCommentsList.contains(comment) ? comment : QString();
+}
+
+void PunchCommands::saveEdit() {
+    if (!m_main.DatabaseReady())
+        return;
+    const QDate day = m_main.DateEdit1;
+    const QDateTime start(day, ParseLocaleTime(m_main.edtIn.text));
+    const QDateTime end(day, ParseLocaleTime(m_main.edtOut.text));
+    QString sql = QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, StartTime = ?, "
+                                 "EndTime = ?, BillingType = 0");
+    QVariantList values{m_main.SelectedClientID(), m_main.SelectedProjectID(), m_main.SelectedTaskID(), start, end};
+    const QString item = m_main.SelectedItemID();
+    if (!item.isEmpty()) {
+        sql += QStringLiteral(", Item = ?");
+        values << item;
+    }
+    const QString amountText = m_main.cboNumItems.text.trimmed();
+    if (!amountText.isEmpty()) {
+        bool ok = false;
+        const int amount = amountText.toInt(&ok);
+        if (!ok)
+            throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') +
+                           amountText);
+        sql += QStringLiteral(", NumItems = ?");
+        values << amount;
+    }
+    const QString comment = m_main.cboComments.text.left(kCommentLength);
+    if (!comment.isEmpty()) {
+        sql += QStringLiteral(", Comments = ?");
+        values << comment;
+    }
+    sql += QStringLiteral(" WHERE ID = ?");
+    values << m_config.LastTimeRecordID;
+    m_main.dataModule()->exec(sql, values);
+
+    m_main.setMode(TfrmMain::Mode::Normal);
+    m_main.cboComments.enabled = false;
+    m_main.command(QStringLiteral("Editlasttimecharge1")).caption = kEditCaption;
+    m_main.edtOut.enabled = false;
+}
+
+void PunchCommands::PreviousAccount(bool fromMenu) {
+    if (fromMenu && m_main.IsPunchedIn() && !m_config.PunchOutOnNewProject && !m_config.SimultaneousBilling) {
+        ShowMessageBox(m_prompt, QStringLiteral("You have not punched out of the current project."),
+                       MessageIcon::Warning);
+        return;
+    }
+    if (m_main.mode() == TfrmMain::Mode::TimeChargeEdit)
+        return;
+    const bool idsFirst = m_config.IDsInFirstColumn;
+    if (m_main.sLastProject.isEmpty() || IndexOfID(m_main.sLastProject, m_main.cboProject, idsFirst) < 0)
+        return;
+    std::swap(m_config.CurrentProject, m_main.sLastProject);
+    m_main.SwitchProject(m_config.CurrentProject);
+    m_main.cboProject.setItemIndex(IndexOfID(m_config.CurrentProject, m_main.cboProject, idsFirst));
+    emit m_main.changed();
+}

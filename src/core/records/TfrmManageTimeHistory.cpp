@@ -1,0 +1,361 @@
+#include "TfrmManageTimeHistory.h"
+
+#include "app/ChvError.h"
+#include "app/DateTimeText.h"
+#include "app/Messages.h"
+#include "app/NumberText.h"
+#include "app/TConfig.h"
+#include "app/WorkstationLocale.h"
+#include "data/AccountLists.h"
+#include "data/TDM.h"
+#include "security/SecurityHelp.h"
+#include "security/TSecure.h"
+#include "security/WorkGroups.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace {
+
+// A stored ID that the list does not offer (inactive, or outside the login's assignments) gets a row of its own,
+// so that saving keeps it instead of blanking it.
+void selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn) {
+    int index = IndexOfID(id, list, idsInFirstColumn);
+    if (index < 0 && !id.isEmpty()) {
+        if (idsInFirstColumn)
+            list.addRow(id, QString(), QString());
+        else
+            list.addRow(QString(), QString(), id);
+        index = list.count() - 1;
+    }
+    list.setItemIndex(index);
+}
+
+} // namespace
+
+const QStringList TfrmManageTimeHistory::Columns{
+    QStringLiteral("ID"),     QStringLiteral("LoginID"),   QStringLiteral("ClientID"),   QStringLiteral("ProjectID"),
+    QStringLiteral("TaskID"), QStringLiteral("StartTime"), QStringLiteral("EndTime"),    QStringLiteral("Comments"),
+    QStringLiteral("Synch"),  QStringLiteral("Invoice"),   QStringLiteral("Printed"),    QStringLiteral("Billable"),
+    QStringLiteral("Item"),   QStringLiteral("NumItems"),  QStringLiteral("BillingType")};
+
+TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt) {
+    btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
+                     QStringLiteral("Clear fields to enter new record")};
+    btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
+                      QStringLiteral("Edit the current record"), false};
+    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
+                      QStringLiteral("Save changes to the current record"), false};
+    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(),
+                        QStringLiteral("Delete the current record"), false};
+    btnHelp = Command{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
+    btnOK = Command{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
+    edtID.enabled = false;
+    const TConfig& settings = dm.config();
+    const QString id = Translate(QStringLiteral("ID:"));
+    lblClient.text = settings.ClientTerm + QLatin1Char(' ') + id;
+    lblProject.text = settings.ProjectTerm + QLatin1Char(' ') + id;
+    lblTask.text = settings.TaskTerm + QLatin1Char(' ') + id;
+}
+
+TConfig& TfrmManageTimeHistory::config() const {
+    return m_dm.config();
+}
+
+QString TfrmManageTimeHistory::formatDateTime(const QDateTime& value) {
+    if (!value.isValid())
+        return QString();
+    return QLocale::c().toString(value.date(), WorkstationLocale::current().shortDateFormat) + QLatin1Char(' ') +
+           FormatLocaleTime(value.time());
+}
+
+QDateTime TfrmManageTimeHistory::parseDateTime(const QString& text) {
+    // The date format may hold blanks itself ("2 Mar 2026"): every blank is tried as the divider.
+    const QString trimmed = text.trimmed();
+    const QString format = WorkstationLocale::current().shortDateFormat;
+    for (qsizetype blank = trimmed.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = trimmed.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QString datePart = trimmed.left(blank);
+        QDate date = QLocale::c().toDate(datePart, format);
+        if (!date.isValid()) {
+            try {
+                date = ParseSQLDate(datePart);
+            } catch (const ChvError&) {
+                continue;
+            }
+        }
+        QTime time;
+        if (TryParseLocaleTime(trimmed.mid(blank + 1).trimmed(), &time))
+            return QDateTime(date, time);
+    }
+    throw ChvError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+}
+
+bool TfrmManageTimeHistory::restricted() const {
+    return config().Security().Security && !config().IsAdmin();
+}
+
+QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColumn) const {
+    return SelectedID(list, idsInFirstColumn, false);
+}
+
+QString TfrmManageTimeHistory::gridQuery(QVariantList* values) const {
+    values->clear();
+    QString sql = QStringLiteral("SELECT %1 FROM TimeHist").arg(Columns.join(QStringLiteral(", ")));
+    if (restricted() && !config().LoginID.isEmpty()) {
+        sql += QStringLiteral(" WHERE LoginID = ?");
+        *values << config().LoginID;
+    }
+    return sql + QStringLiteral(" ORDER BY ID");
+}
+
+void TfrmManageTimeHistory::refresh() {
+    Rows.clear();
+    QVariantList values;
+    QSqlQuery query = m_dm.exec(gridQuery(&values), values);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < Columns.size(); ++column)
+            row << query.value(column);
+        Rows << row;
+    }
+    if (CurrentRow >= Rows.size())
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+    if (CurrentRow < 0 && !Rows.isEmpty())
+        CurrentRow = 0;
+}
+
+void TfrmManageTimeHistory::FormShow() {
+    TConfig& settings = config();
+    if (restricted()) {
+        cboLoginIDItems = QStringList{settings.LoginID};
+        cboLoginID.enabled = false;
+    } else {
+        FillLoginPicker(m_dm, cboLoginIDItems);
+        cboLoginID.enabled = true;
+    }
+    cboLoginID.text = settings.LoginID;
+    LoadClientList(m_dm, cboClient);
+    LoadProjectList(m_dm, cboProject, QString(), false);
+    LoadTaskList(m_dm, cboTask, QString());
+    LoadItemList(m_dm, cboItem);
+    cboItem.setItemIndex(0);
+    try {
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    if (!Rows.isEmpty()) {
+        LoadCurrentRow();
+    } else {
+        for (PickList* list : {&cboClient, &cboProject, &cboTask})
+            list->setItemIndex(0);
+    }
+    if (settings.Security().Security && settings.DataReadOnly && !settings.IsAdmin())
+        btnNew.enabled = false;
+    emit changed();
+}
+
+void TfrmManageTimeHistory::SelectRow(int row) {
+    CurrentRow = row;
+    emit changed();
+}
+
+void TfrmManageTimeHistory::showRow(int row) {
+    const QVariantList& values = Rows.at(row);
+    const bool first = config().IDsInFirstColumn;
+    edtID.text = values.at(0).toString();
+    cboLoginID.text = values.at(1).toString();
+    selectOrKeep(cboClient, values.at(2).toString(), first);
+    selectOrKeep(cboProject, values.at(3).toString(), first);
+    selectOrKeep(cboTask, values.at(4).toString(), first);
+    edtStartTime.text = formatDateTime(TDM::toDateTime(values.at(5)));
+    edtEndTime.text = formatDateTime(TDM::toDateTime(values.at(6)));
+    edtComments.text = values.at(7).toString();
+    chkSynch = values.at(8).toInt() != 0;
+    edtInvoice.text = values.at(9).toString();
+    chkPrinted = values.at(10).toInt() != 0;
+    chkBillable = values.at(11).toInt() != 0;
+    selectOrKeep(cboItem, values.at(12).toString(), true);
+    edtNumItems.text = QString::number(values.at(13).toInt());
+    cboBillingType = values.at(14).toInt();
+}
+
+void TfrmManageTimeHistory::LoadCurrentRow() {
+    if (Rows.isEmpty() || CurrentRow < 0 || CurrentRow >= Rows.size())
+        return;
+    TConfig& settings = config();
+    btnEdit.enabled = settings.IsAdmin() || !settings.Security().Security || !settings.DataReadOnly;
+    btnDelete.enabled = btnEdit.enabled;
+    if (btnSave.enabled &&
+        ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel) == PromptButton::Yes)
+        Save();
+    if (CurrentRow >= 0 && CurrentRow < Rows.size())
+        showRow(CurrentRow);
+    btnSave.enabled = false;
+    FormReadOnly = true;
+    emit changed();
+}
+
+void TfrmManageTimeHistory::New() {
+    btnEdit.enabled = false;
+    btnSave.enabled = true;
+    btnDelete.enabled = false;
+    for (TextField* text : {&edtID, &edtStartTime, &edtEndTime, &edtInvoice, &edtNumItems, &edtComments})
+        text->text.clear();
+    chkSynch = chkPrinted = chkBillable = false;
+    for (PickList* list : {&cboClient, &cboProject, &cboTask, &cboItem})
+        list->setItemIndex(-1);
+    // Restricted logins add records of their own only.
+    if (!cboLoginID.enabled)
+        cboLoginID.text = config().LoginID;
+    cboBillingType = 0;
+    FormReadOnly = false;
+    emit changed();
+}
+
+void TfrmManageTimeHistory::Edit() {
+    btnEdit.enabled = false;
+    btnSave.enabled = true;
+    FormReadOnly = false;
+    emit changed();
+}
+
+bool TfrmManageTimeHistory::refuse(const QString& text, const QString& focus) {
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+    FocusedField = focus;
+    emit changed();
+    return false;
+}
+
+bool TfrmManageTimeHistory::Save() {
+    if (!edtNumItems.text.isEmpty() && !IsAllDigits(edtNumItems.text))
+        return refuse(QStringLiteral("Item Quantity must be an unsigned integer."), QStringLiteral("edtNumItems"));
+    QDateTime start;
+    QDateTime end;
+    try {
+        start = parseDateTime(edtStartTime.text);
+        if (!edtEndTime.text.trimmed().isEmpty()) {
+            end = parseDateTime(edtEndTime.text);
+            if (start > end)
+                return refuse(QStringLiteral("Your billing end time cannot be sooner that the billing start time."),
+                              QStringLiteral("edtStartTime"));
+        }
+    } catch (const ChvError& error) {
+        return refuse(error.message(), QStringLiteral("edtStartTime"));
+    }
+    edtNumItems.text = QString::number(FirstInteger(edtNumItems.text));
+    const bool first = config().IDsInFirstColumn;
+    // A restricted login's records carry its own login ID, whatever the list shows.
+    const QString login = cboLoginID.enabled ? cboLoginID.text : config().LoginID;
+    const QVariantList values{login,
+                              chosen(cboClient, first),
+                              chosen(cboProject, first),
+                              chosen(cboTask, first),
+                              m_dm.bindable(start),
+                              m_dm.bindable(end),
+                              edtComments.text,
+                              edtInvoice.text,
+                              chkPrinted ? 1 : 0,
+                              chkSynch ? 1 : 0,
+                              chkBillable ? 1 : 0,
+                              chosen(cboItem, true),
+                              FirstInteger(edtNumItems.text),
+                              cboBillingType};
+    bool inserted = false;
+    try {
+        const bool exists =
+            !edtID.text.isEmpty() &&
+            m_dm.hasRow(QStringLiteral("SELECT Synch FROM TimeHist WHERE ID = ?"), {edtID.text.toInt()});
+        if (exists) {
+            m_dm.exec(QStringLiteral("UPDATE TimeHist SET LoginID = ?, ClientID = ?, ProjectID = ?, TaskID = ?, "
+                                     "StartTime = ?, EndTime = ?, Comments = ?, Invoice = ?, Printed = ?, Synch = ?, "
+                                     "Billable = ?, Item = ?, NumItems = ?, BillingType = ? WHERE ID = ?"),
+                      QVariantList(values) << edtID.text.toInt());
+        } else {
+            inserted = true;
+            m_dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, ProjectID, TaskID, StartTime, EndTime, "
+                                     "Comments, Invoice, Printed, Synch, Billable, Item, NumItems, BillingType) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values);
+        }
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        emit changed();
+        return false;
+    }
+    btnEdit.enabled = true;
+    btnSave.enabled = false;
+    FormReadOnly = true;
+    // A new record is shown with the ID the database gave it, so that Edit and Delete act on it.
+    if (inserted && !Rows.isEmpty()) {
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+        showRow(CurrentRow);
+        btnDelete.enabled = true;
+    }
+    emit changed();
+    return true;
+}
+
+void TfrmManageTimeHistory::Delete() {
+    if (btnSave.enabled &&
+        ShowConfirmation(m_prompt,
+                         QStringLiteral("You have not saved changes made to this record. Do you still want to "
+                                        "delete?")) != PromptButton::Yes)
+        return;
+    if (ShowConfirmation(m_prompt, QStringLiteral("Are you sure you want to delete this record?")) != PromptButton::Yes)
+        return;
+    try {
+        if (!edtID.text.isEmpty())
+            m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {edtID.text.toInt()});
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
+    }
+    btnSave.enabled = false;
+    LoadCurrentRow();
+    btnEdit.enabled = !Rows.isEmpty();
+    FormReadOnly = true;
+    emit changed();
+}
+
+void TfrmManageTimeHistory::DeleteGridRow() {
+    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+        return;
+    const QString id = Rows.at(CurrentRow).at(0).toString();
+    if (id.isEmpty() || ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
+                                                       QLatin1Char(' ') + id + QLatin1Char('?')) != PromptButton::Yes)
+        return;
+    try {
+        m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {id.toInt()});
+        refresh();
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
+    }
+    btnSave.enabled = false;
+    LoadCurrentRow();
+    emit changed();
+}
+
+bool TfrmManageTimeHistory::CloseQuery() {
+    if (!btnSave.enabled)
+        return true;
+    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
+    case PromptButton::Yes:
+        return Save();
+    case PromptButton::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmManageTimeHistory::Help() {
+    ShowHelpTopic(config(), m_prompt, HelpContext);
+}

@@ -1,0 +1,132 @@
+#include "DataStoreFixture.h"
+
+#include "app/WorkstationLocale.h"
+#include "records/TfrmManageTimeHistory.h"
+#include "security/TSecure.h"
+
+namespace {
+
+class TimeHistoryEditorTest : public DataStoreTest {
+protected:
+    void SetUp() override {
+        DataStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        WorkstationLocale locale = m_saved;
+        locale.shortDateFormat = QStringLiteral("M/d/yyyy");
+        locale.timeSeparator = QLatin1Char(':');
+        locale.longTimeFormat = QStringLiteral("HH:mm:ss");
+        locale.twentyFourHour = true;
+        WorkstationLocale::setCurrent(locale);
+        m_config->IDsInFirstColumn = true;
+        addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
+    }
+    void TearDown() override {
+        WorkstationLocale::setCurrent(m_saved);
+        DataStoreTest::TearDown();
+    }
+    std::unique_ptr<TfrmManageTimeHistory> open() {
+        auto editor = std::make_unique<TfrmManageTimeHistory>(*m_dm, m_prompt);
+        editor->FormShow();
+        return editor;
+    }
+    QVariant cell(const QString& sql) { return m_dm->scalar(sql); }
+
+    WorkstationLocale m_saved = WorkstationLocale::current();
+};
+
+} // namespace
+
+TEST_P(TimeHistoryEditorTest, NewRecordsAndTheirChecks) {
+    auto editor = open();
+    editor->New();
+    editor->cboLoginID.text = QStringLiteral("alice");
+    editor->cboProject.setItemIndex(IndexOfID(QStringLiteral("WEB"), editor->cboProject, true));
+    const struct {
+        QString start;
+        QString end;
+        QString quantity;
+        QString message;
+    } refusals[] = {
+        {QStringLiteral("3/2/2026 09:00:00"), QString(), QStringLiteral("3a"),
+         QStringLiteral("Item Quantity must be an unsigned integer.")},
+        {QStringLiteral("3/2/2026 09:00:00"), QStringLiteral("3/2/2026 08:59:59"), QString(),
+         QStringLiteral("Your billing end time cannot be sooner that the billing start time.")},
+        {QStringLiteral("yesterday"), QString(), QString(), QString()},
+    };
+    for (const auto& refusal : refusals) {
+        editor->edtStartTime.text = refusal.start;
+        editor->edtEndTime.text = refusal.end;
+        editor->edtNumItems.text = refusal.quantity;
+        EXPECT_FALSE(editor->Save()) << refusal.start.toStdString();
+        if (!refusal.message.isEmpty()) {
+            EXPECT_EQ(m_prompt.lastText(), refusal.message);
+        }
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 0);
+
+    // An open record: no end time and no order check; an empty quantity is 0.
+    editor->edtStartTime.text = QStringLiteral("3/2/2026 09:00:00");
+    editor->edtEndTime.text.clear();
+    editor->edtNumItems.text.clear();
+    ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
+    EXPECT_TRUE(cell(QStringLiteral("SELECT EndTime FROM TimeHist")).isNull());
+    EXPECT_EQ(cell(QStringLiteral("SELECT NumItems FROM TimeHist")).toInt(), 0);
+    EXPECT_EQ(cell(QStringLiteral("SELECT ProjectID FROM TimeHist")).toString(), QStringLiteral("WEB"));
+
+    // Equal times are accepted.
+    editor->New();
+    editor->cboLoginID.text = QStringLiteral("alice");
+    editor->edtStartTime.text = QStringLiteral("3/2/2026 10:00:00");
+    editor->edtEndTime.text = QStringLiteral("3/2/2026 10:00:00");
+    ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 2);
+}
+
+TEST_P(TimeHistoryEditorTest, EditKeepsStoredIdsAndAsksBeforeLoadingAnotherRow) {
+    addRecord(QStringLiteral("alice"), QStringLiteral("GONE"), at(2, 8, 0), at(2, 9, 30));
+    addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(3, 8, 0), at(3, 9, 0));
+    auto editor = open();
+    EXPECT_EQ(editor->edtStartTime.text, QStringLiteral("3/2/2026 08:00:00"));
+    EXPECT_EQ(SelectedID(editor->cboProject, true), QStringLiteral("GONE"));
+    editor->Edit();
+    editor->edtComments.text = QStringLiteral("Fixed the roof");
+    ASSERT_TRUE(editor->Save());
+    EXPECT_EQ(cell(QStringLiteral("SELECT ProjectID FROM TimeHist WHERE Comments = 'Fixed the roof'")).toString(),
+              QStringLiteral("GONE"));
+
+    editor->Edit();
+    editor->edtComments.text = QStringLiteral("discarded");
+    m_prompt.answers.enqueue(PromptButton::No);
+    editor->SelectRow(1);
+    editor->LoadCurrentRow();
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Save changes?"));
+    EXPECT_EQ(editor->edtStartTime.text, QStringLiteral("3/3/2026 08:00:00"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Comments = 'discarded'")).toInt(), 0);
+
+    m_prompt.answers.enqueue(PromptButton::No);
+    editor->DeleteGridRow();
+    const QString id = editor->edtID.text;
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Are you sure you want to delete record %1?").arg(id));
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 2);
+    editor->DeleteGridRow();
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 1);
+}
+
+TEST_P(TimeHistoryEditorTest, RestrictedLoginSeesAndWritesOnlyItsOwnRecords) {
+    addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 8, 0), at(2, 9, 0));
+    addRecord(QStringLiteral("bob"), QStringLiteral("WEB"), at(2, 10, 0), at(2, 11, 0));
+    m_config->Security().Security = true;
+    m_config->SecurityLevel = QStringLiteral("U");
+    auto editor = open();
+    ASSERT_EQ(editor->Rows.size(), 1);
+    EXPECT_FALSE(editor->cboLoginID.enabled);
+    editor->New();
+    editor->cboLoginID.text = QStringLiteral("bob");
+    editor->edtStartTime.text = QStringLiteral("3/4/2026 08:00:00");
+    ASSERT_TRUE(editor->Save());
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE LoginID = 'alice'")).toInt(), 2);
+    EXPECT_EQ(editor->Rows.size(), 2);
+}
+
+CHV_INSTANTIATE_ENGINES(TimeHistoryEditorTest);
