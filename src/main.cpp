@@ -1,6 +1,5 @@
 #include "app/ChronvaleApp.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     return ChronvaleApp::run(argc, argv);
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-WorkstationLocale slashAndDotLocale()
-{
+WorkstationLocale slashAndDotLocale() {
     WorkstationLocale locale;
     locale.dateSeparator = QLatin1Char('/');
     locale.timeSeparator = QLatin1Char('.');
@@ -21,8 +20,7 @@ WorkstationLocale slashAndDotLocale()
 
 } // namespace
 
-TEST(DateTimeText, SQLFormsIgnoreTheLocaleSeparators)
-{
+TEST(DateTimeText, SQLFormsIgnoreTheLocaleSeparators) {
     ScopedWorkstationLocale locale(slashAndDotLocale());
     const QDateTime value(QDate(2012, 3, 4), QTime(5, 6, 7, 89));
     EXPECT_EQ(FormatSQLDateTime(value), QStringLiteral("2012-03-04 05:06:07.089"));
@@ -33,8 +31,7 @@ TEST(DateTimeText, SQLFormsIgnoreTheLocaleSeparators)
     EXPECT_EQ(FormatSQLDateTime(QDateTime()), QStringLiteral("1899-12-30 00:00:00.000"));
 }
 
-TEST(DateTimeText, ParsesSQLDatesAndDateTimes)
-{
+TEST(DateTimeText, ParsesSQLDatesAndDateTimes) {
     ScopedWorkstationLocale locale(slashAndDotLocale());
     EXPECT_EQ(ParseSQLDate(QStringLiteral("2012-03-04")), QDate(2012, 3, 4));
     EXPECT_EQ(ParseSQLDate(QStringLiteral(" 2012-3-4 ")), QDate(2012, 3, 4));
@@ -59,8 +56,7 @@ TEST(DateTimeText, ParsesSQLDatesAndDateTimes)
     EXPECT_EQ(ParseSQLDateTime(FormatSQLDateTime(roundTrip)), roundTrip);
 }
 
-TEST(DateTimeText, InvalidSQLTextIsAConversionError)
-{
+TEST(DateTimeText, InvalidSQLTextIsAConversionError) {
     for (const char* text : {"", "2012/03/04", "2012-13-01", "2012-02-30", "04-03-2012", "2012-03-04x"})
         EXPECT_THROW(ParseSQLDate(QString::fromLatin1(text)), ChvError) << text;
     for (const char* text : {"", "2012-03-04 25:00", "2012-03-04 05.06", "2012-03-04 05:60", "2012-03-04 5",
@@ -73,15 +69,13 @@ TEST(DateTimeText, InvalidSQLTextIsAConversionError)
     }
 }
 
-TEST(DateTimeText, FormatTimeHMSHasNoLeadingZeros)
-{
+TEST(DateTimeText, FormatTimeHMSHasNoLeadingZeros) {
     EXPECT_EQ(FormatTimeHMS(QDateTime(QDate(2020, 1, 1), QTime(9, 5, 7))), QStringLiteral("9:5:7"));
     EXPECT_EQ(FormatTimeHMS(QTime(0, 0)), QStringLiteral("0:0:0"));
     EXPECT_EQ(FormatTimeHMS(QTime(23, 59, 58, 999)), QStringLiteral("23:59:58"));
 }
 
-TEST(DateTimeText, FormatHoursHMRoundsMinutesHalfToEven)
-{
+TEST(DateTimeText, FormatHoursHMRoundsMinutesHalfToEven) {
     ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
     const struct {
         double hours;
@@ -99,8 +93,7 @@ TEST(DateTimeText, FormatHoursHMRoundsMinutesHalfToEven)
     EXPECT_EQ(FormatHoursHM(7.5), QStringLiteral("7.30"));
 }
 
-TEST(DateTimeText, ParseHoursHMReadsWholeNumbers)
-{
+TEST(DateTimeText, ParseHoursHMReadsWholeNumbers) {
     ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
     EXPECT_DOUBLE_EQ(ParseHoursHM(QStringLiteral("7:30")), 7.5);
     EXPECT_DOUBLE_EQ(ParseHoursHM(QStringLiteral("0:45")), 0.75);
@@ -115,8 +108,7 @@ TEST(DateTimeText, ParseHoursHMReadsWholeNumbers)
     }
 }
 
-TEST(DateTimeText, DayNames)
-{
+TEST(DateTimeText, DayNames) {
     EXPECT_EQ(DayName(1, 20), QStringLiteral("Sunday"));
     EXPECT_EQ(DayName(4, 3), QStringLiteral("Wed"));
     EXPECT_EQ(DayName(7, 9), QStringLiteral("Saturday"));
@@ -126,8 +118,7 @@ TEST(DateTimeText, DayNames)
     EXPECT_EQ(DayName(2, 0), QString());
 }
 
-TEST(DateTimeText, WeekStartGoesBackToTheFirstDay)
-{
+TEST(DateTimeText, WeekStartGoesBackToTheFirstDay) {
     // 2024-05-15 is a Wednesday (4).
     const QDateTime wednesday(QDate(2024, 5, 15), QTime(14, 30));
     const struct {
@@ -147,8 +138,7 @@ TEST(DateTimeText, WeekStartGoesBackToTheFirstDay)
     }
 }
 
-TEST(DateTimeText, ClockAndUserComeFromTheWorkstation)
-{
+TEST(DateTimeText, ClockAndUserComeFromTheWorkstation) {
     WorkstationLocale twentyFour;
     twentyFour.twentyFourHour = true;
     {
@@ -162,8 +152,7 @@ TEST(DateTimeText, ClockAndUserComeFromTheWorkstation)
     EXPECT_FALSE(WindowsUserName().isEmpty());
 }
 
-TEST(DateTimeText, IsValidTimeFollowsTheLocale)
-{
+TEST(DateTimeText, IsValidTimeFollowsTheLocale) {
     ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
     const struct {
         const char* text;
@@ -200,8 +189,7 @@ TEST(DateTimeText, IsValidTimeFollowsTheLocale)
     EXPECT_FALSE(IsValidTime(QStringLiteral("9:30")));
 }
 
-TEST(DateTimeText, NormalizeTimeText)
-{
+TEST(DateTimeText, NormalizeTimeText) {
     ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
     const struct {
         const char* typed;
@@ -235,8 +223,7 @@ TEST(DateTimeText, NormalizeTimeText)
     }
 }
 
-TEST(DateTimeText, NormalizeTimeTextUsesTheLocaleSeparatorAndDesignators)
-{
+TEST(DateTimeText, NormalizeTimeTextUsesTheLocaleSeparatorAndDesignators) {
     WorkstationLocale german = slashAndDotLocale();
     german.amDesignator = QStringLiteral("vorm.");
     german.pmDesignator = QStringLiteral("nachm.");
@@ -246,8 +233,7 @@ TEST(DateTimeText, NormalizeTimeTextUsesTheLocaleSeparatorAndDesignators)
     EXPECT_EQ(NormalizeTimeText(QStringLiteral("9:5:7"), false), QStringLiteral("09.05.07"));
 }
 
-TEST(DateTimeText, InferDayHalf)
-{
+TEST(DateTimeText, InferDayHalf) {
     ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
     const struct {
         const char* earlier;

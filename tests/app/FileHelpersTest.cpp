@@ -13,21 +13,18 @@
 
 namespace {
 
-QByteArray readBytes(const QString& fileName)
-{
+QByteArray readBytes(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString& fileName, const QByteArray& bytes)
-{
+void writeBytes(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray utf16le(const char* text)
-{
+QByteArray utf16le(const char* text) {
     QByteArray bytes("\xFF\xFE", 2);
     for (const char* p = text; *p; ++p) {
         bytes += *p;
@@ -46,8 +43,7 @@ protected:
 
 } // namespace
 
-TEST_F(FileHelpersTest, AppendLineCreatesAndExtendsAUtf8File)
-{
+TEST_F(FileHelpersTest, AppendLineCreatesAndExtendsAUtf8File) {
     const QString name = file(QStringLiteral("Comments.txt"));
     EXPECT_TRUE(AppendLine(m_prompt, name, QStringLiteral("first"), false));
     EXPECT_TRUE(AppendLine(m_prompt, name, QStringLiteral("zweite Zeile \u00e4"), false));
@@ -56,8 +52,7 @@ TEST_F(FileHelpersTest, AppendLineCreatesAndExtendsAUtf8File)
     EXPECT_TRUE(m_prompt.messages.isEmpty());
 }
 
-TEST_F(FileHelpersTest, AppendLineKeepsUtf16AndLineBreaks)
-{
+TEST_F(FileHelpersTest, AppendLineKeepsUtf16AndLineBreaks) {
     const QString name = file(QStringLiteral("RecentAccounts.csv"));
     writeBytes(name, utf16le("C1\tP1\tT1\r\n"));
     EXPECT_TRUE(AppendLine(m_prompt, name, QStringLiteral("C2\tP2\t"), false));
@@ -71,16 +66,14 @@ TEST_F(FileHelpersTest, AppendLineKeepsUtf16AndLineBreaks)
     EXPECT_EQ(readBytes(bom8), QByteArray("\xEF\xBB\xBFold\nnew\n"));
 }
 
-TEST_F(FileHelpersTest, AppendLineKeepsBytesOfAFileThatIsNotUtf8)
-{
+TEST_F(FileHelpersTest, AppendLineKeepsBytesOfAFileThatIsNotUtf8) {
     const QString name = file(QStringLiteral("old.log"));
     writeBytes(name, QByteArray("caf\xE9\r\n"));
     EXPECT_TRUE(AppendLine(m_prompt, name, QStringLiteral("next"), false));
     EXPECT_EQ(readBytes(name), QByteArray("caf\xE9\r\nnext\r\n"));
 }
 
-TEST_F(FileHelpersTest, AppendLineReportsAccessErrorsUnlessQuiet)
-{
+TEST_F(FileHelpersTest, AppendLineReportsAccessErrorsUnlessQuiet) {
     const QString name = file(QStringLiteral("missing/folder/TVMail.log"));
     EXPECT_FALSE(AppendLine(m_prompt, name, QStringLiteral("x"), true));
     EXPECT_TRUE(m_prompt.messages.isEmpty());
@@ -90,8 +83,7 @@ TEST_F(FileHelpersTest, AppendLineReportsAccessErrorsUnlessQuiet)
     EXPECT_EQ(m_prompt.messages.at(0).caption, QStringLiteral("Access Error"));
 }
 
-TEST_F(FileHelpersTest, ContainsLineComparesWholeLines)
-{
+TEST_F(FileHelpersTest, ContainsLineComparesWholeLines) {
     const QString name = file(QStringLiteral("lines.txt"));
     EXPECT_FALSE(ContainsLine(QStringLiteral("a"), name));
     writeBytes(name, QByteArray("alpha\r\nbeta\ngamma"));
@@ -101,8 +93,7 @@ TEST_F(FileHelpersTest, ContainsLineComparesWholeLines)
     EXPECT_FALSE(ContainsLine(QStringLiteral("Beta"), name));
 }
 
-TEST_F(FileHelpersTest, ReadAndWriteWholeFiles)
-{
+TEST_F(FileHelpersTest, ReadAndWriteWholeFiles) {
     const QString name = file(QStringLiteral("query.sql"));
     EXPECT_EQ(ReadTextFile(name), QString());
     EXPECT_TRUE(WriteTextFile(QStringLiteral("SELECT 1;\n-- \u00fc"), name));
@@ -112,8 +103,7 @@ TEST_F(FileHelpersTest, ReadAndWriteWholeFiles)
     EXPECT_FALSE(WriteTextFile(QStringLiteral("x"), file(QStringLiteral("no/such/dir/f.txt"))));
 }
 
-TEST_F(FileHelpersTest, MoveFileReplacing)
-{
+TEST_F(FileHelpersTest, MoveFileReplacing) {
     const QString source = file(QStringLiteral("Chv.ini"));
     const QString target = file(QStringLiteral("new/Chv.ini"));
     QDir().mkpath(file(QStringLiteral("new")));
@@ -126,8 +116,7 @@ TEST_F(FileHelpersTest, MoveFileReplacing)
     EXPECT_EQ(readBytes(target), QByteArray("fresh"));
 }
 
-TEST_F(FileHelpersTest, MoveFileReplacingAcrossFileSystems)
-{
+TEST_F(FileHelpersTest, MoveFileReplacingAcrossFileSystems) {
     // /dev/shm is a file system of its own on most Linux systems; the move must copy there.
     QTemporaryDir other(QStringLiteral("/dev/shm/chv-move-XXXXXX"));
     if (!other.isValid())
@@ -142,8 +131,7 @@ TEST_F(FileHelpersTest, MoveFileReplacingAcrossFileSystems)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".partial")));
 }
 
-TEST(FileHelpers, PathPieces)
-{
+TEST(FileHelpers, PathPieces) {
     EXPECT_TRUE(TempFolder().endsWith(QLatin1Char('/')));
     EXPECT_TRUE(QFileInfo(TempFolder()).isDir());
     const struct {
@@ -164,8 +152,7 @@ TEST(FileHelpers, PathPieces)
     EXPECT_EQ(WithoutTrailingSeparator(QStringLiteral("/a/b")), QStringLiteral("/a/b"));
 }
 
-TEST(FileHelpers, SpecialFoldersFollowChronvaleHome)
-{
+TEST(FileHelpers, SpecialFoldersFollowChronvaleHome) {
     TempHome home;
     const QString base = QDir(home.path()).absolutePath() + QLatin1Char('/');
     EXPECT_EQ(SpecialFolder(SpecialFolderKind::Documents), base + QStringLiteral("Documents/"));
@@ -178,8 +165,7 @@ TEST(FileHelpers, SpecialFoldersFollowChronvaleHome)
     EXPECT_EQ(SpecialFolder(SpecialFolderKind::AppData) + QStringLiteral("Tolvane/"), folders.oldUserData);
 }
 
-TEST(FileHelpers, SpecialFoldersWithoutChronvaleHome)
-{
+TEST(FileHelpers, SpecialFoldersWithoutChronvaleHome) {
     const QByteArray previous = qgetenv("CHRONVALE_HOME");
     qunsetenv("CHRONVALE_HOME");
     for (SpecialFolderKind kind :

@@ -1,5 +1,5 @@
-#include "app/ChvError.h"
 #include "app/IniFile.h"
+#include "app/ChvError.h"
 #include "app/WorkstationLocale.h"
 
 #include "TempHome.h"
@@ -8,8 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TEST(IniFile, NamesCompareWithoutCaseAndOtherSectionsSurviveASave)
-{
+TEST(IniFile, NamesCompareWithoutCaseAndOtherSectionsSurviveASave) {
     IniFile ini;
     ini.setText(QStringLiteral("; kept\n[Options]\nPort=3306\nCustom=x=y\n\n[Other]\nKeep=me\n"));
     EXPECT_EQ(ini.readString(QStringLiteral("OPTIONS"), QStringLiteral("port")), QStringLiteral("3306"));
@@ -22,8 +21,7 @@ TEST(IniFile, NamesCompareWithoutCaseAndOtherSectionsSurviveASave)
                                          "[Third]\nA=b\n"));
 }
 
-TEST(IniFile, TypedValuesFallBackOnMissingOrInvalidText)
-{
+TEST(IniFile, TypedValuesFallBackOnMissingOrInvalidText) {
     IniFile ini;
     ini.setText(QStringLiteral("[S]\nB=7\nBad=abc\nNeg=-3\nReal=2.5\n"));
     EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("B"), false));
@@ -34,8 +32,7 @@ TEST(IniFile, TypedValuesFallBackOnMissingOrInvalidText)
     EXPECT_DOUBLE_EQ(ini.readReal(QStringLiteral("S"), QStringLiteral("Real"), 0), 2.5);
 }
 
-TEST(IniFile, RealsFollowTheWorkstationDecimalSeparator)
-{
+TEST(IniFile, RealsFollowTheWorkstationDecimalSeparator) {
     const WorkstationLocale saved = WorkstationLocale::current();
     WorkstationLocale comma = saved;
     comma.decimalSeparator = QLatin1Char(',');
@@ -47,8 +44,7 @@ TEST(IniFile, RealsFollowTheWorkstationDecimalSeparator)
     WorkstationLocale::setCurrent(saved);
 }
 
-TEST(IniFile, DateTimesAreDayNumbers)
-{
+TEST(IniFile, DateTimesAreDayNumbers) {
     const QDateTime noon(QDate(1900, 1, 1), QTime(12, 0));
     EXPECT_DOUBLE_EQ(IniFile::toDayNumber(noon), 2.5);
     EXPECT_EQ(IniFile::fromDayNumber(2.5), noon);
@@ -56,8 +52,7 @@ TEST(IniFile, DateTimesAreDayNumbers)
     EXPECT_EQ(IniFile::fromDayNumber(IniFile::toDayNumber(moment)), moment);
 }
 
-TEST(IniFile, UnreadableFileIsAnErrorAndSavedFilesAreOwnerOnly)
-{
+TEST(IniFile, UnreadableFileIsAnErrorAndSavedFilesAreOwnerOnly) {
     TempHome home;
     const QString folderAsFile = home.path() + QStringLiteral("/dir.ini");
     QDir().mkpath(folderAsFile);

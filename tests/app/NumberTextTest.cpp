@@ -7,8 +7,7 @@
 
 namespace {
 
-WorkstationLocale commaLocale()
-{
+WorkstationLocale commaLocale() {
     WorkstationLocale locale;
     locale.decimalSeparator = QLatin1Char(',');
     return locale;
@@ -16,8 +15,7 @@ WorkstationLocale commaLocale()
 
 } // namespace
 
-TEST(NumberText, FirstInteger)
-{
+TEST(NumberText, FirstInteger) {
     const struct {
         const char* text;
         int value;
@@ -36,8 +34,7 @@ TEST(NumberText, FirstInteger)
     }
 }
 
-TEST(NumberText, ExtractNumber)
-{
+TEST(NumberText, ExtractNumber) {
     ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
     const struct {
         const char* text;
@@ -56,8 +53,7 @@ TEST(NumberText, ExtractNumber)
     EXPECT_DOUBLE_EQ(ExtractNumber(QStringLiteral("12.50")), 12);
 }
 
-TEST(NumberText, ConversionsWithTheLocale)
-{
+TEST(NumberText, ConversionsWithTheLocale) {
     {
         ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
         for (const char* text : {"1", " 2.5 ", "-0.75", "+3", "1e3", "1.5E-2", ".5", "5."})
@@ -80,8 +76,7 @@ TEST(NumberText, ConversionsWithTheLocale)
     EXPECT_DOUBLE_EQ(TextToRealOrZero(QStringLiteral("2,5")), 2.5);
 }
 
-TEST(NumberText, IsAllDigits)
-{
+TEST(NumberText, IsAllDigits) {
     EXPECT_TRUE(IsAllDigits(QStringLiteral("0123")));
     EXPECT_FALSE(IsAllDigits(QString()));
     EXPECT_FALSE(IsAllDigits(QStringLiteral("12a")));
@@ -90,8 +85,7 @@ TEST(NumberText, IsAllDigits)
     EXPECT_FALSE(IsAllDigits(QStringLiteral("1.5")));
 }
 
-TEST(NumberText, DotTextIgnoresTheLocale)
-{
+TEST(NumberText, DotTextIgnoresTheLocale) {
     ScopedWorkstationLocale comma(commaLocale());
     const struct {
         double value;
@@ -116,8 +110,7 @@ TEST(NumberText, DotTextIgnoresTheLocale)
     EXPECT_THROW(DotTextToReal(QString()), ChvError);
 }
 
-TEST(NumberText, RoundToFactor)
-{
+TEST(NumberText, RoundToFactor) {
     const struct {
         double value;
         double factor;

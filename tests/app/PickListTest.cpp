@@ -5,8 +5,7 @@
 namespace {
 
 // The shape of an account list: row 0 blank, then description, blank divider, ID.
-PickList accountList()
-{
+PickList accountList() {
     PickList list;
     list.addBlankRow();
     list.addRow(QStringLiteral("Alpha"), QString(), QStringLiteral("A1"));
@@ -17,8 +16,7 @@ PickList accountList()
 
 } // namespace
 
-TEST(PickList, SelectedID)
-{
+TEST(PickList, SelectedID) {
     PickList list = accountList();
     EXPECT_EQ(SelectedID(list, false), QString());
     EXPECT_EQ(SelectedID(list, false, true), QString()); // the first row is the blank one
@@ -33,8 +31,7 @@ TEST(PickList, SelectedID)
     EXPECT_EQ(SelectedID(PickList(), false, true), QString());
 }
 
-TEST(PickList, IndexOfIDFindsTheLastRow)
-{
+TEST(PickList, IndexOfIDFindsTheLastRow) {
     const PickList list = accountList();
     const struct {
         const char* id;
@@ -52,8 +49,7 @@ TEST(PickList, IndexOfIDFindsTheLastRow)
     }
 }
 
-TEST(PickList, SwapColumnsExchangesWidthsAndTexts)
-{
+TEST(PickList, SwapColumnsExchangesWidthsAndTexts) {
     PickList list = accountList();
     list.setColumnWidth(0, 200);
     list.setColumnWidth(2, 60);
@@ -69,8 +65,7 @@ TEST(PickList, SwapColumnsExchangesWidthsAndTexts)
     EXPECT_EQ(list.text(1, 0), QStringLiteral("A1"));
 }
 
-TEST(PickList, SelectionStaysWithinTheRows)
-{
+TEST(PickList, SelectionStaysWithinTheRows) {
     PickList list = accountList();
     list.setItemIndex(9);
     EXPECT_EQ(list.itemIndex(), -1);

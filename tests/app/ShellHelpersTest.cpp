@@ -19,19 +19,16 @@ public:
     QStringList queriedTypes;
     QString desktopEntry;
 
-    bool openUrl(const QUrl& url) override
-    {
+    bool openUrl(const QUrl& url) override {
         openedUrls << url;
         return result;
     }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
+    bool startProgram(const QString& program, const QStringList& arguments) override {
         programs << program;
         programArguments << arguments;
         return result;
     }
-    QString defaultDesktopEntry(const QString& mimeType) override
-    {
+    QString defaultDesktopEntry(const QString& mimeType) override {
         queriedTypes << mimeType;
         return desktopEntry;
     }
@@ -47,12 +44,10 @@ protected:
 class ScopedDataHome {
 public:
     explicit ScopedDataHome(const QString& folder)
-        : m_home(qgetenv("XDG_DATA_HOME"))
-    {
+        : m_home(qgetenv("XDG_DATA_HOME")) {
         qputenv("XDG_DATA_HOME", folder.toLocal8Bit());
     }
-    ~ScopedDataHome()
-    {
+    ~ScopedDataHome() {
         if (m_home.isEmpty())
             qunsetenv("XDG_DATA_HOME");
         else
@@ -65,8 +60,7 @@ private:
 
 } // namespace
 
-TEST_F(ShellHelpersTest, OpenURLAsksFirstWhenTold)
-{
+TEST_F(ShellHelpersTest, OpenURLAsksFirstWhenTold) {
     prompt.answers.enqueue(PromptButton::No);
     EXPECT_FALSE(OpenURL(prompt, QStringLiteral("https://example.com/"), true, launcher));
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -85,8 +79,7 @@ TEST_F(ShellHelpersTest, OpenURLAsksFirstWhenTold)
     EXPECT_EQ(prompt.messages.size(), 2); // no question without the flag
 }
 
-TEST_F(ShellHelpersTest, OpenURLReportsFailure)
-{
+TEST_F(ShellHelpersTest, OpenURLReportsFailure) {
     launcher.result = false;
     EXPECT_FALSE(OpenURL(prompt, QStringLiteral("https://example.com/"), false, launcher));
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -94,8 +87,7 @@ TEST_F(ShellHelpersTest, OpenURLReportsFailure)
     EXPECT_EQ(prompt.messages.at(0).caption, QStringLiteral("Launch Error"));
 }
 
-TEST_F(ShellHelpersTest, LaunchFileOpensDocumentsAndAddresses)
-{
+TEST_F(ShellHelpersTest, LaunchFileOpensDocumentsAndAddresses) {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("FRUser.html"));
     QFile(document).open(QIODevice::WriteOnly);
@@ -114,8 +106,7 @@ TEST_F(ShellHelpersTest, LaunchFileOpensDocumentsAndAddresses)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(ShellHelpersTest, LaunchFileStartsProgramsWithArguments)
-{
+TEST_F(ShellHelpersTest, LaunchFileStartsProgramsWithArguments) {
     EXPECT_TRUE(LaunchFile(prompt, QStringLiteral("sh"), {QStringLiteral("/tmp/a file.sql")}, launcher));
     ASSERT_EQ(launcher.programs.size(), 1);
     EXPECT_TRUE(launcher.programs.at(0).endsWith(QStringLiteral("/sh")));
@@ -123,8 +114,7 @@ TEST_F(ShellHelpersTest, LaunchFileStartsProgramsWithArguments)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(ShellHelpersTest, LaunchFileReportsWhatItCouldNotLaunch)
-{
+TEST_F(ShellHelpersTest, LaunchFileReportsWhatItCouldNotLaunch) {
     const struct {
         const char* path;
         bool launcherWorks;
@@ -145,8 +135,7 @@ TEST_F(ShellHelpersTest, LaunchFileReportsWhatItCouldNotLaunch)
     }
 }
 
-TEST(ShellHelpers, DesktopEntryProgram)
-{
+TEST(ShellHelpers, DesktopEntryProgram) {
     const struct {
         const char* entry;
         const char* program;
@@ -161,8 +150,7 @@ TEST(ShellHelpers, DesktopEntryProgram)
         EXPECT_EQ(DesktopEntryProgram(QString::fromLatin1(c.entry)), QString::fromLatin1(c.program)) << c.entry;
 }
 
-TEST(ShellHelpers, DefaultProgramForReadsTheDesktopsChoice)
-{
+TEST(ShellHelpers, DefaultProgramForReadsTheDesktopsChoice) {
     QTemporaryDir data;
     ScopedDataHome scoped(data.path());
     QDir().mkpath(data.filePath(QStringLiteral("applications")));

@@ -5,8 +5,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToComeToTheFront)
-{
+TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToComeToTheFront) {
     const QString key = QStringLiteral("chv-test-") + QUuid::createUuid().toString(QUuid::Id128);
     SingleInstance first(key);
     ASSERT_TRUE(first.claim());
@@ -26,8 +25,7 @@ TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToComeToTheFront)
     EXPECT_EQ(activations, 1);
 }
 
-TEST(SingleInstance, StaleSocketOfACrashedRunIsTakenOver)
-{
+TEST(SingleInstance, StaleSocketOfACrashedRunIsTakenOver) {
     const QString key = QStringLiteral("chv-test-") + QUuid::createUuid().toString(QUuid::Id128);
     {
         SingleInstance crashed(key);

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SqlText, AndCondition)
-{
+TEST(SqlText, AndCondition) {
     const QString a = QStringLiteral("a = 1"), b = QStringLiteral("b = 2");
     EXPECT_EQ(AndCondition(a, b), QStringLiteral("a = 1 AND b = 2"));
     EXPECT_EQ(AndCondition(QString(), b), b);
@@ -11,8 +10,7 @@ TEST(SqlText, AndCondition)
     EXPECT_EQ(AndCondition(QString(), QString()), QString());
 }
 
-TEST(SqlText, AddWhereConditionPlacement)
-{
+TEST(SqlText, AddWhereConditionPlacement) {
     const QString c = QStringLiteral("x = 1");
     const struct {
         const char* statement;

@@ -1,6 +1,6 @@
+#include "app/TConfig.h"
 #include "app/ChvError.h"
 #include "app/SharedSettingsStore.h"
-#include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
 #include "comm/TMail.h"
 #include "security/TSecure.h"
@@ -23,23 +23,20 @@ public:
     int writes = 0;
     bool isConnected() const override { return connected; }
     QString ReadSharedSettings() override { return stored; }
-    void WriteSharedSettings(const QString& text) override
-    {
+    void WriteSharedSettings(const QString& text) override {
         stored = text;
         ++writes;
     }
 };
 
-void writeFile(const QString& path, const QString& text)
-{
+void writeFile(const QString& path, const QString& text) {
     QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
 }
 
-QString readFile(const QString& path)
-{
+QString readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -55,8 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(TConfigTest, MachineSettingsFallBackToTheUserFileAndAreSavedToTheCommonFileInOrder)
-{
+TEST_F(TConfigTest, MachineSettingsFallBackToTheUserFileAndAreSavedToTheCommonFileInOrder) {
     writeFile(home.userData() + QStringLiteral("Chv.ini"),
               QStringLiteral("[Options]\nProtocol=postgresql\nPort=5432\n[Defaults]\nDayOfWeek=9\n"));
     TConfig config(prompt, clock);
@@ -83,8 +79,7 @@ TEST_F(TConfigTest, MachineSettingsFallBackToTheUserFileAndAreSavedToTheCommonFi
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(TConfigTest, DefaultsWithoutAnyFile)
-{
+TEST_F(TConfigTest, DefaultsWithoutAnyFile) {
     TConfig config(prompt, clock);
     config.Initialize();
     EXPECT_EQ(config.Protocol, QStringLiteral("sqlite"));
@@ -96,8 +91,7 @@ TEST_F(TConfigTest, DefaultsWithoutAnyFile)
     EXPECT_FALSE(config.LoginID.isEmpty());
 }
 
-TEST_F(TConfigTest, UnreadableSettingsFileShowsWriteErrorAndKeepsDefaults)
-{
+TEST_F(TConfigTest, UnreadableSettingsFileShowsWriteErrorAndKeepsDefaults) {
     QDir().mkpath(home.commonData() + QStringLiteral("Chv.ini")); // a folder where the file should be
     TConfig config(prompt, clock);
     config.Initialize();
@@ -107,8 +101,7 @@ TEST_F(TConfigTest, UnreadableSettingsFileShowsWriteErrorAndKeepsDefaults)
     EXPECT_EQ(config.Protocol, QStringLiteral("sqlite"));
 }
 
-TEST_F(TConfigTest, DayOfWeekBoundaries)
-{
+TEST_F(TConfigTest, DayOfWeekBoundaries) {
     for (const auto& [stored, loaded] : {std::pair{0, 0}, {7, 7}, {8, 1}}) {
         writeFile(home.commonData() + QStringLiteral("Chv.ini"),
                   QStringLiteral("[Defaults]\nDayOfWeek=%1\n").arg(stored));
@@ -118,8 +111,7 @@ TEST_F(TConfigTest, DayOfWeekBoundaries)
     }
 }
 
-TEST_F(TConfigTest, UserSettingsRoundTripAndPunchOutJobIsOnlyADefault)
-{
+TEST_F(TConfigTest, UserSettingsRoundTripAndPunchOutJobIsOnlyADefault) {
     writeFile(home.commonData() + QStringLiteral("Chv.ini"), QStringLiteral("[Options]\nPunchOutJob=1\n"));
     {
         TConfig config(prompt, clock);
@@ -139,12 +131,10 @@ TEST_F(TConfigTest, UserSettingsRoundTripAndPunchOutJobIsOnlyADefault)
     EXPECT_TRUE(readFile(config.DefaultIniFile).startsWith(QStringLiteral("[Checks]\nOldStartupChecked=0\n")));
 }
 
-TEST_F(TConfigTest, ShortDatesShowTheMonthAsANumber)
-{
-    for (const auto& [format, expected] :
-         {std::pair{QStringLiteral("dd-MMM-yyyy"), QStringLiteral("dd-MM-yyyy")},
-          {QStringLiteral("MMMM d, yyyy"), QStringLiteral("MM d, yyyy")},
-          {QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd.MM.yyyy")}}) {
+TEST_F(TConfigTest, ShortDatesShowTheMonthAsANumber) {
+    for (const auto& [format, expected] : {std::pair{QStringLiteral("dd-MMM-yyyy"), QStringLiteral("dd-MM-yyyy")},
+                                           {QStringLiteral("MMMM d, yyyy"), QStringLiteral("MM d, yyyy")},
+                                           {QStringLiteral("dd.MM.yyyy"), QStringLiteral("dd.MM.yyyy")}}) {
         WorkstationLocale locale = savedLocale;
         locale.shortDateFormat = format;
         WorkstationLocale::setCurrent(locale);
@@ -154,8 +144,7 @@ TEST_F(TConfigTest, ShortDatesShowTheMonthAsANumber)
     }
 }
 
-TEST_F(TConfigTest, SharedSettingsRepairRanksAndReadTheDomainLast)
-{
+TEST_F(TConfigTest, SharedSettingsRepairRanksAndReadTheDomainLast) {
     MemorySharedStore store;
     store.stored = QStringLiteral("[MailOptions]\nHostAddress=smtp.firm\nDomain=\n[Options]\nClientRank=2\n"
                                   "ProjRank=2\nTaskRank=3\nSecurity=1\nAutoNotifyAttendees=1\n");
@@ -175,8 +164,7 @@ TEST_F(TConfigTest, SharedSettingsRepairRanksAndReadTheDomainLast)
     EXPECT_EQ(config.TaskRank, 2);
 }
 
-TEST_F(TConfigTest, SavingSharedSettingsKeepsSecurityLocksAndForeignKeys)
-{
+TEST_F(TConfigTest, SavingSharedSettingsKeepsSecurityLocksAndForeignKeys) {
     MemorySharedStore store;
     store.stored = QStringLiteral("[Options]\nSecurity=1\nProjectTerm=Job\n[Locks]\nConfig=\n[Custom]\nKey=v\n");
     TConfig config(prompt, clock);
@@ -205,8 +193,7 @@ TEST_F(TConfigTest, SavingSharedSettingsKeepsSecurityLocksAndForeignKeys)
     EXPECT_EQ(other.TaskTerm, QStringLiteral("Step"));
 }
 
-TEST_F(TConfigTest, ConfigurationLockTravelsWithTheNextSave)
-{
+TEST_F(TConfigTest, ConfigurationLockTravelsWithTheNextSave) {
     MemorySharedStore store;
     TConfig config(prompt, clock);
     config.Initialize();
@@ -228,8 +215,7 @@ TEST_F(TConfigTest, ConfigurationLockTravelsWithTheNextSave)
     EXPECT_FALSE(other.HasConfigLock()) << "a lock whose time does not read is no lock";
 }
 
-TEST_F(TConfigTest, ClosedConnectionLeavesSharedDefaults)
-{
+TEST_F(TConfigTest, ClosedConnectionLeavesSharedDefaults) {
     MemorySharedStore store;
     store.connected = false;
     store.stored = QStringLiteral("[Options]\nProjectTerm=Job\n");
@@ -240,10 +226,9 @@ TEST_F(TConfigTest, ClosedConnectionLeavesSharedDefaults)
     EXPECT_EQ(store.writes, 0);
 }
 
-TEST_F(TConfigTest, ScramblersRoundTripAndKeepOneLine)
-{
-    for (const QString& password : {QString(), QStringLiteral("a"), QStringLiteral("p\u00E4ss word=;\"x"),
-                                    QStringLiteral("\n\r\t\u20AC")}) {
+TEST_F(TConfigTest, ScramblersRoundTripAndKeepOneLine) {
+    for (const QString& password :
+         {QString(), QStringLiteral("a"), QStringLiteral("p\u00E4ss word=;\"x"), QStringLiteral("\n\r\t\u20AC")}) {
         const QString db = TConfig::ScrambleDBPassword(password);
         const QString mail = TConfig::EncipherMailPassword(password);
         EXPECT_EQ(TConfig::UnscrambleDBPassword(db), password);
@@ -256,8 +241,7 @@ TEST_F(TConfigTest, ScramblersRoundTripAndKeepOneLine)
     }
 }
 
-TEST_F(TConfigTest, AutoStartEntryFollowsLoadOnStart)
-{
+TEST_F(TConfigTest, AutoStartEntryFollowsLoadOnStart) {
     TConfig config(prompt, clock);
     config.LoadOnStart = true;
     config.ApplyLoadOnStart();
@@ -269,8 +253,7 @@ TEST_F(TConfigTest, AutoStartEntryFollowsLoadOnStart)
     EXPECT_FALSE(QFile::exists(entry));
 }
 
-TEST_F(TConfigTest, FilesOfTheOldUserFolderMoveOnce)
-{
+TEST_F(TConfigTest, FilesOfTheOldUserFolderMoveOnce) {
     const QString old = home.path() + QStringLiteral("/AppData/Tolvane/");
     writeFile(old + QStringLiteral("RecentAccounts.csv"), QStringLiteral("old"));
     writeFile(old + QStringLiteral("Chv.ini"), QStringLiteral("[Defaults]\nLastProject=OLD\n"));

@@ -1,7 +1,7 @@
+#include "app/TLocalizer.h"
 #include "app/Messages.h"
 #include "app/TAppLog.h"
 #include "app/TConfig.h"
-#include "app/TLocalizer.h"
 #include "app/WorkstationLocale.h"
 
 #include "FakeClock.h"
@@ -15,8 +15,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QString& text)
-{
+void writeFile(const QString& path, const QString& text) {
     QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -34,8 +33,7 @@ const QString kGerman = QStringLiteral("[Translations]\n"
 
 } // namespace
 
-TEST(TLocalizer, TranslatesByComponentNameAndSparesTaggedSubtrees)
-{
+TEST(TLocalizer, TranslatesByComponentNameAndSparesTaggedSubtrees) {
     TempHome home;
     const QString file = home.path() + QStringLiteral("/Deutsch.lng");
     writeFile(file, kGerman);
@@ -61,8 +59,7 @@ TEST(TLocalizer, TranslatesByComponentNameAndSparesTaggedSubtrees)
     EXPECT_EQ(out->text(), QStringLiteral("&Out")) << "a tag of -1 keeps the English texts below it";
 }
 
-TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive)
-{
+TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive) {
     TempHome home;
     ScriptedPrompt prompt;
     FakeClock clock;
@@ -82,15 +79,13 @@ TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive)
     EXPECT_EQ(prompt.messages.last().caption, QStringLiteral("Stop"));
 }
 
-TEST(TLocalizer, RightToLeftOnlyForArabicAndHebrew)
-{
+TEST(TLocalizer, RightToLeftOnlyForArabicAndHebrew) {
     EXPECT_TRUE(TLocalizer::IsRightToLeftLanguage(QStringLiteral("Arabic")));
     EXPECT_TRUE(TLocalizer::IsRightToLeftLanguage(QStringLiteral("Hebrew")));
     EXPECT_FALSE(TLocalizer::IsRightToLeftLanguage(QStringLiteral("Deutsch")));
 }
 
-TEST(TAppLog, AppendsOneLinePerRunInTheWorkstationSeparators)
-{
+TEST(TAppLog, AppendsOneLinePerRunInTheWorkstationSeparators) {
     TempHome home;
     ScriptedPrompt prompt;
     const WorkstationLocale saved = WorkstationLocale::current();

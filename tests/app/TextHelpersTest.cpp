@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(TextHelpers, GetFieldReadsQuotedFields)
-{
+TEST(TextHelpers, GetFieldReadsQuotedFields) {
     const struct {
         const char* text;
         char separator;
@@ -34,8 +33,7 @@ TEST(TextHelpers, GetFieldReadsQuotedFields)
     }
 }
 
-TEST(TextHelpers, SetFieldQuotesWhereNeeded)
-{
+TEST(TextHelpers, SetFieldQuotesWhereNeeded) {
     const QChar comma = QLatin1Char(',');
     EXPECT_EQ(SetField(QStringLiteral("a,b,c"), QStringLiteral("X"), comma, 1), QStringLiteral("a,X,c"));
     EXPECT_EQ(SetField(QStringLiteral("a,b,c"), QStringLiteral("x,y"), comma, 2), QStringLiteral("a,b,\"x,y\""));
@@ -49,8 +47,7 @@ TEST(TextHelpers, SetFieldQuotesWhereNeeded)
     EXPECT_EQ(GetField(line, QLatin1Char(';'), 2), QStringLiteral("c"));
 }
 
-TEST(TextHelpers, Joins)
-{
+TEST(TextHelpers, Joins) {
     const QString a = QStringLiteral("a"), b = QStringLiteral("b"), none;
     EXPECT_EQ(JoinNonEmpty(a, QStringLiteral(", "), b), QStringLiteral("a, b"));
     EXPECT_EQ(JoinNonEmpty(a, QStringLiteral(", "), none), QStringLiteral("a"));
@@ -61,14 +58,12 @@ TEST(TextHelpers, Joins)
     EXPECT_EQ(JoinWithChar(none, none, QLatin1Char(';')), QString());
 }
 
-TEST(TextHelpers, LineBreaksToBlanks)
-{
+TEST(TextHelpers, LineBreaksToBlanks) {
     EXPECT_EQ(LineBreaksToBlanks(QStringLiteral("a\r\nb\nc\r\n\nd")), QStringLiteral("a b c  d"));
     EXPECT_EQ(LineBreaksToBlanks(QStringLiteral("a\rb")), QStringLiteral("a\rb"));
 }
 
-TEST(TextHelpers, PositionsAndReplacement)
-{
+TEST(TextHelpers, PositionsAndReplacement) {
     const QString text = QStringLiteral("abcabc");
     EXPECT_EQ(PosFrom(QStringLiteral("bc"), text, 1), 2);
     EXPECT_EQ(PosFrom(QStringLiteral("bc"), text, 3), 5);
@@ -91,8 +86,7 @@ TEST(TextHelpers, PositionsAndReplacement)
     EXPECT_EQ(RightChars(QStringLiteral("ab"), -1), QString());
 }
 
-TEST(TextHelpers, WrapLinesBreaksAfterTheLastBlank)
-{
+TEST(TextHelpers, WrapLinesBreaksAfterTheLastBlank) {
     const QString word10 = QStringLiteral("abcdefghi ");
     const QString line = word10.repeated(8); // 80 characters
     const QStringList wrapped = WrapLines({line, QStringLiteral("short")});

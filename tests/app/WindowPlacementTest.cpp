@@ -10,8 +10,7 @@ namespace {
 const QString kWindow = QStringLiteral("frmMain");
 const QSize kScreen(1920, 1080);
 
-IniFile settingsWith(const QString& section)
-{
+IniFile settingsWith(const QString& section) {
     IniFile ini;
     ini.setText(section);
     return ini;
@@ -19,8 +18,7 @@ IniFile settingsWith(const QString& section)
 
 } // namespace
 
-TEST(WindowPlacement, RestoreAppliesTheSavedPlacement)
-{
+TEST(WindowPlacement, RestoreAppliesTheSavedPlacement) {
     ScriptedPrompt prompt;
     const struct {
         const char* name;
@@ -76,8 +74,7 @@ TEST(WindowPlacement, RestoreAppliesTheSavedPlacement)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST(WindowPlacement, SaveWritesTheFourNumbersAndTheState)
-{
+TEST(WindowPlacement, SaveWritesTheFourNumbersAndTheState) {
     ScriptedPrompt prompt;
     IniFile ini = settingsWith(QStringLiteral("[Options]\nShowTips=1\n"));
     const WindowGeometry window{120, 80, 800, 600, true};
@@ -96,8 +93,7 @@ TEST(WindowPlacement, SaveWritesTheFourNumbersAndTheState)
     EXPECT_EQ(restored, normal);
 }
 
-TEST(WindowPlacement, MissingWindowIsReported)
-{
+TEST(WindowPlacement, MissingWindowIsReported) {
     ScriptedPrompt prompt;
     IniFile ini;
     EXPECT_FALSE(RestorePlacement(prompt, nullptr, kWindow, ini, kScreen));
@@ -110,8 +106,7 @@ TEST(WindowPlacement, MissingWindowIsReported)
     EXPECT_FALSE(ini.hasSection(kWindow));
 }
 
-TEST(WindowPlacement, KeepOnScreen)
-{
+TEST(WindowPlacement, KeepOnScreen) {
     ScreenLayout screens;
     screens.screen = QSize(1920, 1080);
     screens.monitors = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};

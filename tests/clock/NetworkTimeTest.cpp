@@ -1,5 +1,5 @@
-#include "app/ChvError.h"
 #include "clock/NetworkTime.h"
+#include "app/ChvError.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ namespace {
 // A one-shot time server on loopback that answers with the given bytes (or nothing) and closes.
 class OneShotServer {
 public:
-    explicit OneShotServer(QByteArray answer) : m_answer(std::move(answer))
-    {
+    explicit OneShotServer(QByteArray answer)
+        : m_answer(std::move(answer)) {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -35,8 +35,7 @@ public:
             }
         });
     }
-    ~OneShotServer()
-    {
+    ~OneShotServer() {
         m_thread.join();
         ::close(m_socket);
     }
@@ -51,8 +50,7 @@ private:
 
 } // namespace
 
-TEST(NetworkTime, ReadsTheServersSecondsSince1900)
-{
+TEST(NetworkTime, ReadsTheServersSecondsSince1900) {
     // 2026-03-02 09:30:00 UTC is 3981432600 seconds after 1900-01-01.
     const quint32 seconds = 3981432600u;
     QByteArray answer;
@@ -63,8 +61,7 @@ TEST(NetworkTime, ReadsTheServersSecondsSince1900)
     EXPECT_EQ(time.now(QStringLiteral("127.0.0.1")).toUTC(), QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC));
 }
 
-TEST(NetworkTime, SilentServerAndRefusedPortAreErrors)
-{
+TEST(NetworkTime, SilentServerAndRefusedPortAreErrors) {
     OneShotServer silent{QByteArray()};
     Rfc868Time shortWait(silent.port(), 300);
     EXPECT_THROW(shortWait.now(QStringLiteral("127.0.0.1")), ChvError);
@@ -73,8 +70,7 @@ TEST(NetworkTime, SilentServerAndRefusedPortAreErrors)
     EXPECT_THROW(closedPort.now(QStringLiteral("127.0.0.1")), ChvError);
 }
 
-TEST(NetworkTime, CountsAfterTheWrapIn2036BelongToTheNextEra)
-{
+TEST(NetworkTime, CountsAfterTheWrapIn2036BelongToTheNextEra) {
     EXPECT_EQ(Rfc868Time::fromTimeProtocol(0).toUTC().date(), QDate(2036, 2, 7));
     EXPECT_EQ(Rfc868Time::fromTimeProtocol(0xFFFFFFFFu).toUTC().date(), QDate(2036, 2, 7));
 }

@@ -21,8 +21,7 @@ struct TimeRow {
 // The punch clock on a real database: the main window model with the account lists filled from it.
 class PunchClockTest : public DataStoreTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DataStoreTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -34,36 +33,33 @@ protected:
         m_config->b24Hour = true;
         addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
         addProject(QStringLiteral("APP"), QStringLiteral("Mobile app"));
-        m_dm->exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('DESIGN', 'Design', 'WEB')"));
+        m_dm->exec(
+            QStringLiteral("INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('DESIGN', 'Design', 'WEB')"));
         m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
         m_main->setDataModule(m_dm.get());
         m_main->UpdateAccounts();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_main.reset();
         WorkstationLocale::setCurrent(m_savedLocale);
         DataStoreTest::TearDown();
     }
 
-    void choose(const QString& project)
-    {
+    void choose(const QString& project) {
         m_main->ProjectChosen(IndexOfID(project, m_main->cboProject, m_config->IDsInFirstColumn));
     }
-    void at(int day, int hour, int minute)
-    {
+    void at(int day, int hour, int minute) {
         m_clock.set(DataStoreTest::at(day, hour, minute));
         m_main->DateEdit1 = m_clock.today();
     }
-    QList<TimeRow> rows()
-    {
+    QList<TimeRow> rows() {
         QList<TimeRow> result;
         QSqlQuery query = m_dm->exec(QStringLiteral("SELECT ProjectID, TaskID, StartTime, EndTime, Comments, "
                                                     "BillingType, NumItems FROM TimeHist ORDER BY StartTime"));
         while (query.next())
-            result << TimeRow{query.value(0).toString(), query.value(1).toString(),
-                              TDM::toDateTime(query.value(2)),    TDM::toDateTime(query.value(3)),
-                              query.value(4).toString(),          query.value(5).toInt(),
+            result << TimeRow{query.value(0).toString(),       query.value(1).toString(),
+                              TDM::toDateTime(query.value(2)), TDM::toDateTime(query.value(3)),
+                              query.value(4).toString(),       query.value(5).toInt(),
                               query.value(6).toInt()};
         return result;
     }
@@ -74,16 +70,14 @@ protected:
 
 } // namespace
 
-TEST_P(PunchClockTest, MissingProjectIsRefusedInTheUsersTerm)
-{
+TEST_P(PunchClockTest, MissingProjectIsRefusedInTheUsersTerm) {
     m_config->ProjectTerm = QStringLiteral("Job");
     m_main->Execute(QStringLiteral("btnIn"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You are missing a Job."));
     EXPECT_TRUE(rows().isEmpty());
 }
 
-TEST_P(PunchClockTest, InThenOutWritesOneRecordWithTheAccountAndTheTotals)
-{
+TEST_P(PunchClockTest, InThenOutWritesOneRecordWithTheAccountAndTheTotals) {
     at(2, 9, 0);
     choose(QStringLiteral("WEB"));
     m_main->cboNumItems.text = QStringLiteral("3 pages");
@@ -111,8 +105,7 @@ TEST_P(PunchClockTest, InThenOutWritesOneRecordWithTheAccountAndTheTotals)
     EXPECT_EQ(m_main->edtProjTotal.text, QStringLiteral("01:30:00"));
 }
 
-TEST_P(PunchClockTest, SecondInRestartsTheOpenRecordOrIsRefused)
-{
+TEST_P(PunchClockTest, SecondInRestartsTheOpenRecordOrIsRefused) {
     at(2, 9, 0);
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("btnIn"));
@@ -131,8 +124,7 @@ TEST_P(PunchClockTest, SecondInRestartsTheOpenRecordOrIsRefused)
     EXPECT_EQ(rows().first().start, DataStoreTest::at(2, 8, 45)) << "a typed in time re-punches the open record";
 }
 
-TEST_P(PunchClockTest, SimultaneousBillingKeepsOneOpenRecordPerProject)
-{
+TEST_P(PunchClockTest, SimultaneousBillingKeepsOneOpenRecordPerProject) {
     m_config->SimultaneousBilling = true;
     at(2, 9, 0);
     choose(QStringLiteral("WEB"));
@@ -150,8 +142,7 @@ TEST_P(PunchClockTest, SimultaneousBillingKeepsOneOpenRecordPerProject)
     EXPECT_GE(FindOpenRecord(*m_dm, QStringLiteral("APP")), 0);
 }
 
-TEST_P(PunchClockTest, ChargeAcrossMidnightIsSplitPerDay)
-{
+TEST_P(PunchClockTest, ChargeAcrossMidnightIsSplitPerDay) {
     at(2, 22, 0);
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("btnIn"));
@@ -168,8 +159,7 @@ TEST_P(PunchClockTest, ChargeAcrossMidnightIsSplitPerDay)
     EXPECT_EQ(written[1].comments, QStringLiteral("release"));
 }
 
-TEST_P(PunchClockTest, MinimumBillingStretchesAndMayCrossMidnight)
-{
+TEST_P(PunchClockTest, MinimumBillingStretchesAndMayCrossMidnight) {
     m_config->MinBill = 0.25;
     at(2, 9, 0);
     choose(QStringLiteral("WEB"));
@@ -191,8 +181,7 @@ TEST_P(PunchClockTest, MinimumBillingStretchesAndMayCrossMidnight)
     EXPECT_EQ(written[2].end, DataStoreTest::at(3, 0, 30));
 }
 
-TEST_P(PunchClockTest, NegativeAndLongChargesAreCheckedUnlessQuiet)
-{
+TEST_P(PunchClockTest, NegativeAndLongChargesAreCheckedUnlessQuiet) {
     at(2, 8, 0);
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("btnIn"));
@@ -218,8 +207,7 @@ TEST_P(PunchClockTest, NegativeAndLongChargesAreCheckedUnlessQuiet)
     EXPECT_TRUE(rows().first().end.isValid());
 }
 
-TEST_P(PunchClockTest, FailedCloseLeavesTheRecordOpen)
-{
+TEST_P(PunchClockTest, FailedCloseLeavesTheRecordOpen) {
     at(2, 9, 0);
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("btnIn"));
@@ -233,8 +221,7 @@ TEST_P(PunchClockTest, FailedCloseLeavesTheRecordOpen)
     EXPECT_FALSE(written[0].end.isValid());
 }
 
-TEST_P(PunchClockTest, RestartShowsTheOpenRecordAgain)
-{
+TEST_P(PunchClockTest, RestartShowsTheOpenRecordAgain) {
     at(2, 9, 0);
     choose(QStringLiteral("APP"));
     m_main->Execute(QStringLiteral("btnIn"));
@@ -253,8 +240,7 @@ TEST_P(PunchClockTest, RestartShowsTheOpenRecordAgain)
     EXPECT_EQ(restarted.edtTimeSpent.text, QStringLiteral("02:00:00"));
 }
 
-TEST_P(PunchClockTest, TotalsTickRollsTheDateOverAtMidnight)
-{
+TEST_P(PunchClockTest, TotalsTickRollsTheDateOverAtMidnight) {
     at(2, 23, 50);
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("btnIn"));

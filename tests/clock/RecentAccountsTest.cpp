@@ -9,16 +9,14 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& name)
-{
+QByteArray fileBytes(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
 
-TEST(RecentAccounts, LoadKeepsTheNewestTenAndConvertsOldSeparators)
-{
+TEST(RecentAccounts, LoadKeepsTheNewestTenAndConvertsOldSeparators) {
     TempHome home;
     QDir().mkpath(home.userData());
     RecentAccounts recent(home.userData());
@@ -37,8 +35,7 @@ TEST(RecentAccounts, LoadKeepsTheNewestTenAndConvertsOldSeparators)
     EXPECT_EQ(recent.Load(), lines);
 }
 
-TEST(RecentAccounts, AddSkipsEmptyAndKnownAccounts)
-{
+TEST(RecentAccounts, AddSkipsEmptyAndKnownAccounts) {
     TempHome home;
     QDir().mkpath(home.userData());
     ScriptedPrompt prompt;

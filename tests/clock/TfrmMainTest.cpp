@@ -1,6 +1,6 @@
-#include "app/TConfig.h"
 #include "clock/TfrmMain.h"
 #include "app/ShellHelpers.h"
+#include "app/TConfig.h"
 #include "security/TSecure.h"
 
 #include "FakeClock.h"
@@ -21,16 +21,14 @@ protected:
     TfrmMain main{config, prompt, clock};
     QStringList executed;
 
-    void initialize(const QStringList& arguments)
-    {
+    void initialize(const QStringList& arguments) {
         main.Initialize(arguments, [this](const QString& file) { executed << file; });
     }
 };
 
 } // namespace
 
-TEST_F(TfrmMainTest, SqlModeRunsTheFileAndEndsTheProgram)
-{
+TEST_F(TfrmMainTest, SqlModeRunsTheFileAndEndsTheProgram) {
     bool closed = false;
     QObject::connect(&main, &TfrmMain::closeWindow, [&] { closed = true; });
     initialize({QStringLiteral("chronvale"), QStringLiteral("/execsqlscript"), QStringLiteral("/tmp/a.sql")});
@@ -39,8 +37,7 @@ TEST_F(TfrmMainTest, SqlModeRunsTheFileAndEndsTheProgram)
     EXPECT_TRUE(closed);
 }
 
-TEST_F(TfrmMainTest, SqlModeIsIgnoredForNonAdministratorsWhenSecurityIsOn)
-{
+TEST_F(TfrmMainTest, SqlModeIsIgnoredForNonAdministratorsWhenSecurityIsOn) {
     config.Security().Security = true;
     initialize({QStringLiteral("chronvale"), QStringLiteral("/EXECSQL"), QStringLiteral("/tmp/a.sql")});
     EXPECT_TRUE(executed.isEmpty());
@@ -48,8 +45,7 @@ TEST_F(TfrmMainTest, SqlModeIsIgnoredForNonAdministratorsWhenSecurityIsOn)
     EXPECT_EQ(config.SecurityLevel, QStringLiteral("U"));
 }
 
-TEST_F(TfrmMainTest, TitleFollowsLoginAndModes)
-{
+TEST_F(TfrmMainTest, TitleFollowsLoginAndModes) {
     EXPECT_EQ(main.Caption(), QStringLiteral("Chronvale"));
     config.ForceLogin = true;
     config.LoginID = QStringLiteral("ann");
@@ -60,8 +56,7 @@ TEST_F(TfrmMainTest, TitleFollowsLoginAndModes)
     EXPECT_EQ(main.Caption(), QStringLiteral("* Time Charge Edit Mode *"));
 }
 
-TEST_F(TfrmMainTest, RowsFollowRanksAndVisibility)
-{
+TEST_F(TfrmMainTest, RowsFollowRanksAndVisibility) {
     using Row = TfrmMain::AccountRow;
     EXPECT_EQ(main.visibleRows(), (QList<Row>{Row::Client, Row::Project, Row::Task}));
     config.ClientRank = 3;
@@ -72,8 +67,7 @@ TEST_F(TfrmMainTest, RowsFollowRanksAndVisibility)
     EXPECT_EQ(main.visibleRows(), (QList<Row>{Row::Project, Row::Task}));
 }
 
-TEST_F(TfrmMainTest, RefreshAppliesTermsAndGates)
-{
+TEST_F(TfrmMainTest, RefreshAppliesTermsAndGates) {
     config.ProjectTerm = QStringLiteral("Job");
     config.TaskTerm = QStringLiteral("Step");
     config.ClientTerm = QStringLiteral("Customer");
@@ -94,8 +88,7 @@ TEST_F(TfrmMainTest, RefreshAppliesTermsAndGates)
     EXPECT_EQ(prompt.lastText(), QStringLiteral("Only administrators may view this table."));
 }
 
-TEST_F(TfrmMainTest, CloseHidesToTheTrayUnlessExitWasRequested)
-{
+TEST_F(TfrmMainTest, CloseHidesToTheTrayUnlessExitWasRequested) {
     EXPECT_TRUE(main.CloseRequested());
     config.MinimizeToTray = true;
     EXPECT_FALSE(main.CloseRequested());
@@ -104,8 +97,7 @@ TEST_F(TfrmMainTest, CloseHidesToTheTrayUnlessExitWasRequested)
     EXPECT_TRUE(main.CloseRequested());
 }
 
-TEST_F(TfrmMainTest, ClosingRemembersTheSelectedAccount)
-{
+TEST_F(TfrmMainTest, ClosingRemembersTheSelectedAccount) {
     main.cboProject.addBlankRow();
     main.cboProject.addRow(QStringLiteral("Website"), QString(), QStringLiteral("WEB"));
     main.cboProject.setItemIndex(1);
@@ -122,13 +114,11 @@ namespace {
 class RecordingLauncher : public ShellLauncher {
 public:
     QStringList opened;
-    bool openUrl(const QUrl& url) override
-    {
+    bool openUrl(const QUrl& url) override {
         opened << url.toString(QUrl::FullyEncoded);
         return true;
     }
-    bool startProgram(const QString& program, const QStringList&) override
-    {
+    bool startProgram(const QString& program, const QStringList&) override {
         opened << program;
         return true;
     }
@@ -137,8 +127,7 @@ public:
 
 } // namespace
 
-TEST_F(TfrmMainTest, HelpCommandsOpenTheGuideAndTheFeedbackMail)
-{
+TEST_F(TfrmMainTest, HelpCommandsOpenTheGuideAndTheFeedbackMail) {
     RecordingLauncher launcher;
     main.setShellLauncher(launcher);
     main.Execute(QStringLiteral("CommonQuestions1"));

@@ -37,4 +37,3 @@ QString readUtf16Log(const QString& fileName);
         if (!MailSink::available())                                                                                    \
             GTEST_SKIP() << "the SMTP sink is not running (CHV_TEST_SMTP_PORT unset; scripts/test starts it)";         \
     } while (false)
-

@@ -6,8 +6,7 @@
 class ScopedWorkstationLocale {
 public:
     explicit ScopedWorkstationLocale(const WorkstationLocale& locale)
-        : m_previous(WorkstationLocale::current())
-    {
+        : m_previous(WorkstationLocale::current()) {
         WorkstationLocale::setCurrent(locale);
     }
     ~ScopedWorkstationLocale() { WorkstationLocale::setCurrent(m_previous); }

@@ -17,16 +17,15 @@ public:
     };
 
     QList<Message> messages;
-    QQueue<PromptButton> answers;                // answers to questions, in order
+    QQueue<PromptButton> answers;                   // answers to questions, in order
     PromptButton defaultAnswer = PromptButton::Yes; // when the queue is empty
-    QQueue<std::optional<QString>> inputs;        // answers to input boxes; nothing means cancelled
-    QQueue<QString> files;                        // answers to file choosers
+    QQueue<std::optional<QString>> inputs;          // answers to input boxes; nothing means cancelled
+    QQueue<QString> files;                          // answers to file choosers
     QStringList openedWindows;
     QList<QVariantMap> openedArguments;
     bool windowResult = true;
 
-    PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon,
-                             ButtonSet buttons) override;
+    PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon, ButtonSet buttons) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial,
                                      bool hidden) override;
     QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;

@@ -40,8 +40,7 @@ private:
     std::unique_ptr<TfrmMainView> m_view;
 };
 
-void PunchClockViewTest::init()
-{
+void PunchClockViewTest::init() {
     Q_INIT_RESOURCE(chronvale);
     WorkstationLocale locale = m_savedLocale;
     locale.longTimeFormat = QStringLiteral("HH:mm:ss");
@@ -66,8 +65,7 @@ void PunchClockViewTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
 
-void PunchClockViewTest::cleanup()
-{
+void PunchClockViewTest::cleanup() {
     m_view.reset();
     m_model.reset();
     m_dm.reset();
@@ -77,8 +75,7 @@ void PunchClockViewTest::cleanup()
     WorkstationLocale::setCurrent(m_savedLocale);
 }
 
-void PunchClockViewTest::chooseProject(const QString& description)
-{
+void PunchClockViewTest::chooseProject(const QString& description) {
     auto* combo = m_view->findChild<QComboBox*>(QStringLiteral("cboProject"));
     const int row = combo->findText(description);
     QVERIFY(row > 0);
@@ -86,8 +83,7 @@ void PunchClockViewTest::chooseProject(const QString& description)
     emit combo->activated(row); // what the pop-up does when the user clicks the row
 }
 
-void PunchClockViewTest::pickProjectPunchInAndOut()
-{
+void PunchClockViewTest::pickProjectPunchInAndOut() {
     chooseProject(QStringLiteral("Website relaunch"));
     QCOMPARE(m_view->findChild<QComboBox*>(QStringLiteral("cboClient"))->currentText(),
              QStringLiteral("Acme Corporation"));
@@ -110,8 +106,7 @@ void PunchClockViewTest::pickProjectPunchInAndOut()
     QVERIFY(m_prompt.messages.isEmpty());
 }
 
-void PunchClockViewTest::typedOutTimeClosesTheCharge()
-{
+void PunchClockViewTest::typedOutTimeClosesTheCharge() {
     chooseProject(QStringLiteral("Website relaunch"));
     QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnIn")), Qt::LeftButton);
     auto* out = m_view->findChild<QLineEdit*>(QStringLiteral("edtOut"));
@@ -124,8 +119,7 @@ void PunchClockViewTest::typedOutTimeClosesTheCharge()
              QDateTime(QDate(2026, 3, 2), QTime(11, 15)));
 }
 
-void PunchClockViewTest::ctrlMinusInTheAccountPanelGoesBackToThePreviousProject()
-{
+void PunchClockViewTest::ctrlMinusInTheAccountPanelGoesBackToThePreviousProject() {
     m_dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description, ClientID) VALUES "
                               "('APP', 'Mobile app', 'ACME')"));
     m_model->UpdateAccounts();

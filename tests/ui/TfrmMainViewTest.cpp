@@ -1,7 +1,7 @@
+#include "clock/TfrmMainView.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "clock/TfrmMain.h"
-#include "clock/TfrmMainView.h"
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
@@ -36,8 +36,7 @@ private:
     std::unique_ptr<TfrmMainView> m_view;
 };
 
-void TfrmMainViewTest::init()
-{
+void TfrmMainViewTest::init() {
     Q_INIT_RESOURCE(chronvale);
     m_home = std::make_unique<TempHome>();
     m_config = std::make_unique<TConfig>(m_prompt, m_clock);
@@ -49,16 +48,14 @@ void TfrmMainViewTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
 
-void TfrmMainViewTest::cleanup()
-{
+void TfrmMainViewTest::cleanup() {
     m_view.reset();
     m_model.reset();
     m_config.reset();
     m_home.reset();
 }
 
-void TfrmMainViewTest::menusCarryTheirCaptionsAndShortcuts()
-{
+void TfrmMainViewTest::menusCarryTheirCaptionsAndShortcuts() {
     const QStringList menus{QStringLiteral("&File"), QStringLiteral("&Clock"), QStringLiteral("&View"),
                             QStringLiteral("&Tools"), QStringLiteral("&Help")};
     QStringList shown;
@@ -73,8 +70,7 @@ void TfrmMainViewTest::menusCarryTheirCaptionsAndShortcuts()
     QCOMPARE(m_view->windowTitle(), QStringLiteral("Chronvale"));
 }
 
-void TfrmMainViewTest::exitClosesTheWindowAndRunsTheShutdown()
-{
+void TfrmMainViewTest::exitClosesTheWindowAndRunsTheShutdown() {
     m_config->MinimizeToTray = true;
     bool shutdownRan = false;
     connect(m_view.get(), &TfrmMainView::closing, this, [&] { shutdownRan = true; });
@@ -84,8 +80,7 @@ void TfrmMainViewTest::exitClosesTheWindowAndRunsTheShutdown()
     QVERIFY(m_model->ExitRequested);
 }
 
-void TfrmMainViewTest::trayOptionHidesInsteadOfClosing()
-{
+void TfrmMainViewTest::trayOptionHidesInsteadOfClosing() {
     m_config->MinimizeToTray = true;
     bool shutdownRan = false;
     connect(m_view.get(), &TfrmMainView::closing, this, [&] { shutdownRan = true; });
@@ -96,8 +91,7 @@ void TfrmMainViewTest::trayOptionHidesInsteadOfClosing()
     QVERIFY(m_view->isVisible());
 }
 
-void TfrmMainViewTest::termsAndHiddenRowsRelabelAndCloseUp()
-{
+void TfrmMainViewTest::termsAndHiddenRowsRelabelAndCloseUp() {
     auto* client = m_view->findChild<QWidget*>(QStringLiteral("cboClient"));
     auto* project = m_view->findChild<QWidget*>(QStringLiteral("cboProject"));
     const int projectTop = project->y();
@@ -109,8 +103,7 @@ void TfrmMainViewTest::termsAndHiddenRowsRelabelAndCloseUp()
     QTRY_VERIFY(project->y() < projectTop);
 }
 
-void TfrmMainViewTest::languageFileTranslatesByComponentName()
-{
+void TfrmMainViewTest::languageFileTranslatesByComponentName() {
     const QString file = QStringLiteral(CHV_SOURCE_DIR "/languages/Deutsch.lng");
     QVERIFY(QFile::exists(file));
     m_config->Localizer().LanguageFile = file;

@@ -17,8 +17,7 @@ private slots:
     void describesTheScreens();
 };
 
-void WindowPlacementApplierTest::savesAndRestoresTheGeometry()
-{
+void WindowPlacementApplierTest::savesAndRestoresTheGeometry() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Chv.ini"));
     ScriptedPrompt prompt;
@@ -44,8 +43,7 @@ void WindowPlacementApplierTest::savesAndRestoresTheGeometry()
     QVERIFY(prompt.messages.isEmpty());
 }
 
-void WindowPlacementApplierTest::restoresTheMaximisedState()
-{
+void WindowPlacementApplierTest::restoresTheMaximisedState() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Chv.ini"));
     IniFile ini(file);
@@ -58,16 +56,14 @@ void WindowPlacementApplierTest::restoresTheMaximisedState()
     QVERIFY(window.windowState().testFlag(Qt::WindowMaximized));
 }
 
-void WindowPlacementApplierTest::reportsAMissingWindow()
-{
+void WindowPlacementApplierTest::reportsAMissingWindow() {
     ScriptedPrompt prompt;
     QVERIFY(!WindowPlacementApplier::save(prompt, nullptr, QStringLiteral("/nonexistent/Chv.ini")));
     QCOMPARE(prompt.lastText(), QStringLiteral("Form unassigned."));
     QCOMPARE(prompt.messages.last().caption, QStringLiteral("Error"));
 }
 
-void WindowPlacementApplierTest::describesTheScreens()
-{
+void WindowPlacementApplierTest::describesTheScreens() {
     const ScreenLayout screens = WindowPlacementApplier::currentScreens();
     QVERIFY(!screens.monitors.isEmpty());
     QVERIFY(screens.screen.width() > 0);

@@ -8,8 +8,7 @@ namespace {
 
 const QString kSubfolder = QStringLiteral("Tolvane");
 
-bool isWritableFolder(const QString& folder)
-{
+bool isWritableFolder(const QString& folder) {
     if (!QDir().mkpath(folder))
         return false;
     const QFileInfo info(folder);
@@ -18,13 +17,11 @@ bool isWritableFolder(const QString& folder)
 
 } // namespace
 
-QString AppFolders::withSeparator(const QString& folder)
-{
+QString AppFolders::withSeparator(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-AppFolders AppFolders::resolve()
-{
+AppFolders AppFolders::resolve() {
     AppFolders folders;
     const QString home = qEnvironmentVariable("CHRONVALE_HOME");
     if (!home.isEmpty()) {
@@ -34,8 +31,8 @@ AppFolders AppFolders::resolve()
         folders.oldUserData = base + QStringLiteral("AppData/") + kSubfolder + QLatin1Char('/');
         return folders;
     }
-    folders.userData =
-        withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + kSubfolder + QLatin1Char('/');
+    folders.userData = withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + kSubfolder +
+                       QLatin1Char('/');
     const QString system = QStringLiteral("/var/lib/") + kSubfolder + QLatin1Char('/');
     folders.commonData = isWritableFolder(system)
                              ? system

@@ -10,9 +10,7 @@ public:
     explicit ChvError(const QString& message, const QString& detail = QString())
         : std::runtime_error(message.toStdString())
         , m_message(message)
-        , m_detail(detail)
-    {
-    }
+        , m_detail(detail) {}
 
     const QString& message() const { return m_message; }
     const QString& detail() const { return m_detail; }

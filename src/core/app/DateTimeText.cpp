@@ -14,25 +14,21 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-bool isAsciiDigit(QChar c)
-{
+bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QString padded(int value, int width)
-{
+QString padded(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-QString sqlDate(const QDate& date)
-{
+QString sqlDate(const QDate& date) {
     const QDate d = date.isValid() ? date : kDayZero;
     return padded(d.year(), 4) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-') + padded(d.day(), 2);
 }
 
 // The date part "yyyy-M-d" at the start of the text; the rest after it is returned in rest.
-bool scanSQLDate(const QString& text, QDate& date, QString& rest)
-{
+bool scanSQLDate(const QString& text, QDate& date, QString& rest) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -42,8 +38,7 @@ bool scanSQLDate(const QString& text, QDate& date, QString& rest)
     return date.isValid();
 }
 
-int parseInteger(const QString& text)
-{
+int parseInteger(const QString& text) {
     const QString trimmed = TrimBlanks(text);
     const bool signed_ = trimmed.startsWith(QLatin1Char('-')) || trimmed.startsWith(QLatin1Char('+'));
     bool ok = false;
@@ -57,20 +52,16 @@ int parseInteger(const QString& text)
 class TimeScanner {
 public:
     explicit TimeScanner(const QString& text)
-        : m_text(text)
-    {
-    }
+        : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
-    void skipBlanks()
-    {
+    void skipBlanks() {
         while (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char(' '))
             ++m_pos;
     }
 
-    bool scanString(const QString& symbol)
-    {
+    bool scanString(const QString& symbol) {
         if (symbol.isEmpty())
             return false;
         skipBlanks();
@@ -80,8 +71,7 @@ public:
         return true;
     }
 
-    bool scanChar(QChar c)
-    {
+    bool scanChar(QChar c) {
         skipBlanks();
         if (m_pos < m_text.size() && m_text.at(m_pos) == c) {
             ++m_pos;
@@ -91,8 +81,7 @@ public:
     }
 
     // Up to four digits (reading stops once the number reaches 1000).
-    bool scanNumber(int& number)
-    {
+    bool scanNumber(int& number) {
         skipBlanks();
         number = 0;
         const qsizetype start = m_pos;
@@ -109,8 +98,7 @@ private:
 };
 
 // The designator scanned at the scanner's position: 0 for the morning, 12 for the afternoon, -1 for none.
-int scanDesignator(TimeScanner& scanner, const WorkstationLocale& locale)
-{
+int scanDesignator(TimeScanner& scanner, const WorkstationLocale& locale) {
     if (scanner.scanString(locale.amDesignator) || scanner.scanString(QStringLiteral("AM")))
         return 0;
     if (scanner.scanString(locale.pmDesignator) || scanner.scanString(QStringLiteral("PM")))
@@ -118,33 +106,28 @@ int scanDesignator(TimeScanner& scanner, const WorkstationLocale& locale)
     return -1;
 }
 
-bool firstLetterMatches(QChar c, const QString& designator)
-{
+bool firstLetterMatches(QChar c, const QString& designator) {
     return !designator.isEmpty() && c.toUpper() == designator.at(0).toUpper();
 }
 
 } // namespace
 
-QString FormatSQLDateTime(const QDateTime& value)
-{
+QString FormatSQLDateTime(const QDateTime& value) {
     const bool valid = value.isValid();
     const QTime t = valid ? value.time() : QTime(0, 0);
     return sqlDate(valid ? value.date() : kDayZero) + QLatin1Char(' ') + padded(t.hour(), 2) + QLatin1Char(':') +
            padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2) + QLatin1Char('.') + padded(t.msec(), 3);
 }
 
-QString FormatSQLDate(const QDateTime& value)
-{
+QString FormatSQLDate(const QDateTime& value) {
     return sqlDate(value.isValid() ? value.date() : kDayZero);
 }
 
-QString FormatSQLDate(const QDate& value)
-{
+QString FormatSQLDate(const QDate& value) {
     return sqlDate(value);
 }
 
-QDate ParseSQLDate(const QString& text)
-{
+QDate ParseSQLDate(const QString& text) {
     QDate date;
     QString rest;
     if (!scanSQLDate(TrimBlanks(text), date, rest) || !rest.isEmpty())
@@ -152,8 +135,7 @@ QDate ParseSQLDate(const QString& text)
     return date;
 }
 
-QDateTime ParseSQLDateTime(const QString& text)
-{
+QDateTime ParseSQLDateTime(const QString& text) {
     static const QRegularExpression timePattern(
         QStringLiteral("^(?:[ T]\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d+))?)?)?$"));
     const ChvError failure(QStringLiteral("'%1' is not a valid date and time").arg(text));
@@ -174,19 +156,16 @@ QDateTime ParseSQLDateTime(const QString& text)
     return QDateTime(date, time);
 }
 
-QString FormatTimeHMS(const QDateTime& value)
-{
+QString FormatTimeHMS(const QDateTime& value) {
     return FormatTimeHMS(value.time());
 }
 
-QString FormatTimeHMS(const QTime& value)
-{
+QString FormatTimeHMS(const QTime& value) {
     const QTime t = value.isValid() ? value : QTime(0, 0);
     return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
 }
 
-QString FormatHoursHM(double hours)
-{
+QString FormatHoursHM(double hours) {
     const bool negative = hours < 0;
     const double magnitude = std::fabs(hours);
     double whole = std::trunc(magnitude);
@@ -200,8 +179,7 @@ QString FormatHoursHM(double hours)
            QString::number(static_cast<qint64>(minutes));
 }
 
-double ParseHoursHM(const QString& text)
-{
+double ParseHoursHM(const QString& text) {
     const qsizetype separator = text.indexOf(WorkstationLocale::current().timeSeparator);
     const QString before = separator < 0 ? QString() : text.left(separator);
     const QString after = separator < 0 ? text : text.mid(separator + 1);
@@ -210,8 +188,7 @@ double ParseHoursHM(const QString& text)
     return hours + minutes / 60.0;
 }
 
-QString DayName(int day, int length)
-{
+QString DayName(int day, int length) {
     static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     if (day > 7)
         day %= 7;
@@ -220,8 +197,7 @@ QString DayName(int day, int length)
     return QString::fromLatin1(names[day - 1]).left(length);
 }
 
-QDate WeekStart(const QDate& value, int firstDay)
-{
+QDate WeekStart(const QDate& value, int firstDay) {
     const int weekday = value.dayOfWeek() % 7 + 1; // 1 Sunday ... 7 Saturday
     int k = weekday - firstDay;
     if (weekday < firstDay)
@@ -229,8 +205,7 @@ QDate WeekStart(const QDate& value, int firstDay)
     return value.addDays(-k);
 }
 
-QDateTime WeekStart(const QDateTime& value, int firstDay)
-{
+QDateTime WeekStart(const QDateTime& value, int firstDay) {
     const int weekday = value.date().dayOfWeek() % 7 + 1;
     int k = weekday - firstDay;
     if (weekday < firstDay)
@@ -238,21 +213,18 @@ QDateTime WeekStart(const QDateTime& value, int firstDay)
     return value.addDays(-k);
 }
 
-bool IsTwentyFourHourClock()
-{
+bool IsTwentyFourHourClock() {
     return WorkstationLocale::current().twentyFourHour;
 }
 
-QString WindowsUserName()
-{
+QString WindowsUserName() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
 }
 
-bool TryParseLocaleTime(const QString& text, QTime* time)
-{
+bool TryParseLocaleTime(const QString& text, QTime* time) {
     const WorkstationLocale& locale = WorkstationLocale::current();
     TimeScanner scanner(text);
     int baseHour = scanDesignator(scanner, locale);
@@ -291,21 +263,18 @@ bool TryParseLocaleTime(const QString& text, QTime* time)
     return true;
 }
 
-QTime ParseLocaleTime(const QString& text)
-{
+QTime ParseLocaleTime(const QString& text) {
     QTime time;
     if (!TryParseLocaleTime(text, &time))
         throw ChvError(QStringLiteral("'%1' is not a valid time").arg(text));
     return time;
 }
 
-bool IsValidTime(const QString& text)
-{
+bool IsValidTime(const QString& text) {
     return TryParseLocaleTime(text, nullptr);
 }
 
-QString NormalizeTimeText(const QString& text, bool twelveHour)
-{
+QString NormalizeTimeText(const QString& text, bool twelveHour) {
     const WorkstationLocale& locale = WorkstationLocale::current();
     const QChar separator = locale.timeSeparator;
     const QString morning = QLatin1Char(' ') + locale.amDesignator;
@@ -365,8 +334,7 @@ QString NormalizeTimeText(const QString& text, bool twelveHour)
     return hours + separator + groups[1] + separator + groups[2] + (twelveHour ? designator : QString());
 }
 
-QString InferDayHalf(const QString& earlier, const QString& later)
-{
+QString InferDayHalf(const QString& earlier, const QString& later) {
     const WorkstationLocale& locale = WorkstationLocale::current();
     const QString& am = locale.amDesignator;
     const QString& pm = locale.pmDesignator;
@@ -398,8 +366,7 @@ QString InferDayHalf(const QString& earlier, const QString& later)
     return upper + (inAfternoon ? pm : am);
 }
 
-QString FormatLocaleTime(const QTime& time)
-{
+QString FormatLocaleTime(const QTime& time) {
     const WorkstationLocale& locale = WorkstationLocale::current();
     QString format = locale.longTimeFormat;
     // The day-half token becomes the workstation's designator, quoted so that its letters are not format letters.

@@ -32,8 +32,7 @@ struct LoadedText {
 
 // Decodes file bytes: a byte-order mark decides; otherwise UTF-8, or Latin-1 when the bytes are not UTF-8 (so a
 // file from an older program keeps its bytes when written back).
-QString decode(const QByteArray& bytes, TextFormat& format)
-{
+QString decode(const QByteArray& bytes, TextFormat& format) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         format = {QStringConverter::Utf8, true};
         return QString::fromUtf8(bytes.mid(3));
@@ -58,15 +57,13 @@ QString decode(const QByteArray& bytes, TextFormat& format)
     return QString::fromLatin1(bytes);
 }
 
-QByteArray encode(const QString& text, const TextFormat& format)
-{
+QByteArray encode(const QString& text, const TextFormat& format) {
     QStringEncoder encoder(format.encoding,
                            format.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder(text);
 }
 
-LoadedText load(const QString& fileName)
-{
+LoadedText load(const QString& fileName) {
     LoadedText loaded;
     QFile file(fileName);
     if (!file.exists())
@@ -85,8 +82,7 @@ LoadedText load(const QString& fileName)
     return loaded;
 }
 
-bool save(const QString& fileName, const QByteArray& bytes)
-{
+bool save(const QString& fileName, const QByteArray& bytes) {
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true); // a writable file in a folder the user may not create files in
     if (!file.open(QIODevice::WriteOnly))
@@ -99,8 +95,7 @@ bool save(const QString& fileName, const QByteArray& bytes)
 }
 
 // The lines of a text split at CR LF, LF or CR; the break after the last line does not start another line.
-QStringList splitLines(const QString& text)
-{
+QStringList splitLines(const QString& text) {
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = normalized.split(QLatin1Char('\n'));
@@ -109,8 +104,7 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-QString lineBreakOf(const QString& text)
-{
+QString lineBreakOf(const QString& text) {
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (lf > 0 && text.at(lf - 1) == QLatin1Char('\r'))
         return QStringLiteral("\r\n");
@@ -119,19 +113,16 @@ QString lineBreakOf(const QString& text)
     return QStringLiteral("\n");
 }
 
-QString withSeparator(const QString& folder)
-{
+QString withSeparator(const QString& folder) {
     return AppFolders::withSeparator(folder);
 }
 
 // The parent of a folder given with a trailing separator, again with a separator.
-QString parentFolder(const QString& folder)
-{
+QString parentFolder(const QString& folder) {
     return withSeparator(QFileInfo(WithoutTrailingSeparator(folder)).absolutePath());
 }
 
-QString kindName(SpecialFolderKind kind)
-{
+QString kindName(SpecialFolderKind kind) {
     switch (kind) {
     case SpecialFolderKind::Documents:
         return QStringLiteral("Documents");
@@ -149,15 +140,13 @@ QString kindName(SpecialFolderKind kind)
     return QString();
 }
 
-QString standardFolder(QStandardPaths::StandardLocation location)
-{
+QString standardFolder(QStandardPaths::StandardLocation location) {
     return QStandardPaths::writableLocation(location);
 }
 
 } // namespace
 
-bool AppendLine(UserPrompt& prompt, const QString& fileName, const QString& line, bool quiet)
-{
+bool AppendLine(UserPrompt& prompt, const QString& fileName, const QString& line, bool quiet) {
     const LoadedText loaded = load(fileName);
     bool ok = loaded.ok;
     if (ok) {
@@ -173,25 +162,21 @@ bool AppendLine(UserPrompt& prompt, const QString& fileName, const QString& line
     return ok;
 }
 
-bool ContainsLine(const QString& line, const QString& fileName)
-{
+bool ContainsLine(const QString& line, const QString& fileName) {
     const LoadedText loaded = load(fileName);
     return loaded.exists && loaded.ok && splitLines(loaded.text).contains(line);
 }
 
-QString ReadTextFile(const QString& fileName)
-{
+QString ReadTextFile(const QString& fileName) {
     const LoadedText loaded = load(fileName);
     return loaded.ok ? loaded.text : QString();
 }
 
-bool WriteTextFile(const QString& text, const QString& fileName)
-{
+bool WriteTextFile(const QString& text, const QString& fileName) {
     return save(fileName, text.toUtf8());
 }
 
-bool MoveFileReplacing(const QString& source, const QString& destination)
-{
+bool MoveFileReplacing(const QString& source, const QString& destination) {
     namespace fs = std::filesystem;
     const fs::path from(QFile::encodeName(source).toStdString());
     const fs::path to(QFile::encodeName(destination).toStdString());
@@ -216,25 +201,21 @@ bool MoveFileReplacing(const QString& source, const QString& destination)
     return true;
 }
 
-QString TempFolder()
-{
+QString TempFolder() {
     return withSeparator(QDir::tempPath());
 }
 
-QString FileNameWithoutExt(const QString& path)
-{
+QString FileNameWithoutExt(const QString& path) {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
 }
 
-QString WithoutTrailingSeparator(const QString& path)
-{
+QString WithoutTrailingSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path.left(path.size() - 1) : path;
 }
 
-QString SpecialFolder(SpecialFolderKind kind)
-{
+QString SpecialFolder(SpecialFolderKind kind) {
     const QString home = qEnvironmentVariable("CHRONVALE_HOME");
     if (!home.isEmpty()) {
         const QString base = withSeparator(QDir(home).absolutePath());

@@ -11,16 +11,14 @@
 
 namespace {
 
-const QDateTime& dayZero()
-{
+const QDateTime& dayZero() {
     static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
     return zero;
 }
 
 } // namespace
 
-void IniFile::load()
-{
+void IniFile::load() {
     m_sections.clear();
     QFile file(m_fileName);
     if (!file.exists())
@@ -35,8 +33,7 @@ void IniFile::load()
     setText(decoder(bytes));
 }
 
-void IniFile::save() const
-{
+void IniFile::save() const {
     QSaveFile file(m_fileName);
     const bool existed = QFileInfo::exists(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -48,8 +45,7 @@ void IniFile::save() const
         QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void IniFile::setText(const QString& text)
-{
+void IniFile::setText(const QString& text) {
     m_sections.clear();
     m_sections.push_back(Section{});
     QString normalized = text;
@@ -76,8 +72,7 @@ void IniFile::setText(const QString& text)
     }
 }
 
-QString IniFile::text() const
-{
+QString IniFile::text() const {
     QString out;
     for (const Section& section : m_sections) {
         if (!section.name.isEmpty() || !section.lines.empty()) {
@@ -94,8 +89,7 @@ QString IniFile::text() const
     return out;
 }
 
-const IniFile::Section* IniFile::findSection(const QString& name) const
-{
+const IniFile::Section* IniFile::findSection(const QString& name) const {
     for (const Section& section : m_sections) {
         if (!section.name.isEmpty() && section.name.compare(name, Qt::CaseInsensitive) == 0)
             return &section;
@@ -103,8 +97,7 @@ const IniFile::Section* IniFile::findSection(const QString& name) const
     return nullptr;
 }
 
-IniFile::Section& IniFile::sectionFor(const QString& name)
-{
+IniFile::Section& IniFile::sectionFor(const QString& name) {
     if (const Section* found = findSection(name))
         return const_cast<Section&>(*found);
     if (m_sections.empty())
@@ -117,8 +110,7 @@ IniFile::Section& IniFile::sectionFor(const QString& name)
     return m_sections.back();
 }
 
-const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const
-{
+const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
     const Section* found = findSection(section);
     if (!found)
         return nullptr;
@@ -129,18 +121,15 @@ const IniFile::Line* IniFile::findLine(const QString& section, const QString& ke
     return nullptr;
 }
 
-bool IniFile::hasSection(const QString& section) const
-{
+bool IniFile::hasSection(const QString& section) const {
     return findSection(section) != nullptr;
 }
 
-bool IniFile::hasKey(const QString& section, const QString& key) const
-{
+bool IniFile::hasKey(const QString& section, const QString& key) const {
     return findLine(section, key) != nullptr;
 }
 
-QStringList IniFile::sections() const
-{
+QStringList IniFile::sections() const {
     QStringList names;
     for (const Section& section : m_sections) {
         if (!section.name.isEmpty())
@@ -149,8 +138,7 @@ QStringList IniFile::sections() const
     return names;
 }
 
-QStringList IniFile::keys(const QString& section) const
-{
+QStringList IniFile::keys(const QString& section) const {
     QStringList names;
     if (const Section* found = findSection(section)) {
         for (const Line& line : found->lines) {
@@ -161,19 +149,16 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
-{
+QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const {
     const Line* line = findLine(section, key);
     return line ? line->raw : fallback;
 }
 
-bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const
-{
+bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const {
     return readInt(section, key, fallback ? 1 : 0) != 0;
 }
 
-int IniFile::readInt(const QString& section, const QString& key, int fallback) const
-{
+int IniFile::readInt(const QString& section, const QString& key, int fallback) const {
     const Line* line = findLine(section, key);
     if (!line)
         return fallback;
@@ -182,8 +167,7 @@ int IniFile::readInt(const QString& section, const QString& key, int fallback) c
     return ok ? value : fallback;
 }
 
-double IniFile::readReal(const QString& section, const QString& key, double fallback) const
-{
+double IniFile::readReal(const QString& section, const QString& key, double fallback) const {
     const Line* line = findLine(section, key);
     if (!line)
         return fallback;
@@ -197,8 +181,7 @@ double IniFile::readReal(const QString& section, const QString& key, double fall
     return ok && std::isfinite(value) ? value : fallback;
 }
 
-QDateTime IniFile::readDateTime(const QString& section, const QString& key, const QDateTime& fallback) const
-{
+QDateTime IniFile::readDateTime(const QString& section, const QString& key, const QDateTime& fallback) const {
     if (!hasKey(section, key))
         return fallback;
     const double missing = -1e300;
@@ -206,8 +189,7 @@ QDateTime IniFile::readDateTime(const QString& section, const QString& key, cons
     return days == missing ? fallback : fromDayNumber(days);
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
-{
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     // A value is one line; line breaks would split it into keys of their own.
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -224,30 +206,25 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     target.lines.insert(insertAt, Line{key, oneLine});
 }
 
-void IniFile::writeBool(const QString& section, const QString& key, bool value)
-{
+void IniFile::writeBool(const QString& section, const QString& key, bool value) {
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::writeInt(const QString& section, const QString& key, int value)
-{
+void IniFile::writeInt(const QString& section, const QString& key, int value) {
     writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeReal(const QString& section, const QString& key, double value)
-{
+void IniFile::writeReal(const QString& section, const QString& key, double value) {
     QString text = QString::number(value, 'g', 15);
     text.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
     writeString(section, key, text);
 }
 
-void IniFile::writeDateTime(const QString& section, const QString& key, const QDateTime& value)
-{
+void IniFile::writeDateTime(const QString& section, const QString& key, const QDateTime& value) {
     writeReal(section, key, toDayNumber(value));
 }
 
-void IniFile::deleteKey(const QString& section, const QString& key)
-{
+void IniFile::deleteKey(const QString& section, const QString& key) {
     if (const Section* found = findSection(section)) {
         auto& lines = const_cast<Section*>(found)->lines;
         std::erase_if(lines, [&](const Line& line) {
@@ -256,15 +233,13 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     }
 }
 
-void IniFile::eraseSection(const QString& section)
-{
+void IniFile::eraseSection(const QString& section) {
     std::erase_if(m_sections, [&](const Section& candidate) {
         return !candidate.name.isEmpty() && candidate.name.compare(section, Qt::CaseInsensitive) == 0;
     });
 }
 
-double IniFile::toDayNumber(const QDateTime& value)
-{
+double IniFile::toDayNumber(const QDateTime& value) {
     if (!value.isValid())
         return 0.0;
     const QDateTime local(value.date(), value.time());
@@ -274,8 +249,7 @@ double IniFile::toDayNumber(const QDateTime& value)
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-QDateTime IniFile::fromDayNumber(double days)
-{
+QDateTime IniFile::fromDayNumber(double days) {
     const double whole = std::trunc(days);
     const double fraction = std::abs(days - whole);
     const QDate date = dayZero().date().addDays(static_cast<qint64>(whole));

@@ -11,7 +11,8 @@
 class IniFile {
 public:
     IniFile() = default;
-    explicit IniFile(const QString& fileName) : m_fileName(fileName) {}
+    explicit IniFile(const QString& fileName)
+        : m_fileName(fileName) {}
 
     const QString& fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }

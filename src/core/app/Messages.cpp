@@ -4,16 +4,14 @@
 
 namespace {
 
-const TLocalizer*& messageTranslator()
-{
+const TLocalizer*& messageTranslator() {
     static const TLocalizer* translator = nullptr;
     return translator;
 }
 
 } // namespace
 
-QString Translate(const QString& text)
-{
+QString Translate(const QString& text) {
     const TLocalizer* localizer = messageTranslator();
     if (!localizer || !localizer->active() || text.isEmpty())
         return text;
@@ -21,13 +19,11 @@ QString Translate(const QString& text)
     return translated.isEmpty() ? text : translated;
 }
 
-void SetMessageTranslator(const TLocalizer* localizer)
-{
+void SetMessageTranslator(const TLocalizer* localizer) {
     messageTranslator() = localizer;
 }
 
-QString CaptionForIcon(MessageIcon icon)
-{
+QString CaptionForIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Stop:
         return QStringLiteral("Stop");
@@ -43,17 +39,14 @@ QString CaptionForIcon(MessageIcon icon)
     return QString();
 }
 
-PromptButton ShowMessageBox(UserPrompt& prompt, const QString& text, MessageIcon icon, ButtonSet buttons)
-{
+PromptButton ShowMessageBox(UserPrompt& prompt, const QString& text, MessageIcon icon, ButtonSet buttons) {
     return prompt.showMessage(Translate(text), CaptionForIcon(icon), icon, buttons);
 }
 
-PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet buttons)
-{
+PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet buttons) {
     return prompt.showMessage(Translate(text), QStringLiteral("Confirmation"), MessageIcon::Question, buttons);
 }
 
-PromptButton ShowWarning(UserPrompt& prompt, const QString& text, const QString& caption)
-{
+PromptButton ShowWarning(UserPrompt& prompt, const QString& text, const QString& caption) {
     return prompt.showMessage(Translate(text), caption, MessageIcon::Warning, ButtonSet::Ok);
 }

@@ -12,14 +12,12 @@ namespace {
 
 constexpr double kNoise = 1e-9;
 
-bool isAsciiDigit(QChar c)
-{
+bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // The value snapped to a whole number or a half when it lies within the noise tolerance of one.
-double snapped(double value)
-{
+double snapped(double value) {
     const double tolerance = kNoise * std::max(1.0, std::fabs(value));
     const double twice = value * 2.0;
     const double nearestHalf = std::round(twice) / 2.0;
@@ -28,8 +26,7 @@ double snapped(double value)
 
 // The text in C form when it is a plain decimal number with the given separator: optional sign, digits with at
 // most one separator and at least one digit, optional exponent. Surrounding blanks are allowed.
-bool toCForm(const QString& text, QChar decimalSeparator, QString& cForm)
-{
+bool toCForm(const QString& text, QChar decimalSeparator, QString& cForm) {
     const QString trimmed = text.trimmed();
     cForm.clear();
     qsizetype i = 0;
@@ -66,8 +63,7 @@ bool toCForm(const QString& text, QChar decimalSeparator, QString& cForm)
     return i == n;
 }
 
-bool tryConvert(const QString& text, QChar decimalSeparator, double& value)
-{
+bool tryConvert(const QString& text, QChar decimalSeparator, double& value) {
     QString cForm;
     if (!toCForm(text, decimalSeparator, cForm))
         return false;
@@ -76,15 +72,13 @@ bool tryConvert(const QString& text, QChar decimalSeparator, double& value)
     return ok && std::isfinite(value);
 }
 
-ChvError notAReal(const QString& text)
-{
+ChvError notAReal(const QString& text) {
     return ChvError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 } // namespace
 
-int FirstInteger(const QString& text)
-{
+int FirstInteger(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && !isAsciiDigit(text.at(i)) && text.at(i) != QLatin1Char('-'))
@@ -106,8 +100,7 @@ int FirstInteger(const QString& text)
     return ok ? value : 0;
 }
 
-double ExtractNumber(const QString& text)
-{
+double ExtractNumber(const QString& text) {
     const QChar separator = WorkstationLocale::current().decimalSeparator;
     const QString trimmed = TrimBlanks(text);
     qsizetype i = 0;
@@ -134,22 +127,19 @@ double ExtractNumber(const QString& text)
     return tryConvert(number, separator, value) ? value : 0.0;
 }
 
-double TextToReal(const QString& text)
-{
+double TextToReal(const QString& text) {
     double value = 0;
     if (!tryConvert(text, WorkstationLocale::current().decimalSeparator, value))
         throw notAReal(text);
     return value;
 }
 
-bool IsNumber(const QString& text)
-{
+bool IsNumber(const QString& text) {
     double value = 0;
     return tryConvert(text, WorkstationLocale::current().decimalSeparator, value);
 }
 
-bool IsAllDigits(const QString& text)
-{
+bool IsAllDigits(const QString& text) {
     if (text.isEmpty())
         return false;
     for (QChar c : text) {
@@ -159,14 +149,12 @@ bool IsAllDigits(const QString& text)
     return true;
 }
 
-double TextToRealOrZero(const QString& text)
-{
+double TextToRealOrZero(const QString& text) {
     double value = 0;
     return tryConvert(text, WorkstationLocale::current().decimalSeparator, value) ? value : 0.0;
 }
 
-QString RealToDotText(double value)
-{
+QString RealToDotText(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
     const double magnitude = std::fabs(value);
@@ -175,16 +163,14 @@ QString RealToDotText(double value)
     return QString::number(value, format, QLocale::FloatingPointShortest);
 }
 
-double DotTextToReal(const QString& text)
-{
+double DotTextToReal(const QString& text) {
     double value = 0;
     if (!tryConvert(text, QLatin1Char('.'), value))
         throw notAReal(text);
     return value;
 }
 
-double RoundHalfEven(double value)
-{
+double RoundHalfEven(double value) {
     const double x = snapped(value);
     const double floor = std::floor(x);
     const double fraction = x - floor;
@@ -195,8 +181,7 @@ double RoundHalfEven(double value)
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 
-double RoundToFactor(double value, double factor, bool up)
-{
+double RoundToFactor(double value, double factor, bool up) {
     if (factor == 0.0)
         return 0.0;
     const double quotient = snapped(value / factor);

@@ -14,15 +14,13 @@ namespace {
 
 const QString kLaunchError = QStringLiteral("Launch Error");
 
-void showLaunchError(UserPrompt& prompt, const QString& text)
-{
+void showLaunchError(UserPrompt& prompt, const QString& text) {
     prompt.showMessage(text, kLaunchError, MessageIcon::Warning, ButtonSet::Ok);
 }
 
 // The program to start for a path: itself when it names an executable file, else the executable of that name
 // on the search path; empty when there is none.
-QString resolveProgram(const QString& path)
-{
+QString resolveProgram(const QString& path) {
     if (path.contains(QLatin1Char('/'))) {
         const QFileInfo info(path);
         return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
@@ -32,14 +30,12 @@ QString resolveProgram(const QString& path)
 
 // True for texts such as "mailto:someone@example.com" or "https://example.com": a scheme of two or more
 // characters before the colon.
-bool looksLikeAddress(const QString& path)
-{
+bool looksLikeAddress(const QString& path) {
     const QUrl url(path, QUrl::StrictMode);
     return url.isValid() && url.scheme().size() > 1;
 }
 
-QString mimeTypeFor(const QString& key)
-{
+QString mimeTypeFor(const QString& key) {
     if (key.startsWith(QLatin1Char('.'))) {
         const QMimeType type =
             QMimeDatabase().mimeTypeForFile(QStringLiteral("file") + key, QMimeDatabase::MatchExtension);
@@ -51,8 +47,7 @@ QString mimeTypeFor(const QString& key)
 }
 
 // The first word of an Exec value: a double-quoted word may hold blanks and backslash escapes.
-QString firstExecWord(const QString& value)
-{
+QString firstExecWord(const QString& value) {
     const QString text = value.trimmed();
     QString word;
     if (text.startsWith(QLatin1Char('"'))) {
@@ -74,24 +69,20 @@ QString firstExecWord(const QString& value)
 
 } // namespace
 
-DesktopShellLauncher& DesktopShellLauncher::instance()
-{
+DesktopShellLauncher& DesktopShellLauncher::instance() {
     static DesktopShellLauncher launcher;
     return launcher;
 }
 
-bool DesktopShellLauncher::openUrl(const QUrl& url)
-{
+bool DesktopShellLauncher::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-bool DesktopShellLauncher::startProgram(const QString& program, const QStringList& arguments)
-{
+bool DesktopShellLauncher::startProgram(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
 
-QString DesktopShellLauncher::defaultDesktopEntry(const QString& mimeType)
-{
+QString DesktopShellLauncher::defaultDesktopEntry(const QString& mimeType) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (tool.isEmpty() || mimeType.isEmpty())
         return QString();
@@ -107,8 +98,7 @@ QString DesktopShellLauncher::defaultDesktopEntry(const QString& mimeType)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-bool OpenURL(UserPrompt& prompt, const QString& address, bool ask, ShellLauncher& launcher)
-{
+bool OpenURL(UserPrompt& prompt, const QString& address, bool ask, ShellLauncher& launcher) {
     if (ask &&
         ShowConfirmation(prompt, QStringLiteral("Connect to the Internet now?"), ButtonSet::YesNo) != PromptButton::Yes)
         return false;
@@ -119,8 +109,7 @@ bool OpenURL(UserPrompt& prompt, const QString& address, bool ask, ShellLauncher
     return false;
 }
 
-bool LaunchFile(UserPrompt& prompt, const QString& path, const QStringList& arguments, ShellLauncher& launcher)
-{
+bool LaunchFile(UserPrompt& prompt, const QString& path, const QStringList& arguments, ShellLauncher& launcher) {
     bool launched = false;
     if (!path.trimmed().isEmpty()) {
         const QFileInfo info(path);
@@ -138,8 +127,7 @@ bool LaunchFile(UserPrompt& prompt, const QString& path, const QStringList& argu
     return launched;
 }
 
-QString DesktopEntryProgram(const QString& desktopEntryText)
-{
+QString DesktopEntryProgram(const QString& desktopEntryText) {
     QString normalized = desktopEntryText;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     bool inEntry = false;
@@ -158,8 +146,7 @@ QString DesktopEntryProgram(const QString& desktopEntryText)
     return QString();
 }
 
-QString DefaultProgramFor(const QString& key, ShellLauncher& launcher)
-{
+QString DefaultProgramFor(const QString& key, ShellLauncher& launcher) {
     const QString mimeType = mimeTypeFor(key.trimmed());
     if (mimeType.isEmpty())
         return QString();

@@ -13,8 +13,7 @@ constexpr int kTimeoutMs = 500;
 
 } // namespace
 
-QString SingleInstance::defaultKey()
-{
+QString SingleInstance::defaultKey() {
     // The desktop session is told apart by its display; CHRONVALE_HOME keeps test and demo runs apart.
     QString session = qEnvironmentVariable("WAYLAND_DISPLAY") + QLatin1Char('|') + qEnvironmentVariable("DISPLAY") +
                       QLatin1Char('|') + qEnvironmentVariable("XDG_SESSION_ID") + QLatin1Char('|');
@@ -25,16 +24,16 @@ QString SingleInstance::defaultKey()
     return QStringLiteral("ChronvaleEnterprise-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
 }
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), m_key(key) {}
+SingleInstance::SingleInstance(const QString& key, QObject* parent)
+    : QObject(parent)
+    , m_key(key) {}
 
-SingleInstance::~SingleInstance()
-{
+SingleInstance::~SingleInstance() {
     if (m_server)
         m_server->close();
 }
 
-bool SingleInstance::notifyRunningInstance() const
-{
+bool SingleInstance::notifyRunningInstance() const {
     QLocalSocket socket;
     socket.connectToServer(m_key);
     if (!socket.waitForConnected(kTimeoutMs))
@@ -45,8 +44,7 @@ bool SingleInstance::notifyRunningInstance() const
     return true;
 }
 
-bool SingleInstance::claim()
-{
+bool SingleInstance::claim() {
     if (notifyRunningInstance())
         return false;
     m_server = new QLocalServer(this);
@@ -62,8 +60,7 @@ bool SingleInstance::claim()
     return true;
 }
 
-void SingleInstance::onNewConnection()
-{
+void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {

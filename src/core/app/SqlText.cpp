@@ -1,7 +1,6 @@
 #include "SqlText.h"
 
-QString AndCondition(const QString& a, const QString& b)
-{
+QString AndCondition(const QString& a, const QString& b) {
     if (a.isEmpty())
         return b;
     if (b.isEmpty())
@@ -9,8 +8,7 @@ QString AndCondition(const QString& a, const QString& b)
     return a + QStringLiteral(" AND ") + b;
 }
 
-QString AddWhereCondition(const QString& statement, const QString& condition)
-{
+QString AddWhereCondition(const QString& statement, const QString& condition) {
     if (condition.isEmpty())
         return statement;
     const QString joint = statement.contains(QStringLiteral("WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" AND ")

@@ -6,8 +6,7 @@
 
 namespace {
 
-QString withLocaleSeparator(double value, int decimals)
-{
+QString withLocaleSeparator(double value, int decimals) {
     QString text = QString::number(value, 'f', decimals);
     text.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
     return text;
@@ -19,6 +18,4 @@ TAboutBox::TAboutBox()
     : ProductName(ProductTitle())
     , Version(Translate(QStringLiteral("Version")) + QLatin1Char(' ') + withLocaleSeparator(TConfig::ProgramVersion, 2))
     , Build(Translate(QStringLiteral("Build")) + QLatin1Char(' ') + withLocaleSeparator(TConfig::ProgramVersion, 3))
-    , WebSite(QStringLiteral("https://www.chronvale.example/"))
-{
-}
+    , WebSite(QStringLiteral("https://www.chronvale.example/")) {}

@@ -8,19 +8,16 @@
 
 namespace {
 
-QString twoDigits(int value)
-{
+QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-QString formatDate(const QDate& date, QChar separator)
-{
+QString formatDate(const QDate& date, QChar separator) {
     return twoDigits(date.month()) + separator + twoDigits(date.day()) + separator +
            QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString formatTime(const QTime& time, QChar separator)
-{
+QString formatTime(const QTime& time, QChar separator) {
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
     return twoDigits(hour) + separator + twoDigits(time.minute()) + separator + twoDigits(time.second()) +
            (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
@@ -28,15 +25,14 @@ QString formatTime(const QTime& time, QChar separator)
 
 } // namespace
 
-TAppLog::TAppLog(const QString& dataPath) : m_dataPath(dataPath) {}
+TAppLog::TAppLog(const QString& dataPath)
+    : m_dataPath(dataPath) {}
 
-QString TAppLog::fileName() const
-{
+QString TAppLog::fileName() const {
     return m_dataPath + QStringLiteral("Chv.log");
 }
 
-QString TAppLog::FormatLine(const QDateTime& start, const QDateTime& end, const QString& loginID)
-{
+QString TAppLog::FormatLine(const QDateTime& start, const QDateTime& end, const QString& loginID) {
     const WorkstationLocale& locale = WorkstationLocale::current();
     return formatDate(start.date(), locale.dateSeparator) + QLatin1Char(',') +
            formatTime(start.time(), locale.timeSeparator) + QLatin1Char(',') +
@@ -44,8 +40,7 @@ QString TAppLog::FormatLine(const QDateTime& start, const QDateTime& end, const 
            formatTime(end.time(), locale.timeSeparator) + QStringLiteral(",\"") + loginID + QLatin1Char('"');
 }
 
-void TAppLog::SaveAppduration(const QDateTime& end, const QString& loginID, UserPrompt& prompt) const
-{
+void TAppLog::SaveAppduration(const QDateTime& end, const QString& loginID, UserPrompt& prompt) const {
     if (!QFileInfo(m_dataPath).isDir())
         return;
     QFile file(fileName());

@@ -34,15 +34,13 @@ constexpr quint16 kMailSeed = 0xA7;
 constexpr quint16 kMailMultiplier = 0x3C6D;
 constexpr quint16 kMailAddend = 0x2F49;
 
-QString desktopUserName()
-{
+QString desktopUserName() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER");
 }
 
-QString appFolder()
-{
+QString appFolder() {
     if (QCoreApplication::instance())
         return AppFolders::withSeparator(QCoreApplication::applicationDirPath());
     return AppFolders::withSeparator(QDir::currentPath());
@@ -50,8 +48,7 @@ QString appFolder()
 
 // The running-key cipher of the mail password: the key follows the enciphered bytes, so enciphering and
 // deciphering differ only in which byte feeds the key.
-QByteArray runningKeyCipher(const QByteArray& input, bool encipher)
-{
+QByteArray runningKeyCipher(const QByteArray& input, bool encipher) {
     QByteArray output(input.size(), '\0');
     quint16 key = kMailSeed;
     for (qsizetype i = 0; i < input.size(); ++i) {
@@ -65,13 +62,11 @@ QByteArray runningKeyCipher(const QByteArray& input, bool encipher)
 }
 
 // Scrambled bytes are stored as hexadecimal digits: raw bytes could hold line breaks and break the INI line.
-QString bytesToStoredText(const QByteArray& bytes)
-{
+QString bytesToStoredText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex());
 }
 
-QByteArray storedTextToBytes(const QString& text)
-{
+QByteArray storedTextToBytes(const QString& text) {
     return QByteArray::fromHex(text.toLatin1());
 }
 
@@ -82,8 +77,7 @@ TConfig::TConfig(UserPrompt& prompt, Clock& clock)
     , m_clock(clock)
     , m_localizer(std::make_unique<TLocalizer>())
     , m_security(std::make_unique<TSecure>())
-    , m_mail(std::make_unique<TMail>())
-{
+    , m_mail(std::make_unique<TMail>()) {
     const AppFolders folders = AppFolders::resolve();
     AppPath = appFolder();
     UserDataPath = folders.userData;
@@ -101,16 +95,14 @@ TConfig::TConfig(UserPrompt& prompt, Clock& clock)
     SetMessageTranslator(m_localizer.get());
 }
 
-TConfig::~TConfig()
-{
+TConfig::~TConfig() {
     SetMessageTranslator(nullptr);
     m_localizer.reset();
     m_security.reset();
     m_mail.reset();
 }
 
-void TConfig::moveOldUserFiles() const
-{
+void TConfig::moveOldUserFiles() const {
     const QStringList names{QStringLiteral("Chv.ini"), QStringLiteral("DefaultTSheet.csv"),
                             QStringLiteral("RecentAccounts.csv")};
     if (!QFileInfo(UserDataPath).isDir() || !QFileInfo(OldUserDataPath).isDir())
@@ -125,13 +117,11 @@ void TConfig::moveOldUserFiles() const
     }
 }
 
-void TConfig::reportError(const QString& caption, const QString& message) const
-{
+void TConfig::reportError(const QString& caption, const QString& message) const {
     ShowWarning(m_prompt, message, Translate(caption));
 }
 
-void TConfig::Initialize()
-{
+void TConfig::Initialize() {
     LoadMachineSettings();
     LoadUserSettings();
     WorkstationLocale locale = WorkstationLocale::current();
@@ -150,8 +140,7 @@ void TConfig::Initialize()
     WorkstationLocale::setCurrent(locale);
 }
 
-void TConfig::LoadMachineSettings()
-{
+void TConfig::LoadMachineSettings() {
     const QString file = QFileInfo::exists(CommonDefaultIniFile) ? CommonDefaultIniFile : DefaultIniFile;
     IniFile ini(file);
     try {
@@ -213,8 +202,7 @@ void TConfig::LoadMachineSettings()
         wrdDOW = 1;
 }
 
-void TConfig::SaveMachineSettings()
-{
+void TConfig::SaveMachineSettings() {
     IniFile ini(CommonDefaultIniFile);
     try {
         ini.load();
@@ -261,8 +249,7 @@ void TConfig::SaveMachineSettings()
     }
 }
 
-void TConfig::LoadUserSettings()
-{
+void TConfig::LoadUserSettings() {
     IniFile ini(DefaultIniFile);
     try {
         ini.load();
@@ -286,8 +273,7 @@ void TConfig::LoadUserSettings()
         QRCompanyFile = GetAccountingCompanyPath();
 }
 
-void TConfig::SaveUserSettings()
-{
+void TConfig::SaveUserSettings() {
     IniFile ini(DefaultIniFile);
     try {
         ini.load();
@@ -311,8 +297,7 @@ void TConfig::SaveUserSettings()
     }
 }
 
-void TConfig::LoadSettings(SharedSettingsStore& store)
-{
+void TConfig::LoadSettings(SharedSettingsStore& store) {
     if (!store.isConnected())
         return;
     QString text;
@@ -333,8 +318,7 @@ void TConfig::LoadSettings(SharedSettingsStore& store)
     readSharedValues();
 }
 
-void TConfig::readSharedValues()
-{
+void TConfig::readSharedValues() {
     const IniFile& ini = m_shared;
     // The lock: login ";" time stamp. A time stamp that does not read is no lock.
     const QString lock = ini.readString(kLocks, QStringLiteral("Config"));
@@ -404,18 +388,15 @@ void TConfig::readSharedValues()
     repairRanks();
 }
 
-QString TConfig::DefaultReportsPath() const
-{
+QString TConfig::DefaultReportsPath() const {
     return DataPath + QStringLiteral("Reports/");
 }
 
-QString TConfig::LanguageFileInAppPath() const
-{
+QString TConfig::LanguageFileInAppPath() const {
     return AppPath + Language + QStringLiteral(".lng");
 }
 
-void TConfig::resolveReportsPath(const QString& stored)
-{
+void TConfig::resolveReportsPath(const QString& stored) {
     const QString dataReports = DefaultReportsPath();
     QString path = stored;
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
@@ -431,8 +412,7 @@ void TConfig::resolveReportsPath(const QString& stored)
     ReportsPath = AppFolders::withSeparator(path);
 }
 
-void TConfig::repairRanks()
-{
+void TConfig::repairRanks() {
     if (ClientRank == 0 || ClientRank > 3)
         ClientRank = 1;
     if (ProjRank == 0 || ProjRank > 3)
@@ -446,8 +426,7 @@ void TConfig::repairRanks()
     }
 }
 
-void TConfig::writeSharedValues()
-{
+void TConfig::writeSharedValues() {
     IniFile& ini = m_shared;
     const TMail& mail = *m_mail;
     ini.writeString(kMailOptions, QStringLiteral("HostAddress"), mail.HostAddress);
@@ -505,8 +484,7 @@ void TConfig::writeSharedValues()
     ini.writeReal(kSettings, QStringLiteral("Build"), ProgramVersion);
 }
 
-void TConfig::SaveSettings(SharedSettingsStore& store)
-{
+void TConfig::SaveSettings(SharedSettingsStore& store) {
     if (!store.isConnected())
         return;
     try {
@@ -522,33 +500,28 @@ void TConfig::SaveSettings(SharedSettingsStore& store)
     }
 }
 
-void TConfig::LockConfig(bool bClear)
-{
+void TConfig::LockConfig(bool bClear) {
     const QString value =
         bClear ? QString()
                : LoginID + QLatin1Char(';') + m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     m_shared.writeString(kLocks, QStringLiteral("Config"), value);
 }
 
-bool TConfig::HasConfigLock() const
-{
+bool TConfig::HasConfigLock() const {
     return !ConfigLockUser.isEmpty() && ConfigLockTime.isValid();
 }
 
-void TConfig::MigrateRunKeyStartup()
-{
+void TConfig::MigrateRunKeyStartup() {
     // No older auto-start entry exists on this platform: only record the check.
     OldStartupChecked = true;
     SaveUserSettings();
 }
 
-QString TConfig::GetAccountingCompanyPath()
-{
+QString TConfig::GetAccountingCompanyPath() {
     return QString();
 }
 
-QString TConfig::AutoStartEntryFile()
-{
+QString TConfig::AutoStartEntryFile() {
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     const QString home = qEnvironmentVariable("CHRONVALE_HOME");
     if (!home.isEmpty())
@@ -558,16 +531,15 @@ QString TConfig::AutoStartEntryFile()
     return AppFolders::withSeparator(configHome) + QStringLiteral("autostart/Chronvale.desktop");
 }
 
-void TConfig::ApplyLoadOnStart() const
-{
+void TConfig::ApplyLoadOnStart() const {
     const QString entry = AutoStartEntryFile();
     if (!LoadOnStart) {
         QFile::remove(entry);
         return;
     }
     QDir().mkpath(QFileInfo(entry).absolutePath());
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                         : AppPath + QStringLiteral("chronvale");
+    const QString program =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : AppPath + QStringLiteral("chronvale");
     QSaveFile file(entry);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw ChvError(QStringLiteral("Could not access ") + entry);
@@ -581,28 +553,24 @@ void TConfig::ApplyLoadOnStart() const
         throw ChvError(QStringLiteral("Could not access ") + entry);
 }
 
-QString TConfig::ScrambleDBPassword(const QString& password)
-{
+QString TConfig::ScrambleDBPassword(const QString& password) {
     QByteArray bytes = password.toUtf8();
     for (char& byte : bytes)
         byte = static_cast<char>(static_cast<quint8>(byte) + kDBPasswordShift);
     return bytesToStoredText(bytes);
 }
 
-QString TConfig::UnscrambleDBPassword(const QString& stored)
-{
+QString TConfig::UnscrambleDBPassword(const QString& stored) {
     QByteArray bytes = storedTextToBytes(stored);
     for (char& byte : bytes)
         byte = static_cast<char>(static_cast<quint8>(byte) - kDBPasswordShift);
     return QString::fromUtf8(bytes);
 }
 
-QString TConfig::EncipherMailPassword(const QString& password)
-{
+QString TConfig::EncipherMailPassword(const QString& password) {
     return bytesToStoredText(runningKeyCipher(password.toUtf8(), true));
 }
 
-QString TConfig::DecipherMailPassword(const QString& stored)
-{
+QString TConfig::DecipherMailPassword(const QString& stored) {
     return QString::fromUtf8(runningKeyCipher(storedTextToBytes(stored), false));
 }

@@ -8,24 +8,21 @@
 
 namespace {
 
-TLocalizer::ItemsSetter& itemsSetter()
-{
+TLocalizer::ItemsSetter& itemsSetter() {
     static TLocalizer::ItemsSetter setter;
     return setter;
 }
 
 const QString kTranslations = QStringLiteral("Translations");
 
-bool isExempt(const QObject* object)
-{
+bool isExempt(const QObject* object) {
     const QVariant tag = object->property("tag");
     return tag.isValid() && tag.toInt() == -1;
 }
 
 // The property that holds an object's caption: the window title for the window itself, otherwise the text of
 // buttons, labels and actions, or the title of menus and group boxes.
-const char* captionProperty(const QObject* object, bool isWindow)
-{
+const char* captionProperty(const QObject* object, bool isWindow) {
     if (isWindow)
         return "windowTitle";
     const QMetaObject* meta = object->metaObject();
@@ -36,13 +33,11 @@ const char* captionProperty(const QObject* object, bool isWindow)
     return nullptr;
 }
 
-bool isListBox(const QObject* object)
-{
+bool isListBox(const QObject* object) {
     return object->inherits("QListWidget") || object->inherits("QListView");
 }
 
-void translateObject(const IniFile& ini, const QString& windowName, QObject* object, bool isWindow)
-{
+void translateObject(const IniFile& ini, const QString& windowName, QObject* object, bool isWindow) {
     const QString name = object->objectName();
     if (name.isEmpty())
         return;
@@ -72,8 +67,7 @@ void translateObject(const IniFile& ini, const QString& windowName, QObject* obj
     }
 }
 
-void translateTree(const IniFile& ini, const QString& windowName, QObject* parent)
-{
+void translateTree(const IniFile& ini, const QString& windowName, QObject* parent) {
     for (QObject* child : parent->children()) {
         if (isExempt(child))
             continue;
@@ -84,8 +78,7 @@ void translateTree(const IniFile& ini, const QString& windowName, QObject* paren
 
 } // namespace
 
-void TLocalizer::TranslateForm(QObject* window) const
-{
+void TLocalizer::TranslateForm(QObject* window) const {
     if (!window || LanguageFile.isEmpty() || !QFileInfo::exists(LanguageFile))
         return;
     IniFile ini(LanguageFile);
@@ -99,8 +92,7 @@ void TLocalizer::TranslateForm(QObject* window) const
     translateTree(ini, windowName, window);
 }
 
-QString TLocalizer::TranslateText(const QString& text) const
-{
+QString TLocalizer::TranslateText(const QString& text) const {
     if (LanguageFile.isEmpty() || text.contains(QLatin1Char('=')) || !QFileInfo::exists(LanguageFile))
         return text;
     IniFile ini(LanguageFile);
@@ -113,12 +105,10 @@ QString TLocalizer::TranslateText(const QString& text) const
     return translated.isEmpty() ? text : translated;
 }
 
-void TLocalizer::setItemsSetter(ItemsSetter setter)
-{
+void TLocalizer::setItemsSetter(ItemsSetter setter) {
     itemsSetter() = std::move(setter);
 }
 
-bool TLocalizer::IsRightToLeftLanguage(const QString& language)
-{
+bool TLocalizer::IsRightToLeftLanguage(const QString& language) {
     return language == QLatin1String("Arabic") || language == QLatin1String("Hebrew");
 }

@@ -5,19 +5,16 @@ namespace {
 constexpr qsizetype kWrapWidth = 75;
 const QChar kQuote = QLatin1Char('"');
 
-bool isBreakCharacter(QChar c)
-{
+bool isBreakCharacter(QChar c) {
     return c.isSpace() || c.category() == QChar::Other_Control;
 }
 
-bool isDoubledQuote(const QString& text, qsizetype i)
-{
+bool isDoubledQuote(const QString& text, qsizetype i) {
     return text.at(i) == kQuote && i + 1 < text.size() && text.at(i + 1) == kQuote;
 }
 
 // The position where field n starts, or -1 when the text has fewer fields.
-qsizetype fieldStart(const QString& text, QChar separator, int n)
-{
+qsizetype fieldStart(const QString& text, QChar separator, int n) {
     if (n < 0)
         return -1;
     qsizetype i = 0;
@@ -40,8 +37,7 @@ qsizetype fieldStart(const QString& text, QChar separator, int n)
 
 // The raw characters of the field starting at i, up to the next separator outside quotes; i is left on that
 // separator (or at the end).
-QString collectField(const QString& text, QChar separator, qsizetype& i)
-{
+QString collectField(const QString& text, QChar separator, qsizetype& i) {
     QString collected;
     bool inside = false;
     while (i < text.size()) {
@@ -61,16 +57,14 @@ QString collectField(const QString& text, QChar separator, qsizetype& i)
     return collected;
 }
 
-QString finishField(const QString& collected)
-{
+QString finishField(const QString& collected) {
     QString field = collected;
     if (field.startsWith(kQuote) && field.endsWith(kQuote))
         field = field.size() >= 2 ? field.mid(1, field.size() - 2) : QString();
     return TrimBlanks(field);
 }
 
-QStringList splitFields(const QString& text, QChar separator)
-{
+QStringList splitFields(const QString& text, QChar separator) {
     QStringList fields;
     qsizetype i = 0;
     for (;;) {
@@ -82,8 +76,7 @@ QStringList splitFields(const QString& text, QChar separator)
     return fields;
 }
 
-QString quoteField(const QString& field, QChar separator)
-{
+QString quoteField(const QString& field, QChar separator) {
     if (!field.contains(separator) && !field.contains(kQuote))
         return field;
     QString doubled = field;
@@ -93,8 +86,7 @@ QString quoteField(const QString& field, QChar separator)
 
 } // namespace
 
-QStringList WrapLines(const QStringList& lines)
-{
+QStringList WrapLines(const QStringList& lines) {
     QStringList wrapped;
     for (const QString& line : lines) {
         QString rest = line;
@@ -114,16 +106,14 @@ QStringList WrapLines(const QStringList& lines)
     return wrapped;
 }
 
-QString GetField(const QString& text, QChar separator, int n)
-{
+QString GetField(const QString& text, QChar separator, int n) {
     qsizetype i = fieldStart(text, separator, n);
     if (i < 0)
         return QString();
     return finishField(collectField(text, separator, i));
 }
 
-QString SetField(const QString& text, const QString& value, QChar separator, int n)
-{
+QString SetField(const QString& text, const QString& value, QChar separator, int n) {
     QStringList fields = splitFields(text, separator);
     if (n < 0 || n >= fields.size())
         return text;
@@ -134,15 +124,13 @@ QString SetField(const QString& text, const QString& value, QChar separator, int
     return written.join(separator);
 }
 
-QString JoinNonEmpty(const QString& a, const QString& separator, const QString& b)
-{
+QString JoinNonEmpty(const QString& a, const QString& separator, const QString& b) {
     if (!a.isEmpty() && !b.isEmpty())
         return a + separator + b;
     return a + b;
 }
 
-QString JoinWithChar(const QString& a, const QString& b, QChar separator)
-{
+QString JoinWithChar(const QString& a, const QString& b, QChar separator) {
     if (a.isEmpty())
         return b;
     if (b.isEmpty())
@@ -150,23 +138,20 @@ QString JoinWithChar(const QString& a, const QString& b, QChar separator)
     return a + separator + b;
 }
 
-QString LineBreaksToBlanks(const QString& text)
-{
+QString LineBreaksToBlanks(const QString& text) {
     QString result = text;
     result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     result.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return result;
 }
 
-int PosFrom(const QString& pattern, const QString& text, int start)
-{
+int PosFrom(const QString& pattern, const QString& text, int start) {
     if (pattern.isEmpty() || start < 1 || start > text.size())
         return 0;
     return static_cast<int>(text.indexOf(pattern, start - 1, Qt::CaseSensitive)) + 1;
 }
 
-QString ReplaceFirstNoCase(const QString& text, const QString& pattern, const QString& replacement, int start)
-{
+QString ReplaceFirstNoCase(const QString& text, const QString& pattern, const QString& replacement, int start) {
     if (pattern.isEmpty() || start < 1 || start > text.size())
         return text;
     const qsizetype at = text.indexOf(pattern, start - 1, Qt::CaseInsensitive);
@@ -177,18 +162,15 @@ QString ReplaceFirstNoCase(const QString& text, const QString& pattern, const QS
     return result;
 }
 
-QString LeftChars(const QString& text, int n)
-{
+QString LeftChars(const QString& text, int n) {
     return n <= 0 ? QString() : text.left(n);
 }
 
-QString RightChars(const QString& text, int n)
-{
+QString RightChars(const QString& text, int n) {
     return n <= 0 ? QString() : text.right(n);
 }
 
-QString TrimBlanks(const QString& text)
-{
+QString TrimBlanks(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size() - 1;
     while (first <= last && text.at(first).unicode() <= 0x20)

@@ -12,14 +12,12 @@ const QString kTop = QStringLiteral("Top");
 const QString kWidth = QStringLiteral("Width");
 const QString kMaximized = QStringLiteral("Maximized");
 
-void reportMissingWindow(UserPrompt& prompt)
-{
+void reportMissingWindow(UserPrompt& prompt) {
     prompt.showMessage(Translate(QStringLiteral("Form unassigned.")), QStringLiteral("Error"), MessageIcon::Stop,
                        ButtonSet::Ok);
 }
 
-bool onMonitor(int x, int y, const QRect& monitor)
-{
+bool onMonitor(int x, int y, const QRect& monitor) {
     return x >= monitor.left() && x <= monitor.left() + monitor.width() && y >= monitor.top() &&
            y <= monitor.top() + monitor.height();
 }
@@ -27,8 +25,7 @@ bool onMonitor(int x, int y, const QRect& monitor)
 } // namespace
 
 bool RestorePlacement(UserPrompt& prompt, WindowGeometry* window, const QString& windowName, const IniFile& settings,
-                      const QSize& screen)
-{
+                      const QSize& screen) {
     if (!window) {
         reportMissingWindow(prompt);
         return false;
@@ -50,8 +47,7 @@ bool RestorePlacement(UserPrompt& prompt, WindowGeometry* window, const QString&
     return true;
 }
 
-bool SavePlacement(UserPrompt& prompt, const WindowGeometry* window, const QString& windowName, IniFile& settings)
-{
+bool SavePlacement(UserPrompt& prompt, const WindowGeometry* window, const QString& windowName, IniFile& settings) {
     if (!window) {
         reportMissingWindow(prompt);
         return false;
@@ -64,8 +60,7 @@ bool SavePlacement(UserPrompt& prompt, const WindowGeometry* window, const QStri
     return true;
 }
 
-bool KeepOnScreen(WindowGeometry& window, const ScreenLayout& screens)
-{
+bool KeepOnScreen(WindowGeometry& window, const ScreenLayout& screens) {
     for (const QRect& monitor : screens.monitors) {
         if (onMonitor(window.left, window.top, monitor))
             return false;

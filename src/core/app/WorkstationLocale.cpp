@@ -5,8 +5,7 @@
 
 namespace {
 
-QChar firstSeparatorIn(const QString& format, QChar fallback)
-{
+QChar firstSeparatorIn(const QString& format, QChar fallback) {
     for (QChar c : format) {
         if (!c.isLetterOrNumber() && c != QLatin1Char(' ') && c != QLatin1Char('\''))
             return c;
@@ -14,16 +13,14 @@ QChar firstSeparatorIn(const QString& format, QChar fallback)
     return fallback;
 }
 
-WorkstationLocale& currentLocale()
-{
+WorkstationLocale& currentLocale() {
     static WorkstationLocale locale = WorkstationLocale::fromSystem();
     return locale;
 }
 
 } // namespace
 
-WorkstationLocale WorkstationLocale::fromSystem()
-{
+WorkstationLocale WorkstationLocale::fromSystem() {
     const QLocale system = QLocale::system();
     WorkstationLocale locale;
     locale.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
@@ -42,12 +39,10 @@ WorkstationLocale WorkstationLocale::fromSystem()
     return locale;
 }
 
-const WorkstationLocale& WorkstationLocale::current()
-{
+const WorkstationLocale& WorkstationLocale::current() {
     return currentLocale();
 }
 
-void WorkstationLocale::setCurrent(const WorkstationLocale& locale)
-{
+void WorkstationLocale::setCurrent(const WorkstationLocale& locale) {
     currentLocale() = locale;
 }

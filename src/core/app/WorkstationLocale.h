@@ -8,7 +8,7 @@ struct WorkstationLocale {
     QChar dateSeparator = QLatin1Char('/');
     QChar timeSeparator = QLatin1Char(':');
     QChar decimalSeparator = QLatin1Char('.');
-    QString shortDateFormat = QStringLiteral("M/d/yyyy"); // Qt date format letters
+    QString shortDateFormat = QStringLiteral("M/d/yyyy");  // Qt date format letters
     QString longTimeFormat = QStringLiteral("h:mm:ss AP"); // Qt time format letters
     QString amDesignator = QStringLiteral("AM");
     QString pmDesignator = QStringLiteral("PM");

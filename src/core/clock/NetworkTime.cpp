@@ -12,16 +12,14 @@ constexpr qint64 kEpochOffset = 2208988800LL;
 
 } // namespace
 
-QDateTime Rfc868Time::fromTimeProtocol(quint32 seconds)
-{
+QDateTime Rfc868Time::fromTimeProtocol(quint32 seconds) {
     qint64 unixSeconds = static_cast<qint64>(seconds) - kEpochOffset;
     if (seconds < 0x80000000u)
         unixSeconds += 0x100000000LL; // the count wrapped in February 2036
     return QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC).toLocalTime();
 }
 
-QDateTime Rfc868Time::now(const QString& host)
-{
+QDateTime Rfc868Time::now(const QString& host) {
     QTcpSocket socket;
     socket.connectToHost(host, m_port);
     if (!socket.waitForConnected(m_timeoutMs))
@@ -30,9 +28,8 @@ QDateTime Rfc868Time::now(const QString& host)
     while (answer.size() < 4) {
         if (!socket.waitForReadyRead(m_timeoutMs)) {
             if (socket.bytesAvailable() == 0)
-                throw ChvError(socket.error() == QAbstractSocket::SocketTimeoutError
-                                   ? QStringLiteral("Read timed out.")
-                                   : socket.errorString());
+                throw ChvError(socket.error() == QAbstractSocket::SocketTimeoutError ? QStringLiteral("Read timed out.")
+                                                                                     : socket.errorString());
         }
         answer += socket.readAll();
     }

@@ -16,7 +16,9 @@ public:
 // The Time protocol over QTcpSocket with a 2500 ms read time-out.
 class Rfc868Time : public NetworkTime {
 public:
-    explicit Rfc868Time(quint16 port = 37, int timeoutMs = 2500) : m_port(port), m_timeoutMs(timeoutMs) {}
+    explicit Rfc868Time(quint16 port = 37, int timeoutMs = 2500)
+        : m_port(port)
+        , m_timeoutMs(timeoutMs) {}
     QDateTime now(const QString& host) override;
 
     // The local time of a Time-protocol answer (seconds since 1900-01-01 UTC; the count wraps in 2036, after which

@@ -8,12 +8,9 @@
 #include <QStringEncoder>
 
 RecentAccounts::RecentAccounts(const QString& userDataPath)
-    : m_fileName(userDataPath + QStringLiteral("RecentAccounts.csv"))
-{
-}
+    : m_fileName(userDataPath + QStringLiteral("RecentAccounts.csv")) {}
 
-void RecentAccounts::write(const QStringList& lines) const
-{
+void RecentAccounts::write(const QStringList& lines) const {
     QFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
@@ -25,8 +22,7 @@ void RecentAccounts::write(const QStringList& lines) const
     file.write(encoder(text));
 }
 
-QStringList RecentAccounts::Load() const
-{
+QStringList RecentAccounts::Load() const {
     if (!QFileInfo::exists(m_fileName))
         return {};
     QString text = ReadTextFile(m_fileName);
@@ -43,8 +39,7 @@ QStringList RecentAccounts::Load() const
 }
 
 QString RecentAccounts::Add(UserPrompt& prompt, const QString& clientId, const QString& projectId,
-                            const QString& taskId) const
-{
+                            const QString& taskId) const {
     if (clientId.isEmpty() && projectId.isEmpty() && taskId.isEmpty())
         return QString();
     const QString line = clientId + QLatin1Char('\t') + projectId + QLatin1Char('\t') + taskId;
@@ -57,8 +52,7 @@ QString RecentAccounts::Add(UserPrompt& prompt, const QString& clientId, const Q
     return AppendLine(prompt, m_fileName, line, false) ? line : QString();
 }
 
-QStringList RecentAccounts::Split(const QString& entry)
-{
+QStringList RecentAccounts::Split(const QString& entry) {
     QString line = entry;
     line.remove(QLatin1Char('&'));
     return {GetField(line, QLatin1Char('\t'), 0), GetField(line, QLatin1Char('\t'), 1),

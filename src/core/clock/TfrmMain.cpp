@@ -7,8 +7,8 @@
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
 #include "app/FileHelpers.h"
-#include "app/NumberText.h"
 #include "app/Messages.h"
+#include "app/NumberText.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -25,8 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QUrl>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUrlQuery>
 #include <malloc.h>
 
@@ -38,8 +38,7 @@ constexpr int kCommentLength = 200;
 constexpr int kCommentHistorySize = 100;
 
 // A duration as "hh:mm:ss", hours wrapping at 24.
-QString durationText(qint64 msecs)
-{
+QString durationText(qint64 msecs) {
     if (msecs < 0)
         msecs = 0;
     const qint64 seconds = msecs / 1000;
@@ -50,8 +49,7 @@ QString durationText(qint64 msecs)
 }
 
 // The milliseconds of an "hh:mm:ss" duration text; 0 when it does not read.
-qint64 durationMsecs(const QString& text)
-{
+qint64 durationMsecs(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 3)
         return 0;
@@ -59,8 +57,7 @@ qint64 durationMsecs(const QString& text)
 }
 
 // The day fraction the totals queries return, shown as a duration.
-QString dayFractionText(double days)
-{
+QString dayFractionText(double days) {
     return durationText(static_cast<qint64>(std::llround(days * 86400000.0)));
 }
 
@@ -70,8 +67,7 @@ TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock)
     : m_config(config)
     , m_prompt(prompt)
     , m_clock(clock)
-    , m_launcher(&DesktopShellLauncher::instance())
-{
+    , m_launcher(&DesktopShellLauncher::instance()) {
     setObjectName(QStringLiteral("frmMain"));
     DateEdit1 = m_clock.today();
     for (int amount = 1; amount <= 10; ++amount)
@@ -91,15 +87,13 @@ TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock)
     btnNewClient = Command{QStringLiteral("btnNewClient"), QString(), QString(), QStringLiteral("New client")};
     btnNewProject = Command{QStringLiteral("btnNewProject"), QString(), QString(), QStringLiteral("New project")};
     btnNewTask = Command{QStringLiteral("btnNewTask"), QString(), QString(), QStringLiteral("New task")};
-    btnExpenseEntry =
-        Command{QStringLiteral("btnExpenseEntry"), QString(), QString(), QStringLiteral("Expense entry")};
+    btnExpenseEntry = Command{QStringLiteral("btnExpenseEntry"), QString(), QString(), QStringLiteral("Expense entry")};
     cboComments.enabled = false;
     edtOut.enabled = false;
     buildCommands();
 }
 
-Command& TfrmMain::addCommand(const QString& name, const QString& caption, const QString& shortcut)
-{
+Command& TfrmMain::addCommand(const QString& name, const QString& caption, const QString& shortcut) {
     Command& command = m_commands[name];
     command.name = name;
     command.caption = caption;
@@ -107,8 +101,7 @@ Command& TfrmMain::addCommand(const QString& name, const QString& caption, const
     return command;
 }
 
-void TfrmMain::buildCommands()
-{
+void TfrmMain::buildCommands() {
     const QString separator = QStringLiteral("-");
     addCommand(QStringLiteral("Login1"), QStringLiteral("&Login")).enabled = false;
     addCommand(QStringLiteral("Logout1"), QStringLiteral("L&ogout")).enabled = false;
@@ -151,10 +144,10 @@ void TfrmMain::buildCommands()
     addCommand(QStringLiteral("Reports1"), QStringLiteral("&Reports"), QStringLiteral("Ctrl+R"));
     addCommand(QStringLiteral("HMStoHoursConverter1"), QStringLiteral("HMS to Hours &Converter"));
     addCommand(QStringLiteral("Calculator1"), QStringLiteral("C&alculator"));
-    m_menus << Menu{QStringLiteral("View1"),
-                    QStringLiteral("&View"),
-                    {QStringLiteral("Reports1"), separator, QStringLiteral("HMStoHoursConverter1"),
-                     QStringLiteral("Calculator1")}};
+    m_menus << Menu{
+        QStringLiteral("View1"),
+        QStringLiteral("&View"),
+        {QStringLiteral("Reports1"), separator, QStringLiteral("HMStoHoursConverter1"), QStringLiteral("Calculator1")}};
 
     addCommand(QStringLiteral("DataManager1"), QStringLiteral("&Data Manager"), QStringLiteral("Ctrl+D"));
     addCommand(QStringLiteral("Billing1"), QStringLiteral("&Billing"));
@@ -176,14 +169,26 @@ void TfrmMain::buildCommands()
     addCommand(QStringLiteral("Options1"), QStringLiteral("&Options"));
     m_menus << Menu{QStringLiteral("Tools1"),
                     QStringLiteral("&Tools"),
-                    {QStringLiteral("DataManager1"), QStringLiteral("Billing1"), separator,
-                     QStringLiteral("ManageClients1"), QStringLiteral("ManageProjects1"), QStringLiteral("ManageTasks1"),
-                     QStringLiteral("ManageEstimates1"), QStringLiteral("ManageExpenses1"),
-                     QStringLiteral("ManageItems1"), QStringLiteral("ManagePrograms1"),
-                     QStringLiteral("ManageSecurity1"), QStringLiteral("ManageTimeHistory1"),
-                     QStringLiteral("ManageInvoices1"), QStringLiteral("ManageWorkGroups1"), separator,
-                     QStringLiteral("ManageUserClients1"), QStringLiteral("ManageUserProjects1"),
-                     QStringLiteral("ManageUserTasks1"), separator, QStringLiteral("Preferences1"),
+                    {QStringLiteral("DataManager1"),
+                     QStringLiteral("Billing1"),
+                     separator,
+                     QStringLiteral("ManageClients1"),
+                     QStringLiteral("ManageProjects1"),
+                     QStringLiteral("ManageTasks1"),
+                     QStringLiteral("ManageEstimates1"),
+                     QStringLiteral("ManageExpenses1"),
+                     QStringLiteral("ManageItems1"),
+                     QStringLiteral("ManagePrograms1"),
+                     QStringLiteral("ManageSecurity1"),
+                     QStringLiteral("ManageTimeHistory1"),
+                     QStringLiteral("ManageInvoices1"),
+                     QStringLiteral("ManageWorkGroups1"),
+                     separator,
+                     QStringLiteral("ManageUserClients1"),
+                     QStringLiteral("ManageUserProjects1"),
+                     QStringLiteral("ManageUserTasks1"),
+                     separator,
+                     QStringLiteral("Preferences1"),
                      QStringLiteral("Options1")}};
 
     addCommand(QStringLiteral("Contents1"), QStringLiteral("&Contents"));
@@ -207,30 +212,27 @@ void TfrmMain::buildCommands()
     addCommand(QStringLiteral("TrayPause1"), QStringLiteral("&Pause"));
     addCommand(QStringLiteral("TrayRestore1"), QStringLiteral("&Restore"));
     addCommand(QStringLiteral("TrayClose1"), QStringLiteral("&Close"));
-    m_trayMenu = Menu{QStringLiteral("TrayMenu1"),
-                      QString(),
-                      {QStringLiteral("TrayHelp1"), separator, QStringLiteral("TrayPunchIn1"),
-                       QStringLiteral("TrayPunchOut1"), QStringLiteral("ProjectQuickPunch1"),
-                       QStringLiteral("TaskQuickPunch1"), QStringLiteral("TrayPause1"), separator,
-                       QStringLiteral("TrayRestore1"), QStringLiteral("TrayClose1")}};
+    m_trayMenu =
+        Menu{QStringLiteral("TrayMenu1"),
+             QString(),
+             {QStringLiteral("TrayHelp1"), separator, QStringLiteral("TrayPunchIn1"), QStringLiteral("TrayPunchOut1"),
+              QStringLiteral("ProjectQuickPunch1"), QStringLiteral("TaskQuickPunch1"), QStringLiteral("TrayPause1"),
+              separator, QStringLiteral("TrayRestore1"), QStringLiteral("TrayClose1")}};
     m_submenus << Menu{QStringLiteral("ProjectQuickPunch1"), QStringLiteral("Project &Quick Punch"), {}};
     m_submenus << Menu{QStringLiteral("TaskQuickPunch1"), QStringLiteral("&Task Quick Punch"), {}};
 }
 
-Command& TfrmMain::command(const QString& name)
-{
+Command& TfrmMain::command(const QString& name) {
     Q_ASSERT(m_commands.contains(name));
     return m_commands[name];
 }
 
-const Command& TfrmMain::command(const QString& name) const
-{
+const Command& TfrmMain::command(const QString& name) const {
     Q_ASSERT(m_commands.contains(name));
     return *m_commands.constFind(name);
 }
 
-TfrmMain::Menu& TfrmMain::submenu(const QString& name)
-{
+TfrmMain::Menu& TfrmMain::submenu(const QString& name) {
     for (Menu& menu : m_submenus) {
         if (menu.name == name)
             return menu;
@@ -239,8 +241,7 @@ TfrmMain::Menu& TfrmMain::submenu(const QString& name)
     return m_submenus.first();
 }
 
-QString TfrmMain::Caption() const
-{
+QString TfrmMain::Caption() const {
     switch (m_mode) {
     case Mode::DateEdit:
         return QStringLiteral("* Date Edit Mode *");
@@ -256,25 +257,21 @@ QString TfrmMain::Caption() const
     return QStringLiteral("Chronvale");
 }
 
-void TfrmMain::setLevelTitle(const QString& levelWord)
-{
+void TfrmMain::setLevelTitle(const QString& levelWord) {
     m_levelWord = levelWord;
     emit changed();
 }
 
-void TfrmMain::setMode(Mode mode)
-{
+void TfrmMain::setMode(Mode mode) {
     m_mode = mode;
     emit changed();
 }
 
-bool TfrmMain::securityOn() const
-{
+bool TfrmMain::securityOn() const {
     return m_config.Security().Security;
 }
 
-QList<TfrmMain::AccountRow> TfrmMain::visibleRows() const
-{
+QList<TfrmMain::AccountRow> TfrmMain::visibleRows() const {
     QList<std::pair<int, AccountRow>> ranked{{m_config.ClientRank, AccountRow::Client},
                                              {m_config.ProjRank, AccountRow::Project},
                                              {m_config.TaskRank, AccountRow::Task}};
@@ -288,19 +285,16 @@ QList<TfrmMain::AccountRow> TfrmMain::visibleRows() const
     return rows;
 }
 
-bool TfrmMain::IsPunchedIn() const
-{
+bool TfrmMain::IsPunchedIn() const {
     return !edtIn.text.trimmed().isEmpty() && edtOut.text.trimmed().isEmpty();
 }
 
-void TfrmMain::applyProjectListRule()
-{
+void TfrmMain::applyProjectListRule() {
     cboProject.enabled = !(!m_config.AllowProjectChangeAfterPunchIn && IsPunchedIn() &&
                            !m_config.PunchOutOnNewProject && !m_config.SimultaneousBilling);
 }
 
-void TfrmMain::RefreshControls()
-{
+void TfrmMain::RefreshControls() {
     StayOnTop = m_config.AlwaysOnTop;
     const bool security = securityOn();
     command(QStringLiteral("Login1")).enabled = security && !m_config.ForceLogin && m_config.LoginID.isEmpty();
@@ -333,8 +327,7 @@ void TfrmMain::RefreshControls()
     emit changed();
 }
 
-QStringList TfrmMain::AvailableLanguages() const
-{
+QStringList TfrmMain::AvailableLanguages() const {
     QStringList languages;
     const QFileInfoList files =
         QDir(m_config.AppPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -343,8 +336,7 @@ QStringList TfrmMain::AvailableLanguages() const
     return languages;
 }
 
-QString TfrmMain::ChooseLanguage(const QString& caption)
-{
+QString TfrmMain::ChooseLanguage(const QString& caption) {
     QString name = caption;
     const qsizetype ampersand = name.indexOf(QLatin1Char('&'));
     if (ampersand >= 0)
@@ -359,8 +351,7 @@ QString TfrmMain::ChooseLanguage(const QString& caption)
     return file;
 }
 
-bool TfrmMain::CloseRequested()
-{
+bool TfrmMain::CloseRequested() {
     if (!m_config.MinimizeToTray)
         return true;
     if (ExitRequested)
@@ -370,16 +361,14 @@ bool TfrmMain::CloseRequested()
     return false;
 }
 
-void TfrmMain::SaveStateOnClose()
-{
+void TfrmMain::SaveStateOnClose() {
     m_config.CurrentProject = SelectedID(cboProject, m_config.IDsInFirstColumn, false);
     m_config.CurrentTask = SelectedID(cboTask, m_config.IDsInFirstColumn, false);
     m_config.CurrentClient = SelectedID(cboClient, m_config.IDsInFirstColumn, false);
     m_config.SaveUserSettings();
 }
 
-void TfrmMain::Execute(const QString& commandName)
-{
+void TfrmMain::Execute(const QString& commandName) {
     if (commandName == QLatin1String("Exit1") || commandName == QLatin1String("TrayClose1")) {
         ExitRequested = true;
         emit closeWindow();
@@ -413,9 +402,8 @@ void TfrmMain::Execute(const QString& commandName)
         if (securityOn() && m_config.IsUser()) {
             const QString what = commandName == QLatin1String("btnNewClient")    ? QStringLiteral("clients")
                                  : commandName == QLatin1String("btnNewProject") ? QStringLiteral("projects")
-                                                                                  : QStringLiteral("tasks");
-            ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what),
-                           MessageIcon::Warning);
+                                                                                 : QStringLiteral("tasks");
+            ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what), MessageIcon::Warning);
         } else {
             quickAdd(commandName);
         }
@@ -476,13 +464,13 @@ void TfrmMain::Execute(const QString& commandName)
             const WorkstationLocale& locale = WorkstationLocale::current();
             const QString since = QLocale::c().toString(m_config.ConfigLockTime.date(), locale.shortDateFormat) +
                                   QLatin1Char(' ') + FormatLocaleTime(m_config.ConfigLockTime.time());
-            ShowMessageBox(m_prompt,
-                           Translate(QStringLiteral("User")) + QLatin1Char(' ') + m_config.ConfigLockUser +
-                               QLatin1Char(' ') + Translate(QStringLiteral("has been editing the configuration since")) +
-                               QLatin1Char(' ') + since,
-                           MessageIcon::Warning);
-            if (m_config.IsAdmin() && ShowConfirmation(m_prompt, QStringLiteral("Would you like to clear this lock?")) ==
-                                          PromptButton::Yes) {
+            ShowMessageBox(
+                m_prompt,
+                Translate(QStringLiteral("User")) + QLatin1Char(' ') + m_config.ConfigLockUser + QLatin1Char(' ') +
+                    Translate(QStringLiteral("has been editing the configuration since")) + QLatin1Char(' ') + since,
+                MessageIcon::Warning);
+            if (m_config.IsAdmin() &&
+                ShowConfirmation(m_prompt, QStringLiteral("Would you like to clear this lock?")) == PromptButton::Yes) {
                 m_config.ConfigLockUser.clear();
                 m_config.ConfigLockTime = QDateTime();
             }
@@ -492,8 +480,7 @@ void TfrmMain::Execute(const QString& commandName)
     }
 }
 
-void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate)
-{
+void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
     if (!DatabaseReady())
         return;
     if (readOnlyGate && securityOn() && m_config.DataReadOnly && !m_config.IsAdmin()) {
@@ -505,28 +492,26 @@ void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate)
     UpdateAccounts();
 }
 
-void TfrmMain::quickAdd(const QString& commandName)
-{
+void TfrmMain::quickAdd(const QString& commandName) {
     if (!DatabaseReady())
         return;
     const TfrmAddField::Kind kind = commandName == QLatin1String("btnNewClient")    ? TfrmAddField::Kind::Client
                                     : commandName == QLatin1String("btnNewProject") ? TfrmAddField::Kind::Project
-                                                                                     : TfrmAddField::Kind::Task;
+                                                                                    : TfrmAddField::Kind::Task;
     TfrmAddField dialog(*m_dm, m_prompt, kind, QString(), SelectedProjectID());
     m_prompt.openWindow(QStringLiteral("TfrmAddField"),
                         {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&dialog)}});
     if (dialog.NewID.isEmpty())
         return;
     UpdateAccounts();
-    PickList& list = kind == TfrmAddField::Kind::Client ? cboClient
+    PickList& list = kind == TfrmAddField::Kind::Client    ? cboClient
                      : kind == TfrmAddField::Kind::Project ? cboProject
                                                            : cboTask;
     selectID(list, dialog.NewID, false);
     emit changed();
 }
 
-void TfrmMain::applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome)
-{
+void TfrmMain::applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome) {
     if (!outcome)
         return;
     if (outcome->endProgram) {
@@ -546,13 +531,11 @@ void TfrmMain::applyLoginOutcome(const std::optional<LoginSession::Outcome>& out
     RefreshControls();
 }
 
-bool TfrmMain::itemRowVisible() const
-{
+bool TfrmMain::itemRowVisible() const {
     return m_config.ItemVis;
 }
 
-void TfrmMain::Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile)
-{
+void TfrmMain::Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile) {
     m_config.SecurityLevel = QStringLiteral("U");
     LoginSession session(m_config, m_prompt, m_dm);
     const bool forcedLogin = securityOn() && m_config.ForceLogin;
@@ -623,15 +606,13 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     emit changed();
 }
 
-QString TfrmMain::HelpPage(const QString& anchor) const
-{
+QString TfrmMain::HelpPage(const QString& anchor) const {
     QUrl page = QUrl::fromLocalFile(m_config.AppPath + QStringLiteral("help/index.html"));
     page.setFragment(anchor);
     return page.toString();
 }
 
-void TfrmMain::sendFeedback()
-{
+void TfrmMain::sendFeedback() {
     const std::optional<QString> text =
         m_prompt.inputText(Translate(QStringLiteral("Enter Message")),
                            Translate(QStringLiteral("What is the query or comment you would like to send?")));
@@ -647,40 +628,33 @@ void TfrmMain::sendFeedback()
     LaunchFile(m_prompt, link.toString(QUrl::FullyEncoded), {}, *m_launcher);
 }
 
-bool TfrmMain::DatabaseReady() const
-{
+bool TfrmMain::DatabaseReady() const {
     return m_dm && m_dm->isConnected();
 }
 
-QString TfrmMain::SelectedProjectID() const
-{
+QString TfrmMain::SelectedProjectID() const {
     return SelectedID(cboProject, m_config.IDsInFirstColumn, false);
 }
 
-QString TfrmMain::SelectedTaskID() const
-{
+QString TfrmMain::SelectedTaskID() const {
     return SelectedID(cboTask, m_config.IDsInFirstColumn, false);
 }
 
-QString TfrmMain::SelectedClientID() const
-{
+QString TfrmMain::SelectedClientID() const {
     return SelectedID(cboClient, m_config.IDsInFirstColumn, false);
 }
 
-QString TfrmMain::SelectedItemID() const
-{
+QString TfrmMain::SelectedItemID() const {
     return SelectedID(cboItem, m_config.IDsInFirstColumn, false);
 }
 
-void TfrmMain::selectID(PickList& list, const QString& id, bool clearWhenMissing)
-{
+void TfrmMain::selectID(PickList& list, const QString& id, bool clearWhenMissing) {
     const int index = IndexOfID(id, list, m_config.IDsInFirstColumn);
     if (index >= 0 || clearWhenMissing)
         list.setItemIndex(index);
 }
 
-QTime TfrmMain::timeOfDayNow()
-{
+QTime TfrmMain::timeOfDayNow() {
     if (securityOn() && !m_config.TimeServer.isEmpty()) {
         Rfc868Time fallback;
         NetworkTime& server = m_networkTime ? *m_networkTime : fallback;
@@ -689,27 +663,23 @@ QTime TfrmMain::timeOfDayNow()
     return m_clock.now().time();
 }
 
-QString TfrmMain::missingAccountMessage(const QString& term) const
-{
+QString TfrmMain::missingAccountMessage(const QString& term) const {
     return Translate(QStringLiteral("You are missing a")) + QLatin1Char(' ') + term + QLatin1Char('.');
 }
 
-void TfrmMain::setPauseCommandsEnabled(bool enabled)
-{
+void TfrmMain::setPauseCommandsEnabled(bool enabled) {
     command(QStringLiteral("Pause1")).enabled = enabled;
     command(QStringLiteral("TrayPause1")).enabled = enabled;
     btnPause.enabled = enabled;
 }
 
-void TfrmMain::setCorrectionCommandsEnabled(bool enabled)
-{
+void TfrmMain::setCorrectionCommandsEnabled(bool enabled) {
     command(QStringLiteral("Editlasttimecharge1")).enabled = enabled;
     command(QStringLiteral("Canceltimecharge1")).enabled = enabled;
     command(QStringLiteral("PreviousAccount1")).enabled = enabled;
 }
 
-void TfrmMain::addRecentAccount(const QString& line)
-{
+void TfrmMain::addRecentAccount(const QString& line) {
     if (line.isEmpty())
         return;
     QStringList& entries = submenu(QStringLiteral("RecentAccounts1")).entries;
@@ -718,8 +688,7 @@ void TfrmMain::addRecentAccount(const QString& line)
         entries.removeFirst();
 }
 
-void TfrmMain::PunchIn(bool manual)
-{
+void TfrmMain::PunchIn(bool manual) {
     if (!DatabaseReady() || (manual && edtIn.text.trimmed().isEmpty()))
         return;
     try {
@@ -788,8 +757,7 @@ void TfrmMain::PunchIn(bool manual)
     emit changed();
 }
 
-bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, bool manual)
-{
+bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, bool manual) {
     if (!DatabaseReady())
         return false;
     if (TimerPunchOutAfterXHours.active) {
@@ -808,8 +776,7 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         const int record = FindOpenRecord(*m_dm, projectId);
         if (record < 0) {
             if (!quiet)
-                ShowMessageBox(m_prompt, QStringLiteral("Could not punch out. No valid record."),
-                               MessageIcon::Warning);
+                ShowMessageBox(m_prompt, QStringLiteral("Could not punch out. No valid record."), MessageIcon::Warning);
             return false;
         }
         if (cboComments.text.isEmpty() && m_config.ForceComments) {
@@ -842,10 +809,9 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         if (hours > kConfirmationHours && !quiet) {
             QString figure = QString::number(hours, 'f', 2);
             figure.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
-            const PromptButton answer =
-                ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to bill")) +
-                                               QLatin1Char(' ') + figure + QLatin1Char(' ') +
-                                               Translate(QStringLiteral("hours?")));
+            const PromptButton answer = ShowConfirmation(
+                m_prompt, Translate(QStringLiteral("Are you sure you want to bill")) + QLatin1Char(' ') + figure +
+                              QLatin1Char(' ') + Translate(QStringLiteral("hours?")));
             if (answer != PromptButton::Yes) {
                 edtOut.text.clear();
                 emit changed();
@@ -882,8 +848,7 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
 }
 
 void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end,
-                           const QDateTime& start)
-{
+                           const QDateTime& start) {
     const QString client = SelectedClientID();
     const QString task = SelectedTaskID();
     const QString item = SelectedItemID();
@@ -892,8 +857,7 @@ void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingTy
     bool amountIsNumber = true;
     const int amount = amountText.toInt(&amountIsNumber);
     if (!amountText.isEmpty() && !amountIsNumber)
-        throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') +
-                       amountText);
+        throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') + amountText);
 
     QDateTime realEnd;
     if (end.time() > QTime(0, 0) && start.date() < end.date()) {
@@ -941,8 +905,7 @@ void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingTy
     }
 }
 
-void TfrmMain::SwitchProject(const QString& projectId)
-{
+void TfrmMain::SwitchProject(const QString& projectId) {
     if (!DatabaseReady())
         return;
     try {
@@ -991,8 +954,7 @@ void TfrmMain::SwitchProject(const QString& projectId)
     emit changed();
 }
 
-void TfrmMain::ProjectChosen(int index)
-{
+void TfrmMain::ProjectChosen(int index) {
     cboProject.setItemIndex(index);
     const QString chosen = SelectedProjectID();
     if (chosen == m_config.CurrentProject || m_mode == Mode::TimeChargeEdit) {
@@ -1016,8 +978,7 @@ void TfrmMain::ProjectChosen(int index)
     emit changed();
 }
 
-void TfrmMain::TaskChosen(int index)
-{
+void TfrmMain::TaskChosen(int index) {
     cboTask.setItemIndex(index);
     if (IsPunchedIn() && m_config.PunchOutOnNewTask && m_mode != Mode::TimeChargeEdit)
         PunchOut(m_config.CurrentProject, false, 0, false);
@@ -1034,8 +995,7 @@ void TfrmMain::TaskChosen(int index)
     emit changed();
 }
 
-void TfrmMain::ClientChosen(int index)
-{
+void TfrmMain::ClientChosen(int index) {
     cboClient.setItemIndex(index);
     if (!DatabaseReady())
         return;
@@ -1054,8 +1014,7 @@ void TfrmMain::ClientChosen(int index)
     ProjectChosen(cboProject.itemIndex());
 }
 
-bool TfrmMain::ProjectListMayChange()
-{
+bool TfrmMain::ProjectListMayChange() {
     if (!m_config.AllowProjectChangeAfterPunchIn && IsPunchedIn() && !m_config.PunchOutOnNewProject &&
         !m_config.SimultaneousBilling) {
         ShowMessageBox(m_prompt, QStringLiteral("You have not punched out of the current project."),
@@ -1069,8 +1028,7 @@ bool TfrmMain::ProjectListMayChange()
     return true;
 }
 
-void TfrmMain::InTimeEdited()
-{
+void TfrmMain::InTimeEdited() {
     if (!m_config.AllowManualTimeEdits) {
         ShowMessageBox(m_prompt, QStringLiteral("Cannot manually enter time."), MessageIcon::Warning);
         edtIn.text.clear();
@@ -1083,8 +1041,7 @@ void TfrmMain::InTimeEdited()
         PunchIn(true);
 }
 
-void TfrmMain::OutTimeEdited()
-{
+void TfrmMain::OutTimeEdited() {
     if (!m_config.AllowManualTimeEdits) {
         ShowMessageBox(m_prompt, QStringLiteral("Cannot manually enter time."), MessageIcon::Warning);
         edtOut.text.clear();
@@ -1095,13 +1052,11 @@ void TfrmMain::OutTimeEdited()
         PunchOut(SelectedProjectID(), false, 0, true);
 }
 
-QString TfrmMain::commentsFile() const
-{
+QString TfrmMain::commentsFile() const {
     return m_config.DataPath + QStringLiteral("Comments.txt");
 }
 
-void TfrmMain::loadCommentHistory()
-{
+void TfrmMain::loadCommentHistory() {
     if (!QFileInfo::exists(commentsFile()))
         return;
     QString text = ReadTextFile(commentsFile());
@@ -1114,8 +1069,7 @@ void TfrmMain::loadCommentHistory()
     cboCommentsList = lines;
 }
 
-void TfrmMain::CommentsLeft()
-{
+void TfrmMain::CommentsLeft() {
     if (DatabaseReady()) {
         try {
             UpdateOpenComment(*m_dm, SelectedProjectID(), cboComments.text.left(kCommentLength));
@@ -1126,8 +1080,7 @@ void TfrmMain::CommentsLeft()
     AppendLine(m_prompt, commentsFile(), cboComments.text, true);
 }
 
-void TfrmMain::ClearFields()
-{
+void TfrmMain::ClearFields() {
     for (PickList* list : {&cboProject, &cboTask, &cboClient, &cboItem})
         list->setItemIndex(-1);
     cboNumItems.text = QStringLiteral("0");
@@ -1137,8 +1090,7 @@ void TfrmMain::ClearFields()
     emit changed();
 }
 
-void TfrmMain::UpdateAccounts()
-{
+void TfrmMain::UpdateAccounts() {
     if (!DatabaseReady())
         return;
     const QString client = SelectedClientID();
@@ -1157,8 +1109,7 @@ void TfrmMain::UpdateAccounts()
     emit changed();
 }
 
-void TfrmMain::rebuildQuickPunchMenus()
-{
+void TfrmMain::rebuildQuickPunchMenus() {
     for (const auto& [menuName, list] : {std::pair{QStringLiteral("ProjectQuickPunch1"), &cboProject},
                                          std::pair{QStringLiteral("TaskQuickPunch1"), &cboTask}}) {
         QStringList& entries = submenu(menuName).entries;
@@ -1168,8 +1119,7 @@ void TfrmMain::rebuildQuickPunchMenus()
     }
 }
 
-void TfrmMain::UpdateTime()
-{
+void TfrmMain::UpdateTime() {
     if (!IsPunchedIn() || !m_config.StartTime.isValid())
         return;
     const QDateTime now(m_clock.today(), m_clock.now().time());
@@ -1185,8 +1135,7 @@ void TfrmMain::UpdateTime()
     emit changed();
 }
 
-void TfrmMain::UpdateDayTotal()
-{
+void TfrmMain::UpdateDayTotal() {
     if (m_config.CurrentProject.isEmpty() || !DatabaseReady())
         return;
     try {
@@ -1200,8 +1149,7 @@ void TfrmMain::UpdateDayTotal()
     emit changed();
 }
 
-void TfrmMain::TotalsTimerTick()
-{
+void TfrmMain::TotalsTimerTick() {
     if (m_mode == Mode::DateEdit)
         return;
     if (DateEdit1 != m_clock.today()) {
@@ -1215,13 +1163,11 @@ void TfrmMain::TotalsTimerTick()
     }
 }
 
-void TfrmMain::PunchOutTimerFired()
-{
+void TfrmMain::PunchOutTimerFired() {
     PunchOut(SelectedProjectID(), false, 0, false);
 }
 
-void TfrmMain::DateChosen(const QDate& date)
-{
+void TfrmMain::DateChosen(const QDate& date) {
     DateEdit1 = date;
     const bool today = date == m_clock.today();
     m_mode = today ? (m_mode == Mode::DateEdit ? Mode::Normal : m_mode) : Mode::DateEdit;
@@ -1232,8 +1178,7 @@ void TfrmMain::DateChosen(const QDate& date)
     emit changed();
 }
 
-void TfrmMain::RecentAccountChosen(const QString& caption)
-{
+void TfrmMain::RecentAccountChosen(const QString& caption) {
     const QStringList ids = RecentAccounts::Split(caption);
     selectID(cboProject, ids[1], true);
     selectID(cboTask, ids[2], true);
@@ -1241,8 +1186,7 @@ void TfrmMain::RecentAccountChosen(const QString& caption)
     emit changed();
 }
 
-void TfrmMain::QuickPunch(const QString& submenuName, const QString& caption)
-{
+void TfrmMain::QuickPunch(const QString& submenuName, const QString& caption) {
     if (IsPunchedIn())
         PunchOut(SelectedProjectID(), false, 0, false);
     QString text = caption;
@@ -1266,14 +1210,12 @@ void TfrmMain::QuickPunch(const QString& submenuName, const QString& caption)
     PunchIn(false);
 }
 
-void TfrmMain::PunchOutOnClose()
-{
+void TfrmMain::PunchOutOnClose() {
     if (m_config.PunchOutOnProgramClose && IsPunchedIn())
         PunchOut(m_config.CurrentProject, true, 0, false);
 }
 
-void TfrmMain::SessionEnding()
-{
+void TfrmMain::SessionEnding() {
     if (m_config.PunchOutOnWindowsClose && IsPunchedIn())
         PunchOut(SelectedProjectID(), true, 0, false);
     ExitRequested = true;

@@ -177,8 +177,7 @@ public:
     void SessionEnding();
     // Called after a successful punch-out with the account written into the record, when the near-completion
     // notice is on; the estimate check connects here.
-    std::function<void(const QString& clientId, const QString& projectId, const QString& taskId)>
-        nearCompletionCheck;
+    std::function<void(const QString& clientId, const QString& projectId, const QString& taskId)> nearCompletionCheck;
 
     // Where help pages, web pages and mail links are opened; the desktop's unless a test hands in its own.
     void setShellLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }

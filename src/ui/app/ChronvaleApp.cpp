@@ -18,12 +18,12 @@
 #include "records/EstimateCompletion.h"
 #include "records/TfrmAddFieldView.h"
 #include "records/TfrmExpensesView.h"
-#include "records/TfrmManageEstimatesView.h"
-#include "records/TfrmManageTimeHistoryView.h"
 #include "records/TfrmManageClientView.h"
+#include "records/TfrmManageEstimatesView.h"
 #include "records/TfrmManageItemsView.h"
 #include "records/TfrmManageProjectsView.h"
 #include "records/TfrmManageTasksView.h"
+#include "records/TfrmManageTimeHistoryView.h"
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
 #include "security/TfrmManageSecurityView.h"
@@ -40,8 +40,7 @@
 namespace {
 
 // The localizer replaces the items of lists, which only the widget layer knows.
-bool setListItems(QObject* control, const QStringList& items, bool)
-{
+bool setListItems(QObject* control, const QStringList& items, bool) {
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const int index = combo->currentIndex();
         combo->clear();
@@ -59,10 +58,10 @@ bool setListItems(QObject* control, const QStringList& items, bool)
 
 } // namespace
 
-ChronvaleApp::ChronvaleApp(const QStringList& arguments) : m_arguments(arguments) {}
+ChronvaleApp::ChronvaleApp(const QStringList& arguments)
+    : m_arguments(arguments) {}
 
-ChronvaleApp::~ChronvaleApp()
-{
+ChronvaleApp::~ChronvaleApp() {
     // The data module disconnects before the settings object goes, which is freed last.
     m_dm.reset();
     delete m_view;
@@ -70,8 +69,7 @@ ChronvaleApp::~ChronvaleApp()
     m_config.reset();
 }
 
-int ChronvaleApp::run(int argc, char** argv)
-{
+int ChronvaleApp::run(int argc, char** argv) {
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(chronvale); // the icons live in the widget library, a static one
     QApplication::setApplicationName(QStringLiteral("Chronvale"));
@@ -85,8 +83,7 @@ int ChronvaleApp::run(int argc, char** argv)
     return QApplication::exec();
 }
 
-void ChronvaleApp::installLanguageFiles() const
-{
+void ChronvaleApp::installLanguageFiles() const {
     // The language files shipped beside the program are the ones the main window uses from the data folder.
     const QString target = m_config->DataPath + QStringLiteral("Languages/");
     QDir().mkpath(target);
@@ -97,8 +94,7 @@ void ChronvaleApp::installLanguageFiles() const
     }
 }
 
-void ChronvaleApp::registerWindows()
-{
+void ChronvaleApp::registerWindows() {
     m_prompt.registerWindow(QStringLiteral("TAboutBox"), [this](const QVariantMap&) {
         TAboutBox model;
         TAboutBoxView box(model, m_view);
@@ -170,8 +166,7 @@ void ChronvaleApp::registerWindows()
     });
 }
 
-bool ChronvaleApp::startUp()
-{
+bool ChronvaleApp::startUp() {
     if (m_arguments.contains(QStringLiteral("--create-schema"))) {
         // The administrator's schema command: create the tables on the configured server and end, whether or
         // not the program runs in this session.
@@ -216,9 +211,7 @@ bool ChronvaleApp::startUp()
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
     connect(m_main.get(), &TfrmMain::aboutRequested, this,
             [this] { m_prompt.openWindow(QStringLiteral("TAboutBox"), {}); });
-    connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this] {
-        m_config->Localizer().TranslateForm(m_view);
-    });
+    connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this] { m_config->Localizer().TranslateForm(m_view); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &ChronvaleApp::onCommitDataRequest);
 
     QApplication::processEvents();
@@ -262,16 +255,14 @@ bool ChronvaleApp::startUp()
     return true;
 }
 
-void ChronvaleApp::onCommitDataRequest()
-{
+void ChronvaleApp::onCommitDataRequest() {
     // The desktop session ends: the program closes for real, whatever the tray setting says.
     m_main->SessionEnding();
     if (m_view)
         m_view->close();
 }
 
-void ChronvaleApp::shutDown()
-{
+void ChronvaleApp::shutDown() {
     try {
         if (m_dm && m_dm->isConnected())
             m_dm->RecordUserEnd();

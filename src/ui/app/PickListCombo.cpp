@@ -8,8 +8,9 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-PickListCombo::PickListCombo(QWidget* parent) : QComboBox(parent), m_model(new QStandardItemModel(this))
-{
+PickListCombo::PickListCombo(QWidget* parent)
+    : QComboBox(parent)
+    , m_model(new QStandardItemModel(this)) {
     m_model->setColumnCount(PickList::ColumnCount);
     setModel(m_model);
     auto* popup = new QTreeView(this);
@@ -26,8 +27,7 @@ PickListCombo::PickListCombo(QWidget* parent) : QComboBox(parent), m_model(new Q
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-void PickListCombo::showList(const PickList& list)
-{
+void PickListCombo::showList(const PickList& list) {
     const QSignalBlocker blocker(this); // a selection made by the program is no user's change
     m_model->removeRows(0, m_model->rowCount());
     for (const PickList::Row& row : list.rows()) {
@@ -41,8 +41,7 @@ void PickListCombo::showList(const PickList& list)
     setEnabled(list.enabled);
 }
 
-void PickListCombo::setTypeAhead(bool on)
-{
+void PickListCombo::setTypeAhead(bool on) {
     setEditable(on);
     if (on) {
         setInsertPolicy(QComboBox::NoInsert);

@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TAboutBoxView::TAboutBoxView(const TAboutBox& model, QWidget* parent) : QDialog(parent)
-{
+TAboutBoxView::TAboutBoxView(const TAboutBox& model, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     auto* layout = new QVBoxLayout(this);

@@ -6,8 +6,7 @@
 #include <QVBoxLayout>
 
 TfrmSplashView::TfrmSplashView(const TfrmSplash& model, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
-{
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(model.Caption);
     setFixedSize(TfrmSplash::Width, TfrmSplash::Height);
@@ -19,8 +18,8 @@ TfrmSplashView::TfrmSplashView(const TfrmSplash& model, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(QStringLiteral(":/icons/chronvale.png")).scaled(96, 96, Qt::KeepAspectRatio,
-                                                                             Qt::SmoothTransformation));
+    logo->setPixmap(
+        QPixmap(QStringLiteral(":/icons/chronvale.png")).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     auto* title = new QLabel(model.lblTitle, this);
     title->setObjectName(QStringLiteral("lblTitle"));

@@ -6,15 +6,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-QWidget* WidgetPrompt::parentWidget() const
-{
+QWidget* WidgetPrompt::parentWidget() const {
     QWidget* active = QApplication::activeWindow();
     return active && active->isVisible() ? active : nullptr;
 }
 
 PromptButton WidgetPrompt::showMessage(const QString& text, const QString& caption, MessageIcon icon,
-                                       ButtonSet buttons)
-{
+                                       ButtonSet buttons) {
     QMessageBox box(parentWidget());
     box.setWindowTitle(caption);
     box.setText(text);
@@ -68,8 +66,7 @@ PromptButton WidgetPrompt::showMessage(const QString& text, const QString& capti
 }
 
 std::optional<QString> WidgetPrompt::inputText(const QString& caption, const QString& prompt, const QString& initial,
-                                               bool hidden)
-{
+                                               bool hidden) {
     bool ok = false;
     const QString text = QInputDialog::getText(parentWidget(), caption, prompt,
                                                hidden ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
@@ -78,25 +75,21 @@ std::optional<QString> WidgetPrompt::inputText(const QString& caption, const QSt
     return text;
 }
 
-QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& folder, const QString& filter)
-{
+QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(parentWidget(), caption, folder, filter);
 }
 
-QString WidgetPrompt::chooseSaveFile(const QString& caption, const QString& folder, const QString& filter)
-{
+QString WidgetPrompt::chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getSaveFileName(parentWidget(), caption, folder, filter);
 }
 
-bool WidgetPrompt::openWindow(const QString& windowName, const QVariantMap& arguments)
-{
+bool WidgetPrompt::openWindow(const QString& windowName, const QVariantMap& arguments) {
     const auto factory = m_factories.constFind(windowName);
     if (factory == m_factories.constEnd())
         return false;
     return (*factory)(arguments);
 }
 
-void WidgetPrompt::registerWindow(const QString& windowName, WindowFactory factory)
-{
+void WidgetPrompt::registerWindow(const QString& windowName, WindowFactory factory) {
     m_factories.insert(windowName, std::move(factory));
 }

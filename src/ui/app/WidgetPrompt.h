@@ -13,8 +13,7 @@ class WidgetPrompt : public UserPrompt {
 public:
     using WindowFactory = std::function<bool(const QVariantMap& arguments)>;
 
-    PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon,
-                             ButtonSet buttons) override;
+    PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon, ButtonSet buttons) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial,
                                      bool hidden) override;
     QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;

@@ -8,8 +8,7 @@
 
 namespace WindowPlacementApplier {
 
-WindowGeometry geometryOf(const QWidget& window)
-{
+WindowGeometry geometryOf(const QWidget& window) {
     const bool maximized = window.isMaximized();
     if (maximized) {
         const QRect normal = window.normalGeometry();
@@ -18,8 +17,7 @@ WindowGeometry geometryOf(const QWidget& window)
     return WindowGeometry{window.x(), window.y(), window.width(), window.height(), false};
 }
 
-void apply(QWidget& window, const WindowGeometry& geometry)
-{
+void apply(QWidget& window, const WindowGeometry& geometry) {
     if (geometry.maximized) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         return;
@@ -29,8 +27,7 @@ void apply(QWidget& window, const WindowGeometry& geometry)
     window.resize(geometry.width, geometry.height);
 }
 
-ScreenLayout currentScreens()
-{
+ScreenLayout currentScreens() {
     ScreenLayout layout;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         layout.screen = primary->geometry().size();
@@ -39,8 +36,7 @@ ScreenLayout currentScreens()
     return layout;
 }
 
-bool restore(UserPrompt& prompt, QWidget* window, const QString& settingsFile)
-{
+bool restore(UserPrompt& prompt, QWidget* window, const QString& settingsFile) {
     if (!window) {
         const IniFile unused;
         return RestorePlacement(prompt, nullptr, QString(), unused, QSize());
@@ -56,8 +52,7 @@ bool restore(UserPrompt& prompt, QWidget* window, const QString& settingsFile)
     return true;
 }
 
-bool save(UserPrompt& prompt, QWidget* window, const QString& settingsFile)
-{
+bool save(UserPrompt& prompt, QWidget* window, const QString& settingsFile) {
     if (!window) {
         IniFile unused;
         return SavePlacement(prompt, nullptr, QString(), unused);
@@ -71,8 +66,7 @@ bool save(UserPrompt& prompt, QWidget* window, const QString& settingsFile)
     return true;
 }
 
-bool keepOnScreen(QWidget& window)
-{
+bool keepOnScreen(QWidget& window) {
     WindowGeometry geometry = geometryOf(window);
     if (!KeepOnScreen(geometry, currentScreens()))
         return false;

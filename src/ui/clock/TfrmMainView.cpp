@@ -24,8 +24,7 @@
 
 namespace {
 
-QLineEdit* totalField(const QString& name, QWidget* parent)
-{
+QLineEdit* totalField(const QString& name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setReadOnly(true);
@@ -38,8 +37,7 @@ QLineEdit* totalField(const QString& name, QWidget* parent)
     return field;
 }
 
-QToolButton* smallButton(const QString& name, const QString& symbol, QWidget* parent)
-{
+QToolButton* smallButton(const QString& name, const QString& symbol, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(symbol);
@@ -53,8 +51,7 @@ QToolButton* smallButton(const QString& name, const QString& symbol, QWidget* pa
 TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
     : QMainWindow(parent)
     , m_model(model)
-    , m_config(config)
-{
+    , m_config(config) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/chronvale.png")));
     buildMenus();
@@ -70,8 +67,7 @@ TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
     applyTimers();
 }
 
-TfrmMainView::~TfrmMainView()
-{
+TfrmMainView::~TfrmMainView() {
     // The fields lose the focus while they are destroyed; that is no user's edit.
     for (QObject* watched :
          QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboClient, m_cboProject, m_cboTask, m_cboItem})
@@ -81,8 +77,7 @@ TfrmMainView::~TfrmMainView()
     m_model.disconnect(this);
 }
 
-void TfrmMainView::applyTimers()
-{
+void TfrmMainView::applyTimers() {
     const QList<std::pair<QTimer*, const TfrmMain::TimerState*>> timers{
         {m_totalsTimer, &m_model.TimerUpdateTotals}, {m_punchOutTimer, &m_model.TimerPunchOutAfterXHours}};
     for (const auto& [timer, state] : timers) {
@@ -95,8 +90,7 @@ void TfrmMainView::applyTimers()
     }
 }
 
-void TfrmMainView::refillDynamicMenus()
-{
+void TfrmMainView::refillDynamicMenus() {
     for (const TfrmMain::Menu& menu : m_model.submenus()) {
         if (menu.name == QLatin1String("Language1"))
             continue;
@@ -123,8 +117,7 @@ void TfrmMainView::refillDynamicMenus()
     }
 }
 
-bool TfrmMainView::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfrmMainView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched != m_edtIn && watched != m_edtOut && watched != m_cboComments) {
         // Ctrl and the minus key of the main keyboard (not the keypad) in the account panel.
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -150,8 +143,7 @@ bool TfrmMainView::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QAction* TfrmMainView::actionFor(const Command& command)
-{
+QAction* TfrmMainView::actionFor(const Command& command) {
     auto* action = new QAction(command.caption, this);
     action->setObjectName(command.name);
     if (!command.shortcut.isEmpty())
@@ -162,8 +154,7 @@ QAction* TfrmMainView::actionFor(const Command& command)
     return action;
 }
 
-QMenu* TfrmMainView::buildMenu(const TfrmMain::Menu& menu, QWidget* parent)
-{
+QMenu* TfrmMainView::buildMenu(const TfrmMain::Menu& menu, QWidget* parent) {
     auto* qmenu = new QMenu(menu.caption, parent);
     qmenu->setObjectName(menu.name);
     for (const QString& entry : menu.entries) {
@@ -190,15 +181,13 @@ QMenu* TfrmMainView::buildMenu(const TfrmMain::Menu& menu, QWidget* parent)
     return qmenu;
 }
 
-void TfrmMainView::buildMenus()
-{
+void TfrmMainView::buildMenus() {
     for (const TfrmMain::Menu& menu : m_model.menus())
         menuBar()->addMenu(buildMenu(menu, this));
     fillLanguageMenu();
 }
 
-void TfrmMainView::fillLanguageMenu()
-{
+void TfrmMainView::fillLanguageMenu() {
     QMenu* languages = m_submenus.value(QStringLiteral("Language1"));
     if (!languages)
         return;
@@ -217,8 +206,7 @@ void TfrmMainView::fillLanguageMenu()
     languages->setEnabled(!languages->isEmpty());
 }
 
-void TfrmMainView::buildFields()
-{
+void TfrmMainView::buildFields() {
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(10, 8, 10, 10);
@@ -332,12 +320,10 @@ void TfrmMainView::buildFields()
 
     // Enter moves on to the next field, as on a paper form.
     for (QWidget* field : QList<QWidget*>{m_edtIn, m_edtOut})
-        connect(qobject_cast<QLineEdit*>(field), &QLineEdit::returnPressed, this,
-                [this] { focusNextChild(); });
+        connect(qobject_cast<QLineEdit*>(field), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 }
 
-void TfrmMainView::buildTray()
-{
+void TfrmMainView::buildTray() {
     m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/idle.png")), this);
     m_tray->setObjectName(QStringLiteral("TrayIcon1"));
     m_tray->setContextMenu(buildMenu(m_model.trayMenu(), this));
@@ -351,8 +337,7 @@ void TfrmMainView::buildTray()
     });
 }
 
-void TfrmMainView::bindModel()
-{
+void TfrmMainView::bindModel() {
     connect(&m_model, &TfrmMain::changed, this, &TfrmMainView::applyModel);
     connect(&m_model, &TfrmMain::closeWindow, this, &QWidget::close);
     connect(&m_model, &TfrmMain::minimizeRequested, this, &TfrmMainView::minimizeWindow);
@@ -360,8 +345,7 @@ void TfrmMainView::bindModel()
     connect(m_btnOut, &QPushButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnOut")); });
     connect(m_btnPause, &QPushButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnPause")); });
     connect(m_btnNewClient, &QToolButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnNewClient")); });
-    connect(m_btnNewProject, &QToolButton::clicked, this,
-            [this] { m_model.Execute(QStringLiteral("btnNewProject")); });
+    connect(m_btnNewProject, &QToolButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnNewProject")); });
     connect(m_btnNewTask, &QToolButton::clicked, this, [this] { m_model.Execute(QStringLiteral("btnNewTask")); });
     connect(m_btnExpenseEntry, &QToolButton::clicked, this,
             [this] { m_model.Execute(QStringLiteral("ManageExpenses1")); });
@@ -392,14 +376,12 @@ void TfrmMainView::bindModel()
     });
 }
 
-void TfrmMainView::applyCommand(QAction* action, const Command& command)
-{
+void TfrmMainView::applyCommand(QAction* action, const Command& command) {
     action->setEnabled(command.enabled);
     action->setVisible(command.visible);
 }
 
-void TfrmMainView::placeRows()
-{
+void TfrmMainView::placeRows() {
     struct Row {
         QLabel* label;
         QWidget* field;
@@ -445,8 +427,7 @@ void TfrmMainView::placeRows()
     }
 }
 
-void TfrmMainView::applyModel()
-{
+void TfrmMainView::applyModel() {
     setWindowTitle(m_model.Caption());
     setWindowFlag(Qt::WindowStaysOnTopHint, m_model.StayOnTop);
     placeRows();
@@ -472,11 +453,13 @@ void TfrmMainView::applyModel()
     m_edtProjTotal->setToolTip(m_model.edtProjTotal.hint);
     m_edtDayTotal->setText(m_model.edtDayTotal.text);
     m_edtDayTotal->setToolTip(m_model.edtDayTotal.hint);
-    const QList<std::pair<QAbstractButton*, const Command*>> buttons{
-        {m_btnIn, &m_model.btnIn},           {m_btnOut, &m_model.btnOut},
-        {m_btnPause, &m_model.btnPause},     {m_btnNewClient, &m_model.btnNewClient},
-        {m_btnNewProject, &m_model.btnNewProject}, {m_btnNewTask, &m_model.btnNewTask},
-        {m_btnExpenseEntry, &m_model.btnExpenseEntry}};
+    const QList<std::pair<QAbstractButton*, const Command*>> buttons{{m_btnIn, &m_model.btnIn},
+                                                                     {m_btnOut, &m_model.btnOut},
+                                                                     {m_btnPause, &m_model.btnPause},
+                                                                     {m_btnNewClient, &m_model.btnNewClient},
+                                                                     {m_btnNewProject, &m_model.btnNewProject},
+                                                                     {m_btnNewTask, &m_model.btnNewTask},
+                                                                     {m_btnExpenseEntry, &m_model.btnExpenseEntry}};
     for (const auto& [button, command] : buttons) {
         if (!command->caption.isEmpty())
             button->setText(command->caption);
@@ -499,23 +482,21 @@ void TfrmMainView::applyModel()
     m_cboNumItems->blockSignals(false);
     m_edtDayTotal->setStyleSheet(m_model.DepositWarning ? QStringLiteral("background: #d32f2f; color: black;")
                                                         : QStringLiteral("color: #c62828;"));
-    m_btnPause->setIcon(QIcon(m_model.bPause ? QStringLiteral(":/icons/running.png")
-                                             : QStringLiteral(":/icons/pause.png")));
+    m_btnPause->setIcon(
+        QIcon(m_model.bPause ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/pause.png")));
     m_tray->setToolTip(m_model.TrayHint);
     m_tray->setVisible(m_model.TrayIconVisible && QSystemTrayIcon::isSystemTrayAvailable());
-    m_tray->setIcon(QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png")
-                                                : QStringLiteral(":/icons/idle.png")));
+    m_tray->setIcon(
+        QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/idle.png")));
 }
 
-void TfrmMainView::restoreToFront()
-{
+void TfrmMainView::restoreToFront() {
     showNormal();
     raise();
     activateWindow();
 }
 
-void TfrmMainView::minimizeWindow()
-{
+void TfrmMainView::minimizeWindow() {
     if (m_config.MinimizeToTray) {
         m_tray->setVisible(QSystemTrayIcon::isSystemTrayAvailable());
         hide();
@@ -525,8 +506,7 @@ void TfrmMainView::minimizeWindow()
     }
 }
 
-void TfrmMainView::closeEvent(QCloseEvent* event)
-{
+void TfrmMainView::closeEvent(QCloseEvent* event) {
     if (!m_model.CloseRequested()) {
         event->ignore();
         return;
@@ -535,8 +515,7 @@ void TfrmMainView::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TfrmMainView::changeEvent(QEvent* event)
-{
+void TfrmMainView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized() && m_config.MinimizeToTray) {
         // The system's minimise command hides the window to the tray as well.
         hide();
