@@ -1,70 +1,23 @@
-#include "app/WorkstationLocale.h"
-#include "clock/TfrmMain.h"
+#include "clock/PunchCommands.h"
 #include "data/TimeRecords.h"
 
-#include "DataStoreFixture.h"
-
-#include <QSqlQuery>
+#include "PunchClockFixture.h"
 
 namespace {
 
-struct Charge {
-    QString project;
-    QDateTime start;
-    QDateTime end;
-    QString comments;
-    int billingType = 0;
-};
-
 // The composite and corrective punch commands of the main window on a real database.
-class PunchCommandsTest : public DataStoreTest {
+class PunchCommandsTest : public PunchClockFixture {
 protected:
     void SetUp() override {
-        DataStoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        WorkstationLocale locale = m_savedLocale;
-        locale.timeSeparator = QLatin1Char(':');
-        locale.longTimeFormat = QStringLiteral("HH:mm:ss");
-        locale.twentyFourHour = true;
-        WorkstationLocale::setCurrent(locale);
-        m_config->b24Hour = true;
-        addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
-        addProject(QStringLiteral("APP"), QStringLiteral("Mobile app"));
-        m_dm->exec(
-            QStringLiteral("INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('DESIGN', 'Design', 'WEB')"));
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
-        m_main->setDataModule(m_dm.get());
-        m_main->UpdateAccounts();
+        PunchClockFixture::SetUp();
         m_prompt.defaultAnswer = PromptButton::No;
     }
-    void TearDown() override {
-        m_main.reset();
-        WorkstationLocale::setCurrent(m_savedLocale);
-        DataStoreTest::TearDown();
-    }
 
-    void choose(const QString& project) {
-        m_main->ProjectChosen(IndexOfID(project, m_main->cboProject, m_config->IDsInFirstColumn));
-    }
-    void at(int day, int hour, int minute) {
-        m_clock.set(DataStoreTest::at(day, hour, minute));
-        m_main->DateEdit1 = m_clock.today();
-    }
     void punch(int day, int fromHour, int toHour) {
         at(day, fromHour, 0);
         m_main->Execute(QStringLiteral("btnIn"));
         at(day, toHour, 0);
         m_main->Execute(QStringLiteral("btnOut"));
-    }
-    QList<Charge> charges() {
-        QList<Charge> result;
-        QSqlQuery query = m_dm->exec(QStringLiteral("SELECT ProjectID, StartTime, EndTime, Comments, BillingType "
-                                                    "FROM TimeHist ORDER BY StartTime"));
-        while (query.next())
-            result << Charge{query.value(0).toString(), TDM::toDateTime(query.value(1)),
-                             TDM::toDateTime(query.value(2)), query.value(3).toString(), query.value(4).toInt()};
-        return result;
     }
     void configureDay() {
         m_config->DayStart = QStringLiteral("08:00");
@@ -72,9 +25,6 @@ protected:
         m_config->LunchEnd = QStringLiteral("12:30");
         m_config->DayEnd = QStringLiteral("17:00");
     }
-
-    WorkstationLocale m_savedLocale = WorkstationLocale::current();
-    std::unique_ptr<TfrmMain> m_main;
 };
 
 } // namespace
@@ -98,7 +48,7 @@ TEST_P(PunchCommandsTest, PauseAndResumeLeaveAGapAndKeepTheComment) {
     EXPECT_EQ(m_main->cboComments.text, QStringLiteral("Layout"));
     at(2, 11, 0);
     m_main->Execute(QStringLiteral("btnOut"));
-    const QList<Charge> written = charges();
+    const QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].end, DataStoreTest::at(2, 10, 0));
     EXPECT_EQ(written[1].start, DataStoreTest::at(2, 10, 20));
@@ -121,7 +71,7 @@ TEST_P(PunchCommandsTest, ResumeThatIsRefusedStillEndsThePause) {
     m_config->ForceTask = true;
     m_main->Execute(QStringLiteral("Pause1"));
     EXPECT_FALSE(m_main->bPause);
-    EXPECT_EQ(charges().size(), 1);
+    EXPECT_EQ(rows().size(), 1);
 }
 
 TEST_P(PunchCommandsTest, LunchBreakSplitsTheChargeAroundTheBreak) {
@@ -131,14 +81,14 @@ TEST_P(PunchCommandsTest, LunchBreakSplitsTheChargeAroundTheBreak) {
     configureDay();
     m_main->Execute(QStringLiteral("BreakforLunch1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You must punch in before breaking for lunch."));
-    EXPECT_TRUE(charges().isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
 
     at(2, 9, 0);
     m_main->Execute(QStringLiteral("btnIn"));
     m_main->cboComments.text = QStringLiteral("Morning");
     at(2, 11, 0);
     m_main->Execute(QStringLiteral("BreakforLunch1"));
-    const QList<Charge> written = charges();
+    const QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].end, DataStoreTest::at(2, 12, 0));
     EXPECT_EQ(written[0].comments, QStringLiteral("Morning"));
@@ -156,7 +106,7 @@ TEST_P(PunchCommandsTest, LunchBeforeTheInTimeEndsOnTheNextDay) {
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("btnIn"));
     m_main->Execute(QStringLiteral("BreakforLunch1"));
-    const QList<Charge> written = charges();
+    const QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 3);
     EXPECT_EQ(written[0].end, DataStoreTest::at(2, 23, 59, 59, 999));
     EXPECT_EQ(written[1].start, DataStoreTest::at(3, 0, 0));
@@ -188,7 +138,7 @@ TEST_P(PunchCommandsTest, WholeDayPunchesWriteDayHoursFromTheDayStart) {
         m_main->DateEdit1 = QDate(2026, 3, 2);
         choose(QStringLiteral("WEB"));
         m_main->Execute(QLatin1String(c.command));
-        const QList<Charge> written = charges();
+        const QList<TimeRow> written = rows();
         ASSERT_EQ(written.size(), c.spans.size());
         for (int i = 0; i < written.size(); ++i) {
             EXPECT_EQ(written[i].start, c.spans[i].first);
@@ -206,9 +156,9 @@ TEST_P(PunchCommandsTest, SecondHolidayOnADateIsRefusedButASickDayIsNot) {
     m_main->Execute(QStringLiteral("HolidayPunch1"));
     m_main->Execute(QStringLiteral("HolidayPunch1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You already have time charged on this date."));
-    EXPECT_EQ(charges().size(), 1);
+    EXPECT_EQ(rows().size(), 1);
     m_main->Execute(QStringLiteral("SickdayPunch1"));
-    EXPECT_EQ(charges().size(), 2);
+    EXPECT_EQ(rows().size(), 2);
 }
 
 TEST_P(PunchCommandsTest, WholeDayOnTodayAsksFirstAndBadSettingsWriteNothing) {
@@ -219,7 +169,7 @@ TEST_P(PunchCommandsTest, WholeDayOnTodayAsksFirstAndBadSettingsWriteNothing) {
     m_main->Execute(QStringLiteral("HolidayPunch1"));
     EXPECT_EQ(m_prompt.messages.last().caption, QStringLiteral("Confirmation"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Did you forget to change the date?"));
-    EXPECT_TRUE(charges().isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
 
     m_config->DayHours = QStringLiteral("eight");
     m_main->Execute(QStringLiteral("HolidayPunch1"));
@@ -227,13 +177,13 @@ TEST_P(PunchCommandsTest, WholeDayOnTodayAsksFirstAndBadSettingsWriteNothing) {
     m_config->DayHours = QStringLiteral("8");
     m_config->DayStart = QStringLiteral("morning");
     m_main->Execute(QStringLiteral("HolidayPunch1"));
-    EXPECT_TRUE(charges().isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
     EXPECT_FALSE(m_main->IsPunchedIn());
 
     m_prompt.answers.enqueue(PromptButton::No);
     m_config->DayStart = QStringLiteral("08:00");
     m_main->Execute(QStringLiteral("HolidayPunch1"));
-    EXPECT_EQ(charges().size(), 1) << "No goes on with today";
+    EXPECT_EQ(rows().size(), 1) << "No goes on with today";
 }
 
 TEST_P(PunchCommandsTest, DayPunchLeavesOutTheLunchBreakWhenAsked) {
@@ -244,7 +194,7 @@ TEST_P(PunchCommandsTest, DayPunchLeavesOutTheLunchBreakWhenAsked) {
     m_clock.set(DataStoreTest::at(9, 10, 0));
     m_main->DateEdit1 = QDate(2026, 3, 2);
     m_main->Execute(QStringLiteral("DayPunch1"));
-    QList<Charge> written = charges();
+    QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].start, DataStoreTest::at(2, 8, 0));
     EXPECT_EQ(written[0].end, DataStoreTest::at(2, 12, 0));
@@ -256,7 +206,7 @@ TEST_P(PunchCommandsTest, DayPunchLeavesOutTheLunchBreakWhenAsked) {
     m_config->DayHours = QStringLiteral("9");
     m_main->DateEdit1 = QDate(2026, 3, 3);
     m_main->Execute(QStringLiteral("DayPunch1"));
-    written = charges();
+    written = rows();
     ASSERT_EQ(written.size(), 3);
     EXPECT_EQ(written[2].start, DataStoreTest::at(3, 8, 0));
     EXPECT_EQ(written[2].end, DataStoreTest::at(3, 17, 0));
@@ -270,7 +220,7 @@ TEST_P(PunchCommandsTest, CancelDeletesTheLastChargeOnce) {
     punch(2, 9, 10);
     m_main->cboComments.text = QStringLiteral("left over");
     m_main->Execute(QStringLiteral("Canceltimecharge1"));
-    const QList<Charge> written = charges();
+    const QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written[0].end, DataStoreTest::at(2, 9, 0));
     EXPECT_TRUE(m_main->edtIn.text.isEmpty());
@@ -278,7 +228,7 @@ TEST_P(PunchCommandsTest, CancelDeletesTheLastChargeOnce) {
     EXPECT_TRUE(m_main->cboComments.text.isEmpty());
     m_main->Execute(QStringLiteral("Canceltimecharge1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Could not find current record."));
-    EXPECT_EQ(charges().size(), 1);
+    EXPECT_EQ(rows().size(), 1);
 }
 
 TEST_P(PunchCommandsTest, EditedChargeTakesTheNewAccountAndTimesAsOrdinaryTime) {
@@ -287,7 +237,7 @@ TEST_P(PunchCommandsTest, EditedChargeTakesTheNewAccountAndTimesAsOrdinaryTime) 
     m_main->DateEdit1 = QDate(2026, 3, 2);
     choose(QStringLiteral("WEB"));
     m_main->Execute(QStringLiteral("HolidayPunch1"));
-    ASSERT_EQ(charges().size(), 1);
+    ASSERT_EQ(rows().size(), 1);
 
     m_main->Execute(QStringLiteral("Editlasttimecharge1"));
     EXPECT_EQ(m_main->Caption(), QStringLiteral("* Time Charge Edit Mode *"));
@@ -300,7 +250,7 @@ TEST_P(PunchCommandsTest, EditedChargeTakesTheNewAccountAndTimesAsOrdinaryTime) 
     m_main->edtOut.text = QStringLiteral("15:30");
     m_main->cboComments.text = QStringLiteral("moved");
     m_main->Execute(QStringLiteral("Editlasttimecharge1"));
-    const QList<Charge> written = charges();
+    const QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written[0].project, QStringLiteral("APP"));
     EXPECT_EQ(written[0].start, DataStoreTest::at(2, 8, 0));
@@ -325,7 +275,7 @@ TEST_P(PunchCommandsTest, EditRestoresTheClearedAccountAndABadTimeKeepsTheMode) 
     m_main->Execute(QStringLiteral("Editlasttimecharge1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("'soon' is not a valid time"));
     EXPECT_EQ(m_main->mode(), TfrmMain::Mode::TimeChargeEdit);
-    EXPECT_EQ(charges().first().end, DataStoreTest::at(2, 10, 0));
+    EXPECT_EQ(rows().first().end, DataStoreTest::at(2, 10, 0));
 }
 
 TEST_P(PunchCommandsTest, PreviousAccountTogglesBetweenTwoProjects) {
@@ -342,7 +292,7 @@ TEST_P(PunchCommandsTest, PreviousAccountTogglesBetweenTwoProjects) {
     m_main->Execute(QStringLiteral("PreviousAccount1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You have not punched out of the current project."));
     EXPECT_EQ(m_main->SelectedProjectID(), QStringLiteral("APP"));
-    EXPECT_EQ(charges().size(), 1);
+    EXPECT_EQ(rows().size(), 1);
 }
 
 CHV_INSTANTIATE_ENGINES(PunchCommandsTest);
