@@ -300,38 +300,30 @@ QString TDM::desktopUserName() {
 }
 
 void TDM::RecordProgramStart() {
+    writeUserRow(QStringLiteral("INSERT INTO Users (LastIn, LoginID) VALUES (?, ?)"),
+                 QStringLiteral("UPDATE Users SET LastIn = ?, LastOut = NULL WHERE LoginID = ?"));
+}
+
+void TDM::RecordProgramEnd() {
+    if (isOpen())
+        writeUserRow(QStringLiteral("INSERT INTO Users (LastOut, LoginID) VALUES (?, ?)"),
+                     QStringLiteral("UPDATE Users SET LastOut = ? WHERE LoginID = ?"));
+}
+
+void TDM::writeUserRow(const QString& insertSql, const QString& updateSql) {
     const QString user = desktopUserName().left(30);
     if (user.isEmpty())
         return;
     const QDateTime now = m_clock.now();
     if (!hasRow(QStringLiteral("SELECT LoginID FROM Users WHERE LoginID = ?"), {user})) {
-        const std::optional<QSqlError> error =
-            tryExec(QStringLiteral("INSERT INTO Users (LastIn, LoginID) VALUES (?, ?)"), {now, user});
+        const std::optional<QSqlError> error = tryExec(insertSql, {now, user});
         if (!error)
             return;
         // Another workstation of the same user inserted the row a moment ago: update it instead.
         if (!m_dialect->isKeyClash(*error))
-            throw databaseError(*error, QStringLiteral("INSERT INTO Users"));
+            throw databaseError(*error, insertSql);
     }
-    exec(QStringLiteral("UPDATE Users SET LastIn = ?, LastOut = NULL WHERE LoginID = ?"), {now, user});
-}
-
-void TDM::RecordProgramEnd() {
-    if (!isOpen())
-        return;
-    const QString user = desktopUserName().left(30);
-    if (user.isEmpty())
-        return;
-    const QDateTime now = m_clock.now();
-    if (!hasRow(QStringLiteral("SELECT LoginID FROM Users WHERE LoginID = ?"), {user})) {
-        const std::optional<QSqlError> error =
-            tryExec(QStringLiteral("INSERT INTO Users (LastOut, LoginID) VALUES (?, ?)"), {now, user});
-        if (!error)
-            return;
-        if (!m_dialect->isKeyClash(*error))
-            throw databaseError(*error, QStringLiteral("INSERT INTO Users"));
-    }
-    exec(QStringLiteral("UPDATE Users SET LastOut = ? WHERE LoginID = ?"), {now, user});
+    exec(updateSql, {now, user});
 }
 
 QString TDM::ReadSharedSettings() {

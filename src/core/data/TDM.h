@@ -115,6 +115,9 @@ private:
     void openConnection();
     void runSessionStatements();
     void createSqliteSchemaIfEmpty();
+    // The desktop user's row of table Users: inserted when missing (an insert that clashes with another
+    // workstation's becomes the update), otherwise updated. Both statements take the time and the user.
+    void writeUserRow(const QString& insertSql, const QString& updateSql);
     void runScript(const QString& script);
     QString schemaScriptText() const;
     QString noTablesMessage() const;
