@@ -419,12 +419,8 @@ void TfrmMain::Execute(const QString& commandName) {
         if (DatabaseReady())
             m_prompt.openWindow(QStringLiteral("TfrmManageTimeHistory"));
     } else if (commandName == QLatin1String("ManageEstimates1")) {
-        if (!DatabaseReady())
+        if (!DatabaseReady() || readOnlyGateRefuses())
             return;
-        if (securityOn() && m_config.DataReadOnly && !m_config.IsAdmin()) {
-            ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
-            return;
-        }
         m_prompt.openWindow(QStringLiteral("TfrmManageEstimates"), {{QStringLiteral("clientId"), SelectedClientID()},
                                                                     {QStringLiteral("projectId"), SelectedProjectID()},
                                                                     {QStringLiteral("taskId"), SelectedTaskID()}});
@@ -480,13 +476,16 @@ void TfrmMain::Execute(const QString& commandName) {
     }
 }
 
+bool TfrmMain::readOnlyGateRefuses() {
+    if (!securityOn() || !m_config.DataReadOnly || m_config.IsAdmin())
+        return false;
+    ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
+    return true;
+}
+
 void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
-    if (!DatabaseReady())
+    if (!DatabaseReady() || (readOnlyGate && readOnlyGateRefuses()))
         return;
-    if (readOnlyGate && securityOn() && m_config.DataReadOnly && !m_config.IsAdmin()) {
-        ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
-        return;
-    }
     m_prompt.openWindow(windowName);
     // The editor may have renamed, added or removed accounts: the lists show what is stored now.
     UpdateAccounts();

@@ -209,6 +209,9 @@ private:
     Command& addCommand(const QString& name, const QString& caption, const QString& shortcut = QString());
     void applyProjectListRule();
     bool securityOn() const;
+    // The read-only gate of the editors: with security on and data read-only, only administrators pass; others
+    // are told so. Returns true when the command must stop.
+    bool readOnlyGateRefuses();
     void sendFeedback();
     // Opens an account or item editor (behind the read-only gate when asked) and refills the lists after it.
     void openRecordEditor(const QString& windowName, bool readOnlyGate);
