@@ -1,5 +1,7 @@
 #include "TfrmExpenses.h"
 
+#include "GridRows.h"
+
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
@@ -59,19 +61,9 @@ QString TfrmExpenses::gridQuery(QVariantList* values) const {
 }
 
 void TfrmExpenses::refresh() {
-    Rows.clear();
     QVariantList values;
-    QSqlQuery query = m_dm.exec(gridQuery(&values), values);
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < Columns.size(); ++column)
-            row << query.value(column);
-        Rows << row;
-    }
-    if (CurrentRow >= Rows.size())
-        CurrentRow = static_cast<int>(Rows.size()) - 1;
-    if (CurrentRow < 0 && !Rows.isEmpty())
-        CurrentRow = 0;
+    const QString sql = gridQuery(&values);
+    LoadGridRows(m_dm, sql, values, Columns.size(), Rows, CurrentRow);
 }
 
 void TfrmExpenses::FormShow() {

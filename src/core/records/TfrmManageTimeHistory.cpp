@@ -1,5 +1,7 @@
 #include "TfrmManageTimeHistory.h"
 
+#include "GridRows.h"
+
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
@@ -113,19 +115,9 @@ QString TfrmManageTimeHistory::gridQuery(QVariantList* values) const {
 }
 
 void TfrmManageTimeHistory::refresh() {
-    Rows.clear();
     QVariantList values;
-    QSqlQuery query = m_dm.exec(gridQuery(&values), values);
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < Columns.size(); ++column)
-            row << query.value(column);
-        Rows << row;
-    }
-    if (CurrentRow >= Rows.size())
-        CurrentRow = static_cast<int>(Rows.size()) - 1;
-    if (CurrentRow < 0 && !Rows.isEmpty())
-        CurrentRow = 0;
+    const QString sql = gridQuery(&values);
+    LoadGridRows(m_dm, sql, values, Columns.size(), Rows, CurrentRow);
 }
 
 void TfrmManageTimeHistory::FormShow() {
