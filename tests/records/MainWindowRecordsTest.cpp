@@ -92,4 +92,30 @@ TEST_P(MainWindowRecordsTest, ExpenseButtonHandsOverTheAccountAndDate) {
     EXPECT_EQ(m_prompt.openedArguments.first().value(QStringLiteral("date")).toDate(), QDate(2026, 3, 5));
 }
 
+TEST_P(MainWindowRecordsTest, AssignmentCommandsOpenTheirModeBehindTheReadOnlyGate) {
+    const QStringList commands{QStringLiteral("ManageUserClients1"), QStringLiteral("ManageUserProjects1"),
+                               QStringLiteral("ManageUserTasks1")};
+    for (int mode = 0; mode < commands.size(); ++mode) {
+        m_main->Execute(commands[mode]);
+        ASSERT_EQ(m_prompt.openedWindows.size(), mode + 1);
+        EXPECT_EQ(m_prompt.openedWindows.last(), QStringLiteral("TfrmManageEmployeeAccounts"));
+        EXPECT_EQ(m_prompt.openedArguments.last().value(QStringLiteral("accountType")).toInt(), mode);
+    }
+    restrictedReadOnly(QStringLiteral("M"));
+    m_main->Execute(QStringLiteral("ManageUserProjects1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
+    EXPECT_EQ(m_prompt.openedWindows.size(), commands.size());
+}
+
+TEST_P(MainWindowRecordsTest, TimesheetOpensOnlyWhenPunchedOut) {
+    m_main->edtIn.text = QStringLiteral("09:00:00");
+    m_main->Execute(QStringLiteral("TimesheetEntry1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You must punch out before accessing the timesheet entry screen."));
+    EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
+
+    m_main->edtOut.text = QStringLiteral("10:00:00");
+    m_main->Execute(QStringLiteral("TimesheetEntry1"));
+    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmTimeSheet")});
+}
+
 CHV_INSTANTIATE_ENGINES(MainWindowRecordsTest);

@@ -27,7 +27,8 @@ QString ScriptedPrompt::chooseSaveFile(const QString&, const QString&, const QSt
 bool ScriptedPrompt::openWindow(const QString& windowName, const QVariantMap& arguments) {
     openedWindows.append(windowName);
     openedArguments.append(arguments);
-    return windowResult;
+    const auto factory = windowFactories.constFind(windowName);
+    return factory != windowFactories.constEnd() ? (*factory)(arguments) : windowResult;
 }
 
 QStringList ScriptedPrompt::texts() const {

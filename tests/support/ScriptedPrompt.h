@@ -2,8 +2,10 @@
 
 #include "app/UserPrompt.h"
 
+#include <QHash>
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 // A prompt for tests: records every message with its caption and icon, answers questions and input boxes from
 // queues, and records the windows the logic asked to open.
@@ -24,6 +26,9 @@ public:
     QStringList openedWindows;
     QList<QVariantMap> openedArguments;
     bool windowResult = true;
+    // Windows that really open: a widget test registers the window's view here (by class name); the others
+    // are only recorded and answer windowResult.
+    QHash<QString, std::function<bool(const QVariantMap&)>> windowFactories;
 
     PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon, ButtonSet buttons) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial,

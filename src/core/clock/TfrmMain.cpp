@@ -20,6 +20,7 @@
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
 #include "records/TfrmAddField.h"
+#include "security/ReadOnlyGate.h"
 #include "security/TSecure.h"
 
 #include <QDir>
@@ -32,7 +33,6 @@
 
 namespace {
 
-const QString kReadOnlyRefusal = QStringLiteral("Only administrators may view this table.");
 constexpr double kConfirmationHours = 18.0;
 constexpr int kCommentLength = 200;
 constexpr int kCommentHistorySize = 100;
@@ -430,6 +430,24 @@ void TfrmMain::Execute(const QString& commandName) {
                                                                  {QStringLiteral("taskId"), SelectedTaskID()},
                                                                  {QStringLiteral("clientId"), SelectedClientID()},
                                                                  {QStringLiteral("date"), DateEdit1}});
+    } else if (commandName == QLatin1String("TimesheetEntry1")) {
+        openTimesheet();
+    } else if (commandName == QLatin1String("HMStoHoursConverter1") || commandName == QLatin1String("Calculator1")) {
+        const QString focus =
+            commandName == QLatin1String("Calculator1") ? QStringLiteral("calculator") : QStringLiteral("elapsed");
+        m_prompt.openWindow(QStringLiteral("TfConvert"), {{QStringLiteral("focus"), focus}});
+    } else if (commandName == QLatin1String("ManageUserClients1") ||
+               commandName == QLatin1String("ManageUserProjects1") ||
+               commandName == QLatin1String("ManageUserTasks1")) {
+        if (!DatabaseReady() || readOnlyGateRefuses())
+            return;
+        const int accountType = commandName == QLatin1String("ManageUserClients1")    ? 0
+                                : commandName == QLatin1String("ManageUserProjects1") ? 1
+                                                                                      : 2;
+        m_prompt.openWindow(QStringLiteral("TfrmManageEmployeeAccounts"),
+                            {{QStringLiteral("accountType"), accountType}});
+        // New assignments restrict the lists of this login too.
+        UpdateAccounts();
     } else if (commandName == QLatin1String("Minimize1")) {
         emit minimizeRequested();
     } else if (commandName == QLatin1String("About1")) {
@@ -477,10 +495,7 @@ void TfrmMain::Execute(const QString& commandName) {
 }
 
 bool TfrmMain::readOnlyGateRefuses() {
-    if (!securityOn() || !m_config.DataReadOnly || m_config.IsAdmin())
-        return false;
-    ShowMessageBox(m_prompt, kReadOnlyRefusal, MessageIcon::Warning);
-    return true;
+    return ReadOnlyGateRefuses(m_config, m_prompt);
 }
 
 void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
@@ -489,6 +504,21 @@ void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
     m_prompt.openWindow(windowName);
     // The editor may have renamed, added or removed accounts: the lists show what is stored now.
     UpdateAccounts();
+}
+
+void TfrmMain::openTimesheet() {
+    // The week's records are replaced on saving; an open charge would be among them.
+    if (IsPunchedIn()) {
+        ShowMessageBox(m_prompt, QStringLiteral("You must punch out before accessing the timesheet entry screen."),
+                       MessageIcon::Warning);
+        return;
+    }
+    if (!DatabaseReady())
+        return;
+    m_prompt.openWindow(QStringLiteral("TfrmTimeSheet"));
+    // The sheet may have changed today's hours and, through its editors, the accounts.
+    UpdateAccounts();
+    UpdateDayTotal();
 }
 
 void TfrmMain::quickAdd(const QString& commandName) {

@@ -215,6 +215,8 @@ private:
     void sendFeedback();
     // Opens an account or item editor (behind the read-only gate when asked) and refills the lists after it.
     void openRecordEditor(const QString& windowName, bool readOnlyGate);
+    // "&Timesheet Entry": refused while punched in; afterwards the lists and the day total are refreshed.
+    void openTimesheet();
     // The new client, project and task buttons: the quick-add dialog, then the new ID selected in its list.
     void quickAdd(const QString& commandName);
     void applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome);
