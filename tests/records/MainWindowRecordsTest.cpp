@@ -1,5 +1,6 @@
 #include "DataStoreFixture.h"
 
+#include "clock/TfrmHours.h"
 #include "clock/TfrmMain.h"
 #include "records/TfrmAddField.h"
 #include "security/TSecure.h"
@@ -116,6 +117,24 @@ TEST_P(MainWindowRecordsTest, TimesheetOpensOnlyWhenPunchedOut) {
     m_main->edtOut.text = QStringLiteral("10:00:00");
     m_main->Execute(QStringLiteral("TimesheetEntry1"));
     EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmTimeSheet")});
+}
+
+TEST_P(MainWindowRecordsTest, HoursWindowStartsOnTheSelectionAndHandsBackTheComments) {
+    m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
+    QString projectShown;
+    m_prompt.onWindow = [&projectShown](const QVariantMap& arguments) {
+        auto* window = qobject_cast<TfrmHours*>(arguments.value(QStringLiteral("model")).value<QObject*>());
+        if (!window)
+            return false;
+        projectShown = window->SelectedProjectID();
+        window->edtHours.text = QStringLiteral("2");
+        window->cboComments.text = QStringLiteral("Design review");
+        return window->Save();
+    };
+    m_main->Execute(QStringLiteral("AddHours1"));
+    EXPECT_EQ(projectShown, QStringLiteral("WEB"));
+    EXPECT_EQ(m_main->cboCommentsList.value(0), QStringLiteral("Design review"));
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE ProjectID = 'WEB'")).toInt(), 1);
 }
 
 CHV_INSTANTIATE_ENGINES(MainWindowRecordsTest);

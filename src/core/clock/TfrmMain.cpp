@@ -3,6 +3,7 @@
 #include "NetworkTime.h"
 #include "PunchCommands.h"
 #include "RecentAccounts.h"
+#include "TfrmHours.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
@@ -272,17 +273,7 @@ bool TfrmMain::securityOn() const {
 }
 
 QList<TfrmMain::AccountRow> TfrmMain::visibleRows() const {
-    QList<std::pair<int, AccountRow>> ranked{{m_config.ClientRank, AccountRow::Client},
-                                             {m_config.ProjRank, AccountRow::Project},
-                                             {m_config.TaskRank, AccountRow::Task}};
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<AccountRow> rows;
-    for (const auto& [rank, row] : ranked) {
-        if ((row == AccountRow::Client && !m_config.ClientVis) || (row == AccountRow::Task && !m_config.TaskVis))
-            continue;
-        rows << row;
-    }
-    return rows;
+    return VisibleAccountRows(m_config);
 }
 
 bool TfrmMain::IsPunchedIn() const {
@@ -430,6 +421,8 @@ void TfrmMain::Execute(const QString& commandName) {
                                                                  {QStringLiteral("taskId"), SelectedTaskID()},
                                                                  {QStringLiteral("clientId"), SelectedClientID()},
                                                                  {QStringLiteral("date"), DateEdit1}});
+    } else if (commandName == QLatin1String("AddHours1")) {
+        addHours();
     } else if (commandName == QLatin1String("TimesheetEntry1")) {
         openTimesheet();
     } else if (commandName == QLatin1String("HMStoHoursConverter1") || commandName == QLatin1String("Calculator1")) {
@@ -506,6 +499,21 @@ void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
     UpdateAccounts();
 }
 
+void TfrmMain::addHours() {
+    if (!DatabaseReady())
+        return;
+    TfrmHours window(m_config, *m_dm, m_prompt, m_clock,
+                     {SelectedClientID(), SelectedProjectID(), SelectedTaskID(), cboCommentsList});
+    m_prompt.openWindow(QStringLiteral("TfrmHours"),
+                        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&window)}});
+    if (window.UpdatedAccounts)
+        UpdateAccounts();
+    if (window.CommentsSaved)
+        cboCommentsList = window.cboCommentsList;
+    UpdateDayTotal();
+    emit changed();
+}
+
 void TfrmMain::openTimesheet() {
     // The week's records are replaced on saving; an open charge would be among them.
     if (IsPunchedIn()) {
@@ -536,7 +544,7 @@ void TfrmMain::quickAdd(const QString& commandName) {
     PickList& list = kind == TfrmAddField::Kind::Client    ? cboClient
                      : kind == TfrmAddField::Kind::Project ? cboProject
                                                            : cboTask;
-    selectID(list, dialog.NewID, false);
+    SelectAccountID(list, dialog.NewID, m_config.IDsInFirstColumn, false);
     emit changed();
 }
 
@@ -606,9 +614,9 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
         }
         sLastProject = m_config.CurrentProject;
         RefreshControls();
-        selectID(cboProject, m_config.CurrentProject, false);
-        selectID(cboTask, m_config.CurrentTask, true);
-        selectID(cboClient, m_config.CurrentClient, true);
+        SelectAccountID(cboProject, m_config.CurrentProject, m_config.IDsInFirstColumn, false);
+        SelectAccountID(cboTask, m_config.CurrentTask, m_config.IDsInFirstColumn, true);
+        SelectAccountID(cboClient, m_config.CurrentClient, m_config.IDsInFirstColumn, true);
         SwitchProject(m_config.CurrentProject);
         if (m_config.PunchInOnStart)
             PunchIn(false);
@@ -677,12 +685,6 @@ QString TfrmMain::SelectedItemID() const {
     return SelectedID(cboItem, m_config.IDsInFirstColumn, false);
 }
 
-void TfrmMain::selectID(PickList& list, const QString& id, bool clearWhenMissing) {
-    const int index = IndexOfID(id, list, m_config.IDsInFirstColumn);
-    if (index >= 0 || clearWhenMissing)
-        list.setItemIndex(index);
-}
-
 QTime TfrmMain::timeOfDayNow() {
     if (securityOn() && !m_config.TimeServer.isEmpty()) {
         Rfc868Time fallback;
@@ -690,10 +692,6 @@ QTime TfrmMain::timeOfDayNow() {
         return server.now(m_config.TimeServer).time();
     }
     return m_clock.now().time();
-}
-
-QString TfrmMain::missingAccountMessage(const QString& term) const {
-    return Translate(QStringLiteral("You are missing a")) + QLatin1Char(' ') + term + QLatin1Char('.');
 }
 
 void TfrmMain::setPauseCommandsEnabled(bool enabled) {
@@ -726,15 +724,15 @@ void TfrmMain::PunchIn(bool manual) {
         const QString client = SelectedClientID();
         const QString item = SelectedItemID();
         if (project.isEmpty() && m_config.ForceProject) {
-            ShowMessageBox(m_prompt, missingAccountMessage(m_config.ProjectTerm), MessageIcon::Warning);
+            ShowMessageBox(m_prompt, MissingAccountMessage(m_config.ProjectTerm), MessageIcon::Warning);
             return;
         }
         if (task.isEmpty() && m_config.ForceTask) {
-            ShowMessageBox(m_prompt, missingAccountMessage(m_config.TaskTerm), MessageIcon::Warning);
+            ShowMessageBox(m_prompt, MissingAccountMessage(m_config.TaskTerm), MessageIcon::Warning);
             return;
         }
         if (client.isEmpty() && m_config.ForceClient) {
-            ShowMessageBox(m_prompt, missingAccountMessage(m_config.ClientTerm), MessageIcon::Warning);
+            ShowMessageBox(m_prompt, MissingAccountMessage(m_config.ClientTerm), MessageIcon::Warning);
             return;
         }
         if (!manual && !m_config.AllowMultPunchIn && IsPunchedIn()) {
@@ -955,7 +953,7 @@ void TfrmMain::SwitchProject(const QString& projectId) {
                     edtIn.text = FormatLocaleTime(m_config.StartTime.time());
                     clientToSelect = row.value(1).toString();
                     taskToSelect = row.value(2).toString();
-                    selectID(cboItem, row.value(3).toString(), false);
+                    SelectAccountID(cboItem, row.value(3).toString(), m_config.IDsInFirstColumn, false);
                     const int amount = row.value(4).toInt();
                     const QString amountText = QStringLiteral("%1").arg(amount, 2, 10, QLatin1Char('0'));
                     cboNumItems.text = cboNumItemsList.contains(amountText) ? amountText : QString();
@@ -973,9 +971,9 @@ void TfrmMain::SwitchProject(const QString& projectId) {
         }
         LoadTaskList(*m_dm, cboTask, projectId);
         if (!clientToSelect.isEmpty())
-            selectID(cboClient, clientToSelect, false);
+            SelectAccountID(cboClient, clientToSelect, m_config.IDsInFirstColumn, false);
         if (!taskToSelect.isEmpty())
-            selectID(cboTask, taskToSelect, false);
+            SelectAccountID(cboTask, taskToSelect, m_config.IDsInFirstColumn, false);
         UpdateDayTotal();
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
@@ -1015,8 +1013,8 @@ void TfrmMain::TaskChosen(int index) {
     if (DatabaseReady()) {
         try {
             const QString project = ProjectOfTask(*m_dm, m_config.CurrentTask);
-            selectID(cboProject, project, false);
-            selectID(cboClient, ClientOfProject(*m_dm, project), false);
+            SelectAccountID(cboProject, project, m_config.IDsInFirstColumn, false);
+            SelectAccountID(cboClient, ClientOfProject(*m_dm, project), m_config.IDsInFirstColumn, false);
         } catch (const ChvError& error) {
             ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         }
@@ -1048,7 +1046,7 @@ bool TfrmMain::ProjectListMayChange() {
         !m_config.SimultaneousBilling) {
         ShowMessageBox(m_prompt, QStringLiteral("You have not punched out of the current project."),
                        MessageIcon::Warning);
-        selectID(cboProject, m_config.CurrentProject, false);
+        SelectAccountID(cboProject, m_config.CurrentProject, m_config.IDsInFirstColumn, false);
         emit focusInTimeRequested();
         emit changed();
         return false;
@@ -1125,15 +1123,15 @@ void TfrmMain::UpdateAccounts() {
     const QString client = SelectedClientID();
     const QString project = SelectedProjectID();
     LoadClientList(*m_dm, cboClient);
-    selectID(cboClient, client, true);
+    SelectAccountID(cboClient, client, m_config.IDsInFirstColumn, true);
     LoadProjectList(*m_dm, cboProject, QString(), false);
-    selectID(cboProject, project, true);
+    SelectAccountID(cboProject, project, m_config.IDsInFirstColumn, true);
     const QString task = SelectedTaskID();
     LoadTaskList(*m_dm, cboTask, project);
-    selectID(cboTask, task, true);
+    SelectAccountID(cboTask, task, m_config.IDsInFirstColumn, true);
     const QString item = SelectedItemID();
     LoadItemList(*m_dm, cboItem);
-    selectID(cboItem, item, true);
+    SelectAccountID(cboItem, item, m_config.IDsInFirstColumn, true);
     rebuildQuickPunchMenus();
     emit changed();
 }
@@ -1209,9 +1207,9 @@ void TfrmMain::DateChosen(const QDate& date) {
 
 void TfrmMain::RecentAccountChosen(const QString& caption) {
     const QStringList ids = RecentAccounts::Split(caption);
-    selectID(cboProject, ids[1], true);
-    selectID(cboTask, ids[2], true);
-    selectID(cboClient, ids[0], true);
+    SelectAccountID(cboProject, ids[1], m_config.IDsInFirstColumn, true);
+    SelectAccountID(cboTask, ids[2], m_config.IDsInFirstColumn, true);
+    SelectAccountID(cboClient, ids[0], m_config.IDsInFirstColumn, true);
     emit changed();
 }
 

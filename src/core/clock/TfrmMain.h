@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountRows.h"
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
 #include "security/LoginSession.h"
@@ -33,8 +34,7 @@ public:
         QStringList entries;
     };
 
-    // The three account rows that can be reordered and hidden.
-    enum class AccountRow { Client, Project, Task };
+    using AccountRow = ::AccountRow;
 
     TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock);
 
@@ -215,15 +215,16 @@ private:
     void sendFeedback();
     // Opens an account or item editor (behind the read-only gate when asked) and refills the lists after it.
     void openRecordEditor(const QString& windowName, bool readOnlyGate);
+    // "Add Hou&rs": the hours window with this window's account and comment history; afterwards the lists (when
+    // accounts were added), the comment history and the day total follow what it did.
+    void addHours();
     // "&Timesheet Entry": refused while punched in; afterwards the lists and the day total are refreshed.
     void openTimesheet();
     // The new client, project and task buttons: the quick-add dialog, then the new ID selected in its list.
     void quickAdd(const QString& commandName);
     void applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome);
     QTime timeOfDayNow();
-    QString missingAccountMessage(const QString& term) const;
     void closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end, const QDateTime& start);
-    void selectID(PickList& list, const QString& id, bool clearWhenMissing);
     void rebuildQuickPunchMenus();
     void setPauseCommandsEnabled(bool enabled);
     void setCorrectionCommandsEnabled(bool enabled);

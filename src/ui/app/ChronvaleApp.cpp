@@ -11,14 +11,18 @@
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/TfrmSplash.h"
+#include "clock/TfConvertView.h"
+#include "clock/TfrmHoursView.h"
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
+#include "clock/TfrmTimeSheetView.h"
 #include "comm/TfrmMailView.h"
 #include "data/TDM.h"
 #include "records/EstimateCompletion.h"
 #include "records/TfrmAddFieldView.h"
 #include "records/TfrmExpensesView.h"
 #include "records/TfrmManageClientView.h"
+#include "records/TfrmManageEmployeeAccountsView.h"
 #include "records/TfrmManageEstimatesView.h"
 #include "records/TfrmManageItemsView.h"
 #include "records/TfrmManageProjectsView.h"
@@ -36,6 +40,7 @@
 #include <QListWidget>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace {
 
@@ -155,6 +160,24 @@ void ChronvaleApp::registerWindows() {
     m_prompt.registerWindow(QStringLiteral("TfrmManageTimeHistory"), [this](const QVariantMap&) {
         TfrmManageTimeHistoryView::showModal(*m_dm, m_prompt, m_view);
         return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmManageEmployeeAccounts"), [this](const QVariantMap& arguments) {
+        const auto type = static_cast<TAccountType>(
+            std::clamp(arguments.value(QStringLiteral("accountType")).toInt(), int(atClient), int(atTask)));
+        TfrmManageEmployeeAccountsView::showModal(*m_config, *m_dm, m_prompt, type, m_view);
+        return true;
+    });
+    m_prompt.registerWindow(QStringLiteral("TfrmTimeSheet"), [this](const QVariantMap&) {
+        return TfrmTimeSheetView::showModal(*m_config, *m_dm, m_prompt, m_clock, m_view);
+    });
+    m_prompt.registerWindow(QStringLiteral("TfConvert"), [this](const QVariantMap& arguments) {
+        return TfConvertView::showModal(arguments.value(QStringLiteral("focus")).toString(), m_view,
+                                        m_config->DefaultIniFile);
+    });
+    // The main window hands in the hours window's model and reads the added accounts and comments afterwards.
+    m_prompt.registerWindow(QStringLiteral("TfrmHours"), [this](const QVariantMap& arguments) {
+        auto* model = qobject_cast<TfrmHours*>(arguments.value(QStringLiteral("model")).value<QObject*>());
+        return model && TfrmHoursView::showModal(*model, m_view);
     });
     // The main window hands in the dialog's model and reads the added ID from it afterwards.
     m_prompt.registerWindow(QStringLiteral("TfrmAddField"), [this](const QVariantMap& arguments) {
