@@ -74,6 +74,9 @@ TEST(NumberText, ConversionsWithTheLocale) {
     EXPECT_TRUE(IsNumber(QStringLiteral("2,5")));
     EXPECT_FALSE(IsNumber(QStringLiteral("2.5")));
     EXPECT_DOUBLE_EQ(TextToRealOrZero(QStringLiteral("2,5")), 2.5);
+    // Fixed figures are written so that they read back: a rate of 45.5 stays 45.5, not 45.
+    EXPECT_EQ(FixedText(45.5, 2), QStringLiteral("45,50"));
+    EXPECT_DOUBLE_EQ(ExtractNumber(FixedText(45.5, 2)), 45.5);
 }
 
 TEST(NumberText, IsAllDigits) {

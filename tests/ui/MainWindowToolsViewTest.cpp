@@ -1,17 +1,8 @@
-#include "app/TConfig.h"
-#include "app/WorkstationLocale.h"
+#include "PunchClockViewFixture.h"
 #include "clock/TfrmHours.h"
 #include "clock/TfrmHoursView.h"
-#include "clock/TfrmMain.h"
-#include "clock/TfrmMainView.h"
 #include "clock/TfrmTimeSheet.h"
 #include "clock/TfrmTimeSheetView.h"
-#include "data/TDM.h"
-
-#include "FakeClock.h"
-#include "ScriptedPrompt.h"
-#include "TempHome.h"
-#include "TestDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +16,7 @@
 
 // The timesheet and the hours window opened from the punch clock's "&Clock" menu and saved through their own
 // buttons, on an SQLite database; the clock stands on Monday 2 March 2026.
-class MainWindowToolsViewTest : public QObject {
+class MainWindowToolsViewTest : public QObject, private PunchClockViewFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -56,39 +47,12 @@ private:
                                    TDM::toDateTime(query.value(2))};
         return result;
     }
-
-    std::unique_ptr<TempHome> m_home;
-    ScriptedPrompt m_prompt;
-    FakeClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
-    WorkstationLocale m_savedLocale = WorkstationLocale::current();
-    std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<TConfig> m_config;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<TfrmMain> m_model;
-    std::unique_ptr<TfrmMainView> m_view;
 };
 
 void MainWindowToolsViewTest::init() {
-    Q_INIT_RESOURCE(chronvale);
-    WorkstationLocale locale = m_savedLocale;
-    locale.longTimeFormat = QStringLiteral("HH:mm:ss");
-    locale.timeSeparator = QLatin1Char(':');
-    locale.twentyFourHour = true;
-    WorkstationLocale::setCurrent(locale);
-    m_home = std::make_unique<TempHome>();
-    m_config = std::make_unique<TConfig>(m_prompt, m_clock);
-    m_config->Initialize();
-    m_database = std::make_unique<TestDatabase>(QStringLiteral("sqlite"), m_config->DataPath);
-    m_database->applyTo(*m_config);
-    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
-    QVERIFY(m_dm->Initialize());
+    openDatabase();
     m_dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description) VALUES ('WEB', 'Website relaunch')"));
-    m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
-    m_model->setDataModule(m_dm.get());
-    m_view = std::make_unique<TfrmMainView>(*m_model, *m_config);
-    m_model->Initialize({QStringLiteral("chronvale")}, {});
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(openMainWindow());
 
     // The two windows open for real, as the program registers them.
     m_prompt.windowFactories.insert(QStringLiteral("TfrmTimeSheet"), [this](const QVariantMap&) {
@@ -101,13 +65,7 @@ void MainWindowToolsViewTest::init() {
 }
 
 void MainWindowToolsViewTest::cleanup() {
-    m_view.reset();
-    m_model.reset();
-    m_dm.reset();
-    m_database.reset();
-    m_config.reset();
-    m_home.reset();
-    WorkstationLocale::setCurrent(m_savedLocale);
+    closeAll();
 }
 
 void MainWindowToolsViewTest::timesheetFromTheMenuSavesTheWeek() {

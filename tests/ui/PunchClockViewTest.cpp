@@ -1,13 +1,4 @@
-#include "app/TConfig.h"
-#include "app/WorkstationLocale.h"
-#include "clock/TfrmMain.h"
-#include "clock/TfrmMainView.h"
-#include "data/TDM.h"
-
-#include "FakeClock.h"
-#include "ScriptedPrompt.h"
-#include "TempHome.h"
-#include "TestDatabase.h"
+#include "PunchClockViewFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +8,7 @@
 #include <QtTest>
 
 // The punch clock window on an SQLite database, driven through its buttons.
-class PunchClockViewTest : public QObject {
+class PunchClockViewTest : public QObject, private PunchClockViewFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -28,51 +19,18 @@ private slots:
 
 private:
     void chooseProject(const QString& description);
-
-    std::unique_ptr<TempHome> m_home;
-    ScriptedPrompt m_prompt;
-    FakeClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
-    WorkstationLocale m_savedLocale = WorkstationLocale::current();
-    std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<TConfig> m_config;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<TfrmMain> m_model;
-    std::unique_ptr<TfrmMainView> m_view;
 };
 
 void PunchClockViewTest::init() {
-    Q_INIT_RESOURCE(chronvale);
-    WorkstationLocale locale = m_savedLocale;
-    locale.longTimeFormat = QStringLiteral("HH:mm:ss");
-    locale.timeSeparator = QLatin1Char(':');
-    locale.twentyFourHour = true;
-    WorkstationLocale::setCurrent(locale);
-    m_home = std::make_unique<TempHome>();
-    m_config = std::make_unique<TConfig>(m_prompt, m_clock);
-    m_config->Initialize();
-    m_database = std::make_unique<TestDatabase>(QStringLiteral("sqlite"), m_config->DataPath);
-    m_database->applyTo(*m_config);
-    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
-    QVERIFY(m_dm->Initialize());
+    openDatabase();
     m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES ('ACME', 'Acme Corporation')"));
     m_dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description, ClientID) VALUES "
                               "('WEB', 'Website relaunch', 'ACME')"));
-    m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
-    m_model->setDataModule(m_dm.get());
-    m_view = std::make_unique<TfrmMainView>(*m_model, *m_config);
-    m_model->Initialize({QStringLiteral("chronvale")}, {});
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(openMainWindow());
 }
 
 void PunchClockViewTest::cleanup() {
-    m_view.reset();
-    m_model.reset();
-    m_dm.reset();
-    m_database.reset();
-    m_config.reset();
-    m_home.reset();
-    WorkstationLocale::setCurrent(m_savedLocale);
+    closeAll();
 }
 
 void PunchClockViewTest::chooseProject(const QString& description) {

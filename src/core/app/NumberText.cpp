@@ -154,6 +154,12 @@ double TextToRealOrZero(const QString& text) {
     return tryConvert(text, WorkstationLocale::current().decimalSeparator, value) ? value : 0.0;
 }
 
+QString FixedText(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    text.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
+    return text;
+}
+
 QString RealToDotText(double value) {
     if (value == 0.0)
         return QStringLiteral("0");

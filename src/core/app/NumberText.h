@@ -30,6 +30,10 @@ bool IsAllDigits(const QString& text);
 // TextToReal of the text, 0 when it does not convert.
 double TextToRealOrZero(const QString& text);
 
+// The real in fixed notation with that many decimals and the locale's decimal separator, so that it reads back
+// with ExtractNumber and TextToReal ("7.50", or "7,50" with a comma).
+QString FixedText(double value, int decimals);
+
 // The real written with "." as decimal separator in its shortest exact form ("12.5", "3", "1e+20").
 QString RealToDotText(double value);
 

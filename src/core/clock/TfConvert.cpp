@@ -4,7 +4,6 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "app/WorkstationLocale.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -28,9 +27,7 @@ QString TfConvert::ElapsedToHours(const QString& elapsed) {
         // Digits only, so the conversion fails only on an empty part, which counts as 0.
         hours += QLocale::c().toDouble(parts[i]) / scale[i];
     }
-    QString text = QString::number(hours, 'f', 2);
-    text.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
-    return text;
+    return FixedText(hours, 2);
 }
 
 QString TfConvert::HoursToElapsed(const QString& hours) {

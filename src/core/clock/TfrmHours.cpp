@@ -24,13 +24,6 @@ namespace {
 
 constexpr qint64 kMsecsPerDay = 86400000;
 
-// Hours in fixed notation with two decimals and the locale's separator, so that the number reads back.
-QString twoDecimals(double hours) {
-    QString text = QString::number(hours, 'f', 2);
-    text.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
-    return text;
-}
-
 Command makeCommand(const char* name, const char* caption, const char* hint = "") {
     return Command{QLatin1String(name), QLatin1String(caption), QString(), QLatin1String(hint)};
 }
@@ -147,7 +140,7 @@ void TfrmHours::HoursExit() {
         hours = ExtractNumber(text);
     }
     m_shownHours = hours;
-    m_shownHoursText = twoDecimals(hours);
+    m_shownHoursText = FixedText(hours, 2);
     edtHours.text = m_shownHoursText;
     emit changed();
 }

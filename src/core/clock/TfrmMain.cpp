@@ -834,8 +834,7 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         }
         const double hours = start.msecsTo(end) / 3600000.0;
         if (hours > kConfirmationHours && !quiet) {
-            QString figure = QString::number(hours, 'f', 2);
-            figure.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);
+            const QString figure = FixedText(hours, 2);
             const PromptButton answer = ShowConfirmation(
                 m_prompt, Translate(QStringLiteral("Are you sure you want to bill")) + QLatin1Char(' ') + figure +
                               QLatin1Char(' ') + Translate(QStringLiteral("hours?")));

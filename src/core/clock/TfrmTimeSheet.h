@@ -23,7 +23,7 @@ class UserPrompt;
 class TfrmTimeSheet : public QObject {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 230;
+    static constexpr int HelpContext = 60;
     static constexpr int ColumnCount = 11;
     static constexpr int FirstDayColumn = 3;
     static constexpr int CommentColumn = 10;

@@ -18,7 +18,7 @@ TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString
     AutoComplete = config.AutoFill;
     edtID.text = initialText.left(IDMaxLength);
     edtDescription.text = initialText.left(DescriptionMaxLength);
-    edtRate.text = QStringLiteral("0.00");
+    edtRate.text = FixedText(0, 2);
     const QString term = kind == Kind::Project ? config.ProjectTerm
                          : kind == Kind::Task  ? config.TaskTerm
                                                : config.ClientTerm;
@@ -51,7 +51,7 @@ bool TfrmAddField::refuse(const QString& text, const QString& focus) {
 }
 
 void TfrmAddField::RateExit() {
-    edtRate.text = QString::number(ExtractNumber(edtRate.text), 'f', 2);
+    edtRate.text = FixedText(ExtractNumber(edtRate.text), 2);
     emit changed();
 }
 

@@ -28,6 +28,7 @@
 #include "records/TfrmManageProjectsView.h"
 #include "records/TfrmManageTasksView.h"
 #include "records/TfrmManageTimeHistoryView.h"
+#include "security/SecurityHelp.h"
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
 #include "security/TfrmManageSecurityView.h"
@@ -160,6 +161,10 @@ void ChronvaleApp::registerWindows() {
     m_prompt.registerWindow(QStringLiteral("TfrmManageTimeHistory"), [this](const QVariantMap&) {
         TfrmManageTimeHistoryView::showModal(*m_dm, m_prompt, m_view);
         return true;
+    });
+    // The windows' help commands: the guide's topic of the window's help context.
+    m_prompt.registerWindow(QStringLiteral("Help"), [this](const QVariantMap& arguments) {
+        return ShowHelpTopic(*m_config, m_prompt, arguments.value(QStringLiteral("context")).toInt());
     });
     m_prompt.registerWindow(QStringLiteral("TfrmManageEmployeeAccounts"), [this](const QVariantMap& arguments) {
         const auto type = static_cast<TAccountType>(

@@ -5,7 +5,6 @@
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/WindowPlacementApplier.h"
-#include "app/WorkstationLocale.h"
 #include "clock/TfrmTimeSheet.h"
 
 #include <QAbstractItemView>
@@ -77,7 +76,6 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     m_date = new QDateEdit;
     m_date->setObjectName(QStringLiteral("DateEdit1"));
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(WorkstationLocale::current().shortDateFormat);
     m_date->calendarWidget()->setFirstDayOfWeek(
         static_cast<Qt::DayOfWeek>(m_model.config().wrdDOW == 0 ? 7 : m_model.config().wrdDOW));
     auto* dateLabel = new QLabel(QStringLiteral("&Date:"));
