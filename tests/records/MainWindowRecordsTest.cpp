@@ -1,5 +1,6 @@
 #include "DataStoreFixture.h"
 
+#include "app/FileHelpers.h"
 #include "clock/TfrmHours.h"
 #include "clock/TfrmMain.h"
 #include "records/TfrmAddField.h"
@@ -134,6 +135,8 @@ TEST_P(MainWindowRecordsTest, HoursWindowStartsOnTheSelectionAndHandsBackTheComm
     m_main->Execute(QStringLiteral("AddHours1"));
     EXPECT_EQ(projectShown, QStringLiteral("WEB"));
     EXPECT_EQ(m_main->cboCommentsList.value(0), QStringLiteral("Design review"));
+    EXPECT_TRUE(
+        ReadTextFile(m_config->DataPath + QStringLiteral("Comments.txt")).contains(QStringLiteral("Design review")));
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE ProjectID = 'WEB'")).toInt(), 1);
 }
 

@@ -508,8 +508,13 @@ void TfrmMain::addHours() {
                         {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&window)}});
     if (window.UpdatedAccounts)
         UpdateAccounts();
-    if (window.CommentsSaved)
+    if (window.CommentsSaved) {
+        // Each saved comment went on top of the window's copy; the history file keeps them for the next start.
+        const qsizetype added = window.cboCommentsList.size() - cboCommentsList.size();
+        for (qsizetype i = added - 1; i >= 0; --i)
+            AppendLine(m_prompt, commentsFile(), window.cboCommentsList.at(i), true);
         cboCommentsList = window.cboCommentsList;
+    }
     UpdateDayTotal();
     emit changed();
 }
