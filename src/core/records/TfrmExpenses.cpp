@@ -1,7 +1,5 @@
 #include "TfrmExpenses.h"
 
-#include "GridRows.h"
-
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
@@ -17,9 +15,7 @@ const QStringList TfrmExpenses::Columns{
     QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
 
 TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
-    : QObject(parent)
-    , m_dm(dm)
-    , m_prompt(prompt)
+    : GridEditor(dm, prompt, Columns.size(), parent)
     , m_account(account) {
     btnNew =
         Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(), QStringLiteral("Add new expense record")};
@@ -30,16 +26,8 @@ TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, 
         readOnly->enabled = false;
 }
 
-TConfig& TfrmExpenses::config() const {
-    return m_dm.config();
-}
-
 QString TfrmExpenses::newText() {
     return Translate(QStringLiteral("New"));
-}
-
-bool TfrmExpenses::restricted() const {
-    return config().Security().Security && !config().IsAdmin();
 }
 
 QString TfrmExpenses::gridQuery(QVariantList* values) const {
@@ -51,8 +39,7 @@ QString TfrmExpenses::gridQuery(QVariantList* values) const {
         conditions << column + QStringLiteral(" = ?");
         *values << value;
     };
-    if (restricted())
-        add(QStringLiteral("LoginID"), config().LoginID);
+    add(QStringLiteral("LoginID"), gridLogin());
     add(QStringLiteral("ProjectID"), m_account.projectId);
     add(QStringLiteral("TaskID"), m_account.taskId);
     add(QStringLiteral("ClientID"), m_account.clientId);
@@ -60,20 +47,10 @@ QString TfrmExpenses::gridQuery(QVariantList* values) const {
         .arg(Columns.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND ")));
 }
 
-void TfrmExpenses::refresh() {
-    QVariantList values;
-    const QString sql = gridQuery(&values);
-    LoadGridRows(m_dm, sql, values, Columns.size(), Rows, CurrentRow);
-}
-
 void TfrmExpenses::FormShow() {
     chkNewRecordAfterSave = config().NewExpenseRecordAfterSave;
     chkClearFieldsOnNew = config().ClearFieldsOnNewExpenseRecord;
-    try {
-        refresh();
-    } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-    }
+    refreshOrWarn();
     if (!Rows.isEmpty()) {
         LoadCurrentRow();
     } else {
@@ -84,7 +61,7 @@ void TfrmExpenses::FormShow() {
         edtLoginID.text = config().LoginID;
         edtDate = m_account.date;
     }
-    if (config().Security().Security && config().DataReadOnly && !config().IsAdmin()) {
+    if (!mayChange()) {
         btnNew.enabled = false;
         btnSave.enabled = false;
     }
@@ -106,15 +83,10 @@ void TfrmExpenses::showRow(int row) {
 }
 
 void TfrmExpenses::LoadCurrentRow() {
-    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+    if (!hasCurrentRow())
         return;
     showRow(CurrentRow);
     btnSave.enabled = false;
-    emit changed();
-}
-
-void TfrmExpenses::SelectRow(int row) {
-    CurrentRow = row;
     emit changed();
 }
 
@@ -156,11 +128,8 @@ bool TfrmExpenses::Save() {
         if (!isNew) {
             const int id = edtExpenseID.text.toInt();
             if (!m_dm.hasRow(QStringLiteral("SELECT ExpenseID FROM Expenses WHERE ExpenseID = ?"), {id})) {
-                ShowMessageBox(m_prompt,
-                               Translate(QStringLiteral("Expense record with ID:")) + QLatin1Char(' ') +
-                                   edtExpenseID.text + QLatin1Char(' ') +
-                                   Translate(QStringLiteral("could not be found.")),
-                               MessageIcon::Warning);
+                warn(Translate(QStringLiteral("Expense record with ID:")) + QLatin1Char(' ') + edtExpenseID.text +
+                     QLatin1Char(' ') + Translate(QStringLiteral("could not be found.")));
                 emit changed();
                 return false;
             }
@@ -176,7 +145,7 @@ bool TfrmExpenses::Save() {
         }
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         emit changed();
         return false;
     }
@@ -201,7 +170,7 @@ void TfrmExpenses::Delete() {
             m_dm.exec(QStringLiteral("DELETE FROM Expenses WHERE ExpenseID = ?"), {edtExpenseID.text.toInt()});
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         return;
     }
     if (isNew && !Rows.isEmpty())
@@ -213,16 +182,15 @@ void TfrmExpenses::Delete() {
 }
 
 void TfrmExpenses::DeleteGridRow() {
-    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+    if (!hasCurrentRow())
         return;
     const QString id = Rows.at(CurrentRow).at(0).toString();
-    if (ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
-                                       QLatin1Char(' ') + id + QLatin1Char('?')) == PromptButton::Yes) {
+    if (confirmDeleteRow(id)) {
         try {
             m_dm.exec(QStringLiteral("DELETE FROM Expenses WHERE ExpenseID = ?"), {id.toInt()});
             refresh();
         } catch (const ChvError& error) {
-            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+            warn(error.message());
         }
         if (!Rows.isEmpty())
             showRow(CurrentRow);
@@ -233,7 +201,7 @@ void TfrmExpenses::DeleteGridRow() {
 
 bool TfrmExpenses::CloseQuery() {
     if (btnSave.enabled) {
-        const PromptButton answer = ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel);
+        const PromptButton answer = askSaveChanges();
         if (answer == PromptButton::Cancel || (answer == PromptButton::Yes && !Save()))
             return false;
     }
@@ -242,7 +210,7 @@ bool TfrmExpenses::CloseQuery() {
     try {
         config().SaveUserSettings();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "TfrmManageEstimates.h"
 
-#include "GridRows.h"
-
 #include "EmailCheck.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -18,20 +16,6 @@
 
 namespace {
 
-// A stored ID that the list does not offer (inactive, or outside the login's assignments) gets a row of its own,
-// so that saving keeps it instead of blanking it.
-void selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn) {
-    int index = IndexOfID(id, list, idsInFirstColumn);
-    if (index < 0 && !id.isEmpty()) {
-        if (idsInFirstColumn)
-            list.addRow(id, QString(), QString());
-        else
-            list.addRow(QString(), QString(), id);
-        index = list.count() - 1;
-    }
-    list.setItemIndex(index);
-}
-
 QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
@@ -46,9 +30,7 @@ const QStringList TfrmManageEstimates::Columns{
     QStringLiteral("EMail"),     QStringLiteral("Notified")};
 
 TfrmManageEstimates::TfrmManageEstimates(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
-    : QObject(parent)
-    , m_dm(dm)
-    , m_prompt(prompt)
+    : GridEditor(dm, prompt, Columns.size(), parent)
     , m_account(account) {
     btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
                      QStringLiteral("Clear fields to enter new estimate")};
@@ -68,18 +50,6 @@ TfrmManageEstimates::TfrmManageEstimates(TDM& dm, UserPrompt& prompt, const Acco
     lblTask.text = settings.TaskTerm + QLatin1Char(' ') + id;
 }
 
-TConfig& TfrmManageEstimates::config() const {
-    return m_dm.config();
-}
-
-bool TfrmManageEstimates::restricted() const {
-    return config().Security().Security && !config().IsAdmin();
-}
-
-bool TfrmManageEstimates::mayChange() const {
-    return config().IsAdmin() || !config().Security().Security || !config().DataReadOnly;
-}
-
 QString TfrmManageEstimates::chosen(const PickList& list) const {
     return SelectedID(list, config().IDsInFirstColumn, false);
 }
@@ -87,17 +57,11 @@ QString TfrmManageEstimates::chosen(const PickList& list) const {
 QString TfrmManageEstimates::gridQuery(QVariantList* values) const {
     values->clear();
     QString sql = QStringLiteral("SELECT %1 FROM Estimate").arg(Columns.join(QStringLiteral(", ")));
-    if (restricted() && !config().LoginID.isEmpty()) {
+    if (const QString login = gridLogin(); !login.isEmpty()) {
         sql += QStringLiteral(" WHERE LoginID = ?");
-        *values << config().LoginID;
+        *values << login;
     }
     return sql + QStringLiteral(" ORDER BY EstID");
-}
-
-void TfrmManageEstimates::refresh() {
-    QVariantList values;
-    const QString sql = gridQuery(&values);
-    LoadGridRows(m_dm, sql, values, Columns.size(), Rows, CurrentRow);
 }
 
 void TfrmManageEstimates::FormShow() {
@@ -115,11 +79,7 @@ void TfrmManageEstimates::FormShow() {
     LoadClientList(m_dm, cboClient);
     LoadProjectList(m_dm, cboProject, QString(), false);
     LoadTaskList(m_dm, cboTask, QString());
-    try {
-        refresh();
-    } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-    }
+    refreshOrWarn();
     if (!Rows.isEmpty()) {
         LoadCurrentRow();
     } else {
@@ -129,11 +89,6 @@ void TfrmManageEstimates::FormShow() {
         cboProject.setItemIndex(IndexOfID(m_account.projectId, cboProject, first));
         cboTask.setItemIndex(IndexOfID(m_account.taskId, cboTask, first));
     }
-    emit changed();
-}
-
-void TfrmManageEstimates::SelectRow(int row) {
-    CurrentRow = row;
     emit changed();
 }
 
@@ -181,10 +136,8 @@ void TfrmManageEstimates::LoadCurrentRow() {
     }
     btnEdit.enabled = mayChange();
     btnDelete.enabled = btnEdit.enabled;
-    if (btnSave.enabled &&
-        ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel) == PromptButton::Yes)
-        Save();
-    if (CurrentRow >= 0 && CurrentRow < Rows.size())
+    saveBeforeLeavingRow();
+    if (hasCurrentRow())
         showRow(CurrentRow);
     btnSave.enabled = false;
     FormReadOnly = true;
@@ -216,13 +169,6 @@ void TfrmManageEstimates::NumberExit(TextField& field) {
 void TfrmManageEstimates::DateChanged() {
     btnSave.enabled = true;
     emit changed();
-}
-
-bool TfrmManageEstimates::refuse(const QString& text, const QString& focus) {
-    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
-    FocusedField = focus;
-    emit changed();
-    return false;
 }
 
 bool TfrmManageEstimates::Save() {
@@ -289,7 +235,7 @@ bool TfrmManageEstimates::Save() {
         }
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         emit changed();
         return false;
     }
@@ -317,7 +263,7 @@ void TfrmManageEstimates::Delete() {
             m_dm.exec(QStringLiteral("DELETE FROM Estimate WHERE EstID = ?"), {edtEstID.text.toInt()});
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         return;
     }
     btnSave.enabled = false;
@@ -328,33 +274,19 @@ void TfrmManageEstimates::Delete() {
 }
 
 void TfrmManageEstimates::DeleteGridRow() {
-    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+    if (!hasCurrentRow())
         return;
     const QString id = Rows.at(CurrentRow).at(0).toString();
-    if (ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
-                                       QLatin1Char(' ') + id + QLatin1Char('?')) == PromptButton::Yes) {
+    if (confirmDeleteRow(id)) {
         try {
             m_dm.exec(QStringLiteral("DELETE FROM Estimate WHERE EstID = ?"), {id.toInt()});
             refresh();
         } catch (const ChvError& error) {
-            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+            warn(error.message());
         }
     }
     btnSave.enabled = false;
     emit changed();
-}
-
-bool TfrmManageEstimates::CloseQuery() {
-    if (!btnSave.enabled)
-        return true;
-    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
-    case PromptButton::Yes:
-        return Save();
-    case PromptButton::No:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TfrmManageEstimates::Help() {

@@ -1,21 +1,17 @@
 #pragma once
 
+#include "GridEditor.h"
+
 #include "app/PickList.h"
-#include "app/ViewTypes.h"
 
 #include <QDate>
-#include <QObject>
 #include <QStringList>
 #include <QVariantList>
-
-class TConfig;
-class TDM;
-class UserPrompt;
 
 // The estimate editor "Manage Estimates": a grid of the estimates (the login's own when restricted) and a form
 // for one estimate with planned and actual hours, cost and dates and the address told when the account nears
 // its estimate.
-class TfrmManageEstimates : public QObject {
+class TfrmManageEstimates : public GridEditor {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 150;
@@ -31,8 +27,6 @@ public:
     TfrmManageEstimates(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Manage Estimates");
-    QList<QVariantList> Rows;
-    int CurrentRow = -1;
 
     TextField edtEstID;
     TextField edtDescription;
@@ -45,16 +39,14 @@ public:
     TextField edtPriority, edtStatus, edtEMail;
     bool chkNotified = false;
     bool FormReadOnly = true;
-    Command btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK;
-    QString FocusedField;
+    Command btnEdit, btnHelp, btnOK;
 
     // The grid's query and its values.
-    QString gridQuery(QVariantList* values) const;
+    QString gridQuery(QVariantList* values) const override;
 
-    void FormShow();
-    void SelectRow(int row);
+    void FormShow() override;
     // Shows the grid's current row ("&Load estimate", double-click); unsaved changes are offered first.
-    void LoadCurrentRow();
+    void LoadCurrentRow() override;
     void New();
     void Edit();
     // An hours or cost field lost the focus: rewritten with two decimals.
@@ -62,28 +54,16 @@ public:
     // A date was changed by the user.
     void DateChanged();
     // Stores the form; false when a check refused it, the user said No or the database refused.
-    bool Save();
+    bool Save() override;
     void Delete();
     // "&Delete estimate": deletes the grid's current row after asking with its ID.
-    void DeleteGridRow();
-    bool CloseQuery();
+    void DeleteGridRow() override;
     void Help();
 
-    TConfig& config() const;
-
-signals:
-    void changed();
-
 private:
-    void refresh();
     void showRow(int row);
     void clearForm();
-    bool refuse(const QString& text, const QString& focus);
-    bool restricted() const;
-    bool mayChange() const;
     QString chosen(const PickList& list) const;
 
-    TDM& m_dm;
-    UserPrompt& m_prompt;
     Account m_account;
 };

@@ -1,7 +1,5 @@
 #include "TfrmManageTimeHistory.h"
 
-#include "GridRows.h"
-
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
@@ -17,24 +15,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-namespace {
-
-// A stored ID that the list does not offer (inactive, or outside the login's assignments) gets a row of its own,
-// so that saving keeps it instead of blanking it.
-void selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn) {
-    int index = IndexOfID(id, list, idsInFirstColumn);
-    if (index < 0 && !id.isEmpty()) {
-        if (idsInFirstColumn)
-            list.addRow(id, QString(), QString());
-        else
-            list.addRow(QString(), QString(), id);
-        index = list.count() - 1;
-    }
-    list.setItemIndex(index);
-}
-
-} // namespace
-
 const QStringList TfrmManageTimeHistory::Columns{
     QStringLiteral("ID"),     QStringLiteral("LoginID"),   QStringLiteral("ClientID"),   QStringLiteral("ProjectID"),
     QStringLiteral("TaskID"), QStringLiteral("StartTime"), QStringLiteral("EndTime"),    QStringLiteral("Comments"),
@@ -42,9 +22,7 @@ const QStringList TfrmManageTimeHistory::Columns{
     QStringLiteral("Item"),   QStringLiteral("NumItems"),  QStringLiteral("BillingType")};
 
 TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent)
-    : QObject(parent)
-    , m_dm(dm)
-    , m_prompt(prompt) {
+    : GridEditor(dm, prompt, Columns.size(), parent) {
     btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
                      QStringLiteral("Clear fields to enter new record")};
     btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
@@ -61,10 +39,6 @@ TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObjec
     lblClient.text = settings.ClientTerm + QLatin1Char(' ') + id;
     lblProject.text = settings.ProjectTerm + QLatin1Char(' ') + id;
     lblTask.text = settings.TaskTerm + QLatin1Char(' ') + id;
-}
-
-TConfig& TfrmManageTimeHistory::config() const {
-    return m_dm.config();
 }
 
 QString TfrmManageTimeHistory::formatDateTime(const QDateTime& value) {
@@ -96,10 +70,6 @@ QDateTime TfrmManageTimeHistory::parseDateTime(const QString& text) {
     throw ChvError(QStringLiteral("'%1' is not a valid date and time").arg(text));
 }
 
-bool TfrmManageTimeHistory::restricted() const {
-    return config().Security().Security && !config().IsAdmin();
-}
-
 QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColumn) const {
     return SelectedID(list, idsInFirstColumn, false);
 }
@@ -107,17 +77,11 @@ QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColum
 QString TfrmManageTimeHistory::gridQuery(QVariantList* values) const {
     values->clear();
     QString sql = QStringLiteral("SELECT %1 FROM TimeHist").arg(Columns.join(QStringLiteral(", ")));
-    if (restricted() && !config().LoginID.isEmpty()) {
+    if (const QString login = gridLogin(); !login.isEmpty()) {
         sql += QStringLiteral(" WHERE LoginID = ?");
-        *values << config().LoginID;
+        *values << login;
     }
     return sql + QStringLiteral(" ORDER BY ID");
-}
-
-void TfrmManageTimeHistory::refresh() {
-    QVariantList values;
-    const QString sql = gridQuery(&values);
-    LoadGridRows(m_dm, sql, values, Columns.size(), Rows, CurrentRow);
 }
 
 void TfrmManageTimeHistory::FormShow() {
@@ -135,24 +99,15 @@ void TfrmManageTimeHistory::FormShow() {
     LoadTaskList(m_dm, cboTask, QString());
     LoadItemList(m_dm, cboItem);
     cboItem.setItemIndex(0);
-    try {
-        refresh();
-    } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-    }
+    refreshOrWarn();
     if (!Rows.isEmpty()) {
         LoadCurrentRow();
     } else {
         for (PickList* list : {&cboClient, &cboProject, &cboTask})
             list->setItemIndex(0);
     }
-    if (settings.Security().Security && settings.DataReadOnly && !settings.IsAdmin())
+    if (!mayChange())
         btnNew.enabled = false;
-    emit changed();
-}
-
-void TfrmManageTimeHistory::SelectRow(int row) {
-    CurrentRow = row;
     emit changed();
 }
 
@@ -177,15 +132,12 @@ void TfrmManageTimeHistory::showRow(int row) {
 }
 
 void TfrmManageTimeHistory::LoadCurrentRow() {
-    if (Rows.isEmpty() || CurrentRow < 0 || CurrentRow >= Rows.size())
+    if (!hasCurrentRow())
         return;
-    TConfig& settings = config();
-    btnEdit.enabled = settings.IsAdmin() || !settings.Security().Security || !settings.DataReadOnly;
+    btnEdit.enabled = mayChange();
     btnDelete.enabled = btnEdit.enabled;
-    if (btnSave.enabled &&
-        ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel) == PromptButton::Yes)
-        Save();
-    if (CurrentRow >= 0 && CurrentRow < Rows.size())
+    saveBeforeLeavingRow();
+    if (hasCurrentRow())
         showRow(CurrentRow);
     btnSave.enabled = false;
     FormReadOnly = true;
@@ -214,13 +166,6 @@ void TfrmManageTimeHistory::Edit() {
     btnSave.enabled = true;
     FormReadOnly = false;
     emit changed();
-}
-
-bool TfrmManageTimeHistory::refuse(const QString& text, const QString& focus) {
-    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
-    FocusedField = focus;
-    emit changed();
-    return false;
 }
 
 bool TfrmManageTimeHistory::Save() {
@@ -276,7 +221,7 @@ bool TfrmManageTimeHistory::Save() {
         }
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         emit changed();
         return false;
     }
@@ -306,7 +251,7 @@ void TfrmManageTimeHistory::Delete() {
             m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {edtID.text.toInt()});
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         return;
     }
     btnSave.enabled = false;
@@ -317,35 +262,21 @@ void TfrmManageTimeHistory::Delete() {
 }
 
 void TfrmManageTimeHistory::DeleteGridRow() {
-    if (CurrentRow < 0 || CurrentRow >= Rows.size())
+    if (!hasCurrentRow())
         return;
     const QString id = Rows.at(CurrentRow).at(0).toString();
-    if (id.isEmpty() || ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
-                                                       QLatin1Char(' ') + id + QLatin1Char('?')) != PromptButton::Yes)
+    if (id.isEmpty() || !confirmDeleteRow(id))
         return;
     try {
         m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {id.toInt()});
         refresh();
     } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        warn(error.message());
         return;
     }
     btnSave.enabled = false;
     LoadCurrentRow();
     emit changed();
-}
-
-bool TfrmManageTimeHistory::CloseQuery() {
-    if (!btnSave.enabled)
-        return true;
-    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
-    case PromptButton::Yes:
-        return Save();
-    case PromptButton::No:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TfrmManageTimeHistory::Help() {

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "app/PickList.h"
-#include "app/ViewTypes.h"
+#include "GridEditor.h"
 
-#include <QObject>
+#include "app/PickList.h"
+
 #include <QStringList>
 #include <QVariantList>
-
-class TConfig;
-class TDM;
-class UserPrompt;
 
 // The time-history editor "Manage Time History": a grid of the time records (the login's own when restricted)
 // and a form in which every column of one record can be corrected, including the billing flags and the
 // invoice number. Start and end are typed in the workstation's date and time format.
-class TfrmManageTimeHistory : public QObject {
+class TfrmManageTimeHistory : public GridEditor {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 220;
@@ -23,8 +19,6 @@ public:
     TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Manage Time History");
-    QList<QVariantList> Rows;
-    int CurrentRow = -1;
 
     TextField edtID;
     QStringList cboLoginIDItems;
@@ -37,39 +31,25 @@ public:
                                     QStringLiteral("sick day hours"), QStringLiteral("overtime hours")};
     int cboBillingType = 0;
     bool FormReadOnly = true;
-    Command btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK;
-    QString FocusedField;
+    Command btnEdit, btnHelp, btnOK;
 
     // A date-time as the form shows it, and back; reading throws ChvError for a text that is no date-time.
     static QString formatDateTime(const QDateTime& value);
     static QDateTime parseDateTime(const QString& text);
 
-    QString gridQuery(QVariantList* values) const;
-    void FormShow();
-    void SelectRow(int row);
+    QString gridQuery(QVariantList* values) const override;
+    void FormShow() override;
     // Shows the grid's current row; unsaved changes are offered for saving first.
-    void LoadCurrentRow();
+    void LoadCurrentRow() override;
     void New();
     void Edit();
-    bool Save();
+    bool Save() override;
     void Delete();
     // "&Delete time record": deletes the grid's current row after asking with its ID.
-    void DeleteGridRow();
-    bool CloseQuery();
+    void DeleteGridRow() override;
     void Help();
 
-    TConfig& config() const;
-
-signals:
-    void changed();
-
 private:
-    void refresh();
     void showRow(int row);
-    bool refuse(const QString& text, const QString& focus);
-    bool restricted() const;
     QString chosen(const PickList& list, bool idsInFirstColumn) const;
-
-    TDM& m_dm;
-    UserPrompt& m_prompt;
 };

@@ -1,0 +1,106 @@
+#include "GridEditor.h"
+
+#include "GridRows.h"
+
+#include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/PickList.h"
+#include "app/TConfig.h"
+#include "data/TDM.h"
+#include "security/LoginFilter.h"
+#include "security/TSecure.h"
+
+GridEditor::GridEditor(TDM& dm, UserPrompt& prompt, qsizetype columnCount, QObject* parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_columnCount(columnCount) {}
+
+TConfig& GridEditor::config() const {
+    return m_dm.config();
+}
+
+void GridEditor::SelectRow(int row) {
+    CurrentRow = row;
+    emit changed();
+}
+
+bool GridEditor::CloseQuery() {
+    if (!btnSave.enabled)
+        return true;
+    switch (askSaveChanges()) {
+    case PromptButton::Yes:
+        return Save();
+    case PromptButton::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridEditor::refresh() {
+    QVariantList values;
+    const QString sql = gridQuery(&values);
+    LoadGridRows(m_dm, sql, values, m_columnCount, Rows, CurrentRow);
+}
+
+void GridEditor::refreshOrWarn() {
+    try {
+        refresh();
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+}
+
+void GridEditor::warn(const QString& text) {
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+}
+
+bool GridEditor::refuse(const QString& text, const QString& focus) {
+    warn(text);
+    FocusedField = focus;
+    emit changed();
+    return false;
+}
+
+bool GridEditor::restricted() const {
+    return IsRestrictedLogin(config());
+}
+
+QString GridEditor::gridLogin() const {
+    return restricted() ? config().LoginID : QString();
+}
+
+bool GridEditor::mayChange() const {
+    return config().IsAdmin() || !config().Security().Security || !config().DataReadOnly;
+}
+
+bool GridEditor::hasCurrentRow() const {
+    return CurrentRow >= 0 && CurrentRow < Rows.size();
+}
+
+bool GridEditor::confirmDeleteRow(const QString& id) {
+    return ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete record")) +
+                                          QLatin1Char(' ') + id + QLatin1Char('?')) == PromptButton::Yes;
+}
+
+PromptButton GridEditor::askSaveChanges() {
+    return ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel);
+}
+
+void GridEditor::saveBeforeLeavingRow() {
+    if (btnSave.enabled && askSaveChanges() == PromptButton::Yes)
+        Save();
+}
+
+void GridEditor::selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn) {
+    int index = IndexOfID(id, list, idsInFirstColumn);
+    if (index < 0 && !id.isEmpty()) {
+        if (idsInFirstColumn)
+            list.addRow(id, QString(), QString());
+        else
+            list.addRow(QString(), QString(), id);
+        index = list.count() - 1;
+    }
+    list.setItemIndex(index);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/UserPrompt.h"
+#include "app/ViewTypes.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+class PickList;
+class TConfig;
+class TDM;
+
+// The part of a grid editor (a grid of a table's rows above a form for one row) that does not depend on the
+// table: the rows and the current row, the New/Save/Delete commands, refilling the grid and the questions asked
+// before unsaved changes are left behind or a grid row is deleted.
+class GridEditor : public QObject {
+    Q_OBJECT
+public:
+    // The grid: one row per record, values in the order of the editor's columns.
+    QList<QVariantList> Rows;
+    int CurrentRow = -1;
+    Command btnNew, btnSave, btnDelete;
+    // The field the view gives the focus to (after a refused value); the view clears it once done.
+    QString FocusedField;
+
+    // The grid's query; values receives what it binds.
+    virtual QString gridQuery(QVariantList* values) const = 0;
+    // Fills the lists, the grid and the form as the window opens.
+    virtual void FormShow() = 0;
+    // Makes row the grid's current row; the form keeps what it shows until the row is loaded.
+    void SelectRow(int row);
+    // Shows the grid's current row in the form (the grid's "Load" command, double-click).
+    virtual void LoadCurrentRow() = 0;
+    // Deletes the grid's current row after asking with its ID (the grid's "Delete" command).
+    virtual void DeleteGridRow() = 0;
+    // Stores the form; false when the save stopped (a refused value, the user's No, a database error).
+    virtual bool Save() = 0;
+    // Whether the window may close: unsaved changes are offered for saving first; false when the user cancels
+    // or the save fails.
+    virtual bool CloseQuery();
+
+    TConfig& config() const;
+
+signals:
+    void changed();
+
+protected:
+    GridEditor(TDM& dm, UserPrompt& prompt, qsizetype columnCount, QObject* parent);
+
+    // Refills Rows from gridQuery() and keeps the current row within them; throws ChvError when the database
+    // refuses the query.
+    void refresh();
+    // refresh() as the window opens: a refused query is shown as a warning and leaves the grid empty.
+    void refreshOrWarn();
+    void warn(const QString& text);
+    // Shows a refused value as a warning and marks the field to be focused; returns false for Save to pass on.
+    bool refuse(const QString& text, const QString& focus);
+
+    // Security is on and the login is no administrator.
+    bool restricted() const;
+    // The login that the grid is confined to: the login's own for a restricted login, empty (every row) for an
+    // unrestricted one or when no login is known.
+    QString gridLogin() const;
+    // Records may be changed: security is off, the login is an administrator or the data is not read-only.
+    bool mayChange() const;
+    bool hasCurrentRow() const;
+
+    // "Are you sure you want to delete record <id>?"; true when the user says Yes.
+    bool confirmDeleteRow(const QString& id);
+    // "Save changes?" with Yes, No and Cancel.
+    PromptButton askSaveChanges();
+    // Before another row is shown: unsaved changes are saved when the user says Yes; No and Cancel go on
+    // without saving.
+    void saveBeforeLeavingRow();
+
+    // Selects id in the list. A stored ID that the list does not offer (inactive, or outside the login's
+    // assignments) gets a row of its own, so that saving keeps it instead of blanking it.
+    static void selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn);
+
+    TDM& m_dm;
+    UserPrompt& m_prompt;
+
+private:
+    qsizetype m_columnCount;
+};

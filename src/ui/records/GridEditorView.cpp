@@ -1,0 +1,197 @@
+#include "GridEditorView.h"
+
+#include "app/PickList.h"
+#include "app/PickListCombo.h"
+#include "app/TConfig.h"
+#include "app/TLocalizer.h"
+#include "app/ViewTypes.h"
+#include "records/GridEditor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+GridEditorView::GridEditorView(GridEditor& model, const QString& gridName, const QStringList& columns,
+                               const GridMenu& menu, int rowsPerColumn, QWidget* parent)
+    : QDialog(parent)
+    , m_editor(model)
+    , m_rowsPerColumn(rowsPerColumn) {
+    m_grid = new QTableWidget(0, static_cast<int>(columns.size()));
+    m_grid->setObjectName(gridName);
+    m_grid->setHorizontalHeaderLabels(columns);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* load = new QAction(menu.loadCaption, m_grid);
+    load->setObjectName(menu.loadName);
+    auto* remove = new QAction(menu.deleteCaption, m_grid);
+    remove->setObjectName(menu.deleteName);
+    m_grid->addActions({load, remove});
+    connect(load, &QAction::triggered, &m_editor, &GridEditor::LoadCurrentRow);
+    connect(remove, &QAction::triggered, &m_editor, &GridEditor::DeleteGridRow);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!m_applying)
+            m_editor.SelectRow(row);
+    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        m_editor.SelectRow(row);
+        m_editor.LoadCurrentRow();
+    });
+    m_form = new QGridLayout;
+}
+
+void GridEditorView::place(const QString& caption, QWidget* field) {
+    const int row = m_placed % m_rowsPerColumn;
+    const int column = 2 * (m_placed / m_rowsPerColumn);
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    m_form->addWidget(label, row, column);
+    m_form->addWidget(field, row, column + 1);
+    ++m_placed;
+}
+
+void GridEditorView::placeField(QWidget* field) {
+    m_form->addWidget(field, m_placed % m_rowsPerColumn, 2 * (m_placed / m_rowsPerColumn) + 1);
+    ++m_placed;
+}
+
+void GridEditorView::placeField(QLayout* field) {
+    m_form->addLayout(field, m_placed % m_rowsPerColumn, 2 * (m_placed / m_rowsPerColumn) + 1);
+    ++m_placed;
+}
+
+QLineEdit* GridEditorView::addEdit(const QString& name, const QString& caption, TextField* field, int maxLength) {
+    auto* line = new QLineEdit;
+    line->setObjectName(name);
+    if (maxLength > 0)
+        line->setMaxLength(maxLength);
+    if (field) {
+        m_edits.insert(name, line);
+        m_fields.insert(name, field);
+        connect(line, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            if (!m_applying)
+                field->text = text;
+        });
+    }
+    place(caption, line);
+    return line;
+}
+
+PickListCombo* GridEditorView::addList(const QString& name, const QString& caption, PickList* values) {
+    auto* combo = new PickListCombo;
+    combo->setObjectName(name);
+    combo->setTypeAhead(m_editor.config().AutoFill);
+    m_lists.insert(name, combo);
+    m_listValues.insert(name, values);
+    connect(combo, &QComboBox::activated, this, [values](int row) { values->setItemIndex(row); });
+    place(caption, combo);
+    return combo;
+}
+
+void GridEditorView::addLoginPicker(TextField* field) {
+    m_cboLoginID = new QComboBox;
+    m_cboLoginID->setObjectName(QStringLiteral("cboLoginID"));
+    m_cboLoginID->setEditable(true);
+    m_cboLoginID->setInsertPolicy(QComboBox::NoInsert);
+    m_cboLoginID->lineEdit()->setMaxLength(30);
+    connect(m_cboLoginID, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
+        if (!m_applying)
+            field->text = text;
+    });
+    place(QStringLiteral("Login ID:"), m_cboLoginID);
+}
+
+void GridEditorView::addButtons(QBoxLayout* row, const QList<const Command*>& commands) {
+    for (const Command* command : commands) {
+        auto* push = new QPushButton(command->caption);
+        push->setObjectName(command->name);
+        push->setToolTip(command->hint);
+        push->setAutoDefault(false);
+        m_buttons.insert(command->name, push);
+        row->addWidget(push);
+    }
+}
+
+QPushButton* GridEditorView::button(const QString& name) const {
+    return m_buttons.value(name);
+}
+
+void GridEditorView::finish(QLayout* buttons, int width, int height) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(m_form);
+    layout->addLayout(buttons);
+    resize(width, height);
+    m_editor.config().Localizer().TranslateForm(this);
+    connect(&m_editor, &GridEditor::changed, this, &GridEditorView::applyModel);
+    m_editor.FormShow();
+    applyModel();
+}
+
+void GridEditorView::applyModel() {
+    const QScopedValueRollback<bool> applying(m_applying, true);
+    m_grid->setRowCount(static_cast<int>(m_editor.Rows.size()));
+    for (int row = 0; row < m_editor.Rows.size(); ++row) {
+        const QVariantList& values = m_editor.Rows.at(row);
+        for (int column = 0; column < values.size(); ++column)
+            m_grid->setItem(row, column, new QTableWidgetItem(values.at(column).toString()));
+    }
+    if (m_editor.CurrentRow >= 0)
+        m_grid->setCurrentCell(m_editor.CurrentRow, 0);
+    applyForm();
+    if (!m_editor.FocusedField.isEmpty()) {
+        if (auto* target = findChild<QWidget*>(m_editor.FocusedField)) {
+            target->setFocus();
+            if (auto* line = qobject_cast<QLineEdit*>(target))
+                line->selectAll();
+        }
+        m_editor.FocusedField.clear();
+    }
+}
+
+void GridEditorView::applyFields(bool readOnly) {
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+        const TextField* field = m_fields.value(it.key());
+        if (it.value()->text() != field->text)
+            it.value()->setText(field->text);
+        it.value()->setReadOnly(readOnly || !field->enabled);
+    }
+    for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
+        it.value()->showList(*m_listValues.value(it.key()));
+        it.value()->setEnabled(!readOnly);
+    }
+}
+
+void GridEditorView::applyLoginPicker(const QStringList& items, const TextField& field, bool readOnly) {
+    QStringList shown;
+    for (int i = 0; i < m_cboLoginID->count(); ++i)
+        shown << m_cboLoginID->itemText(i);
+    if (shown != items) {
+        m_cboLoginID->clear();
+        m_cboLoginID->addItems(items);
+    }
+    m_cboLoginID->setEditText(field.text);
+    m_cboLoginID->setEnabled(field.enabled && !readOnly);
+}
+
+void GridEditorView::applyButtons(const QList<const Command*>& commands) {
+    for (const Command* command : commands)
+        m_buttons.value(command->name)->setEnabled(command->enabled);
+}
+
+void GridEditorView::done(int result) {
+    if (!m_editor.CloseQuery())
+        return;
+    QDialog::done(result);
+}
