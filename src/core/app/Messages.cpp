@@ -50,3 +50,16 @@ PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet
 PromptButton ShowWarning(UserPrompt& prompt, const QString& text, const QString& caption) {
     return prompt.showMessage(Translate(text), caption, MessageIcon::Warning, ButtonSet::Ok);
 }
+
+bool MayCloseUnsaved(UserPrompt& prompt, bool unsavedChanges, const std::function<bool()>& save) {
+    if (!unsavedChanges)
+        return true;
+    switch (ShowConfirmation(prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
+    case PromptButton::Yes:
+        return save();
+    case PromptButton::No:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -3,6 +3,7 @@
 #include "UserPrompt.h"
 
 #include <QString>
+#include <functional>
 
 class TLocalizer;
 
@@ -20,6 +21,10 @@ PromptButton ShowMessageBox(UserPrompt& prompt, const QString& text, MessageIcon
 
 // A question with the caption "Confirmation" and the question icon.
 PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet buttons = ButtonSet::YesNo);
+
+// Whether an editor with unsaved changes may close: asks "Save changes?" with Yes, No and Cancel; Yes closes when
+// save succeeds, No closes without saving, Cancel stays. Without unsaved changes it closes at once.
+bool MayCloseUnsaved(UserPrompt& prompt, bool unsavedChanges, const std::function<bool()>& save);
 
 // A warning box with its own caption, for the few messages the system captions otherwise ("Write error", ...).
 PromptButton ShowWarning(UserPrompt& prompt, const QString& text, const QString& caption);

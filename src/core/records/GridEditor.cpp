@@ -26,16 +26,7 @@ void GridEditor::SelectRow(int row) {
 }
 
 bool GridEditor::CloseQuery() {
-    if (!btnSave.enabled)
-        return true;
-    switch (askSaveChanges()) {
-    case PromptButton::Yes:
-        return Save();
-    case PromptButton::No:
-        return true;
-    default:
-        return false;
-    }
+    return MayCloseUnsaved(m_prompt, btnSave.enabled, [this] { return Save(); });
 }
 
 void GridEditor::refresh() {

@@ -370,16 +370,7 @@ void TRecordEditor::Delete() {
 }
 
 bool TRecordEditor::CloseQuery() {
-    if (!btnSave.enabled)
-        return true;
-    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
-    case PromptButton::Yes:
-        return Save();
-    case PromptButton::No:
-        return true;
-    default:
-        return false;
-    }
+    return MayCloseUnsaved(m_prompt, btnSave.enabled, [this] { return Save(); });
 }
 
 void TRecordEditor::Help() {

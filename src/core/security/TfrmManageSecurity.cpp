@@ -195,16 +195,7 @@ void TfrmManageSecurity::Delete() {
 }
 
 bool TfrmManageSecurity::CloseQuery() {
-    if (!btnSave.enabled)
-        return true;
-    switch (ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel)) {
-    case PromptButton::Yes:
-        return Save();
-    case PromptButton::No:
-        return true;
-    default:
-        return false;
-    }
+    return MayCloseUnsaved(m_prompt, btnSave.enabled, [this] { return Save(); });
 }
 
 void TfrmManageSecurity::Help() {
