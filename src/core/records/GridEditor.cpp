@@ -95,3 +95,11 @@ void GridEditor::selectOrKeep(PickList& list, const QString& id, bool idsInFirst
     }
     list.setItemIndex(index);
 }
+
+void GridEditor::labelAccounts(TextField& client, TextField& project, TextField& task) const {
+    const TConfig& settings = config();
+    const QString id = Translate(QStringLiteral("ID:"));
+    client.text = settings.ClientTerm + QLatin1Char(' ') + id;
+    project.text = settings.ProjectTerm + QLatin1Char(' ') + id;
+    task.text = settings.TaskTerm + QLatin1Char(' ') + id;
+}

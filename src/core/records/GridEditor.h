@@ -66,6 +66,8 @@ protected:
     // Records may be changed: security is off, the login is an administrator or the data is not read-only.
     bool mayChange() const;
     bool hasCurrentRow() const;
+    // The account labels of the form: the firm's terms followed by "ID:".
+    void labelAccounts(TextField& client, TextField& project, TextField& task) const;
 
     // "Are you sure you want to delete record <id>?"; true when the user says Yes.
     bool confirmDeleteRow(const QString& id);

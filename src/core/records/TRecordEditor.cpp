@@ -1,5 +1,6 @@
 #include "TRecordEditor.h"
 
+#include "EditorCommands.h"
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
@@ -20,16 +21,7 @@ TRecordEditor::TRecordEditor(TDM& dm, UserPrompt& prompt, QObject* parent)
 }
 
 void TRecordEditor::setUpCommands(const QString& word) {
-    btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
-                     QStringLiteral("Clear fields to enter new ") + word};
-    btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
-                      QStringLiteral("Edit the current ") + word, false};
-    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
-                      QStringLiteral("Save changes to the current ") + word, false};
-    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(),
-                        QStringLiteral("Delete the current ") + word, false};
-    btnHelp = Command{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
-    btnOK = Command{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
+    std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(word);
 }
 
 RecordField& TRecordEditor::addField(const QString& name, const QString& label, const QString& column, FieldKind kind,

@@ -1,5 +1,6 @@
 #include "TfrmManageEstimates.h"
 
+#include "EditorCommands.h"
 #include "EmailCheck.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -32,22 +33,9 @@ const QStringList TfrmManageEstimates::Columns{
 TfrmManageEstimates::TfrmManageEstimates(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
     : GridEditor(dm, prompt, Columns.size(), parent)
     , m_account(account) {
-    btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
-                     QStringLiteral("Clear fields to enter new estimate")};
-    btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
-                      QStringLiteral("Edit the current estimate"), false};
-    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
-                      QStringLiteral("Save changes to the current estimate"), false};
-    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(),
-                        QStringLiteral("Delete the current estimate"), false};
-    btnHelp = Command{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
-    btnOK = Command{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
+    std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(QStringLiteral("estimate"));
     edtEstID.enabled = false;
-    const TConfig& settings = dm.config();
-    const QString id = Translate(QStringLiteral("ID:"));
-    lblClient.text = settings.ClientTerm + QLatin1Char(' ') + id;
-    lblProject.text = settings.ProjectTerm + QLatin1Char(' ') + id;
-    lblTask.text = settings.TaskTerm + QLatin1Char(' ') + id;
+    labelAccounts(lblClient, lblProject, lblTask);
 }
 
 QString TfrmManageEstimates::chosen(const PickList& list) const {

@@ -1,5 +1,6 @@
 #include "TfrmManageTimeHistory.h"
 
+#include "EditorCommands.h"
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
@@ -23,22 +24,9 @@ const QStringList TfrmManageTimeHistory::Columns{
 
 TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent)
     : GridEditor(dm, prompt, Columns.size(), parent) {
-    btnNew = Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(),
-                     QStringLiteral("Clear fields to enter new record")};
-    btnEdit = Command{QStringLiteral("btnEdit"), QStringLiteral("&Edit"), QString(),
-                      QStringLiteral("Edit the current record"), false};
-    btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
-                      QStringLiteral("Save changes to the current record"), false};
-    btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(),
-                        QStringLiteral("Delete the current record"), false};
-    btnHelp = Command{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
-    btnOK = Command{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
+    std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(QStringLiteral("record"));
     edtID.enabled = false;
-    const TConfig& settings = dm.config();
-    const QString id = Translate(QStringLiteral("ID:"));
-    lblClient.text = settings.ClientTerm + QLatin1Char(' ') + id;
-    lblProject.text = settings.ProjectTerm + QLatin1Char(' ') + id;
-    lblTask.text = settings.TaskTerm + QLatin1Char(' ') + id;
+    labelAccounts(lblClient, lblProject, lblTask);
 }
 
 QString TfrmManageTimeHistory::formatDateTime(const QDateTime& value) {
