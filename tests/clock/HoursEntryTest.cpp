@@ -3,6 +3,7 @@
 #include "records/TfrmAddField.h"
 #include "security/TSecure.h"
 
+#include "ClockChangeDays.h"
 #include "DataStoreFixture.h"
 
 #include <QSqlQuery>
@@ -114,6 +115,20 @@ TEST_P(HoursEntryTest, BooksTheTypedHoursFromMidnightOfTheChosenDate) {
     EXPECT_EQ(row.task, QStringLiteral("DESIGN"));
     EXPECT_EQ(row.billingType, 0);
     EXPECT_TRUE(m_prompt.messages.isEmpty());
+}
+
+TEST_P(HoursEntryTest, ClockChangeDaysGetTheHoursTyped) {
+    TfrmHours& hours = open();
+    for (const QDate& day : ClockChangeDays()) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        hours.DateEdit1 = day;
+        hours.edtHours.text = QStringLiteral("2.5");
+        ASSERT_TRUE(hours.Save()) << m_prompt.lastText().toStdString();
+        const BookedRow row = rows().last();
+        EXPECT_EQ(row.start, WallDayStart(day));
+        EXPECT_EQ(row.end, WallDateTime(day, QTime(2, 30))) << "an end inside the changed hour is kept";
+    }
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE EndTime IS NULL")).toInt(), 0);
 }
 
 TEST_P(HoursEntryTest, RefusalsWarnAndWriteNothing) {

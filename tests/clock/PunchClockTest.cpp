@@ -1,6 +1,10 @@
+#include "app/DateTimeText.h"
 #include "data/TimeRecords.h"
 
+#include "ClockChangeDays.h"
 #include "PunchClockFixture.h"
+
+#include <QMap>
 
 namespace {
 
@@ -188,6 +192,122 @@ TEST_P(PunchClockTest, TotalsTickRollsTheDateOverAtMidnight) {
     at(3, 0, 20);
     m_main->Execute(QStringLiteral("btnOut"));
     EXPECT_EQ(rows().size(), 2);
+}
+
+TEST_P(PunchClockTest, MinimumBillingAfterTheDateRolledOverStretchesFromTheInTimesDay) {
+    m_config->MinBill = 1;
+    m_config->PunchOutOnProgramClose = true;
+    m_config->CurrentProject = QStringLiteral("WEB");
+    choose(QStringLiteral("WEB"));
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet punch-out at close" : "Out button");
+        m_dm->exec(QStringLiteral("DELETE FROM TimeHist"));
+        m_main->edtIn.text.clear();
+        m_main->edtOut.text.clear();
+        at(2, 23, 59);
+        m_main->Execute(QStringLiteral("btnIn"));
+        m_clock.set(DataStoreTest::at(3, 0, 1));
+        m_main->TotalsTimerTick();
+        ASSERT_EQ(m_main->DateEdit1, QDate(2026, 3, 3));
+        if (quiet)
+            m_main->PunchOutOnClose();
+        else
+            m_main->Execute(QStringLiteral("btnOut"));
+        EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+        const QList<TimeRow> written = rows();
+        ASSERT_EQ(written.size(), 2);
+        EXPECT_EQ(written[0].start, DataStoreTest::at(2, 23, 59));
+        EXPECT_EQ(written[0].end, DataStoreTest::at(2, 23, 59, 59, 999));
+        EXPECT_EQ(written[1].start, DataStoreTest::at(3, 0, 0));
+        EXPECT_EQ(written[1].end, DataStoreTest::at(3, 0, 59));
+    }
+}
+
+// On the days the clocks change, a charge lasts what the wall clock says: asked about, stretched, shown and
+// totalled alike, and never stored without its end.
+TEST_P(PunchClockTest, ChargesOnClockChangeDaysAreWallClockTime) {
+    const struct {
+        const char* in;
+        const char* out; // typed; nullptr: the Out button at outAt
+        QTime outAt;
+        double minBill;
+        const char* spent;
+    } cases[] = {
+        {"00:00", nullptr, QTime(18, 0), 0, "18:00:00"}, // 18 hours exactly: no question
+        {"01:00", nullptr, QTime(4, 0), 0, "03:00:00"},
+        {"01:50", nullptr, QTime(3, 5), 1, "01:15:00"}, // long enough already: not stretched
+        {"02:30", "02:45", QTime(), 0, "00:15:00"},     // inside the skipped or the repeated hour
+    };
+    choose(QStringLiteral("WEB"));
+    for (const QDate& day : ClockChangeDays()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString() + " " + c.in);
+            m_dm->exec(QStringLiteral("DELETE FROM TimeHist"));
+            m_config->MinBill = c.minBill;
+            m_clock.set(WallDateTime(day, QTime(0, 0)));
+            m_main->DateEdit1 = day;
+            m_main->edtOut.text.clear();
+            m_main->edtIn.text = QLatin1String(c.in);
+            m_main->InTimeEdited();
+            ASSERT_TRUE(m_main->IsPunchedIn()) << m_prompt.lastText().toStdString();
+            if (c.out) {
+                m_main->edtOut.text = QLatin1String(c.out);
+                m_main->OutTimeEdited();
+            } else {
+                m_clock.set(WallDateTime(day, c.outAt));
+                m_main->UpdateTime();
+                EXPECT_EQ(m_main->edtTimeSpent.text, QLatin1String(c.spent)) << "while running";
+                m_main->Execute(QStringLiteral("btnOut"));
+            }
+            EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+            m_prompt.messages.clear();
+            const QList<TimeRow> written = rows();
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_EQ(written[0].start, WallDateTime(day, ParseLocaleTime(QLatin1String(c.in))));
+            ASSERT_TRUE(written[0].end.isValid()) << "the charge must not stay open";
+            EXPECT_EQ(m_main->edtTimeSpent.text, QLatin1String(c.spent));
+            m_config->CurrentProject = QStringLiteral("WEB");
+            m_main->UpdateDayTotal();
+            EXPECT_EQ(m_main->edtDayTotal.text, QLatin1String(c.spent)) << "the totals agree with the window";
+        }
+    }
+}
+
+TEST_P(PunchClockTest, APunchInThatCannotBeWrittenLeavesTheWindowAsItWas) {
+    const QMap<QString, QString> readOnlySession{
+        {QStringLiteral("sqlite"), QStringLiteral("PRAGMA query_only = ON")},
+        {QStringLiteral("postgresql"), QStringLiteral("SET default_transaction_read_only = on")},
+        {QStringLiteral("mysql"), QStringLiteral("SET SESSION TRANSACTION READ ONLY")}};
+    if (!readOnlySession.contains(GetParam()))
+        GTEST_SKIP() << "no read-only session on this engine";
+    at(2, 9, 0);
+    choose(QStringLiteral("WEB"));
+    m_dm->exec(readOnlySession.value(GetParam()));
+    m_main->Execute(QStringLiteral("btnIn"));
+    EXPECT_FALSE(m_prompt.messages.isEmpty()) << "the failure is told";
+    EXPECT_FALSE(m_main->IsPunchedIn());
+    EXPECT_TRUE(m_main->edtIn.text.isEmpty()) << "no in time shows for a record that was not written";
+}
+
+TEST_P(PunchClockTest, AutomaticPunchOutIsArmedAgainAfterAnyFiring) {
+    m_config->PunchOutAfterXHours = 1;
+    m_main->RefreshControls();
+    at(2, 9, 0);
+    choose(QStringLiteral("WEB"));
+    m_main->Execute(QStringLiteral("btnIn"));
+    ASSERT_TRUE(m_main->TimerPunchOutAfterXHours.active);
+    const int restarts = m_main->TimerPunchOutAfterXHours.restarts;
+    m_main->edtIn.text = QStringLiteral("08:30");
+    m_main->InTimeEdited();
+    EXPECT_EQ(m_main->TimerPunchOutAfterXHours.restarts, restarts + 1) << "a typed in time counts anew";
+
+    // The timer fires while the database is away: nothing is written, and the next punch-in arms it again.
+    m_main->setDataModule(nullptr);
+    m_main->PunchOutTimerFired();
+    EXPECT_FALSE(m_main->TimerPunchOutAfterXHours.active);
+    m_main->setDataModule(m_dm.get());
+    m_main->Execute(QStringLiteral("btnIn"));
+    EXPECT_TRUE(m_main->TimerPunchOutAfterXHours.active);
 }
 
 CHV_INSTANTIATE_ENGINES(PunchClockTest);

@@ -1,6 +1,8 @@
 #include "clock/PunchCommands.h"
+#include "app/DateTimeText.h"
 #include "data/TimeRecords.h"
 
+#include "ClockChangeDays.h"
 #include "PunchClockFixture.h"
 
 namespace {
@@ -259,6 +261,29 @@ TEST_P(PunchCommandsTest, EditedChargeTakesTheNewAccountAndTimesAsOrdinaryTime) 
     EXPECT_EQ(written[0].billingType, 0);
     EXPECT_EQ(m_main->mode(), TfrmMain::Mode::Normal);
     EXPECT_EQ(m_main->command(QStringLiteral("Editlasttimecharge1")).caption, QStringLiteral("&Edit last time charge"));
+}
+
+TEST_P(PunchCommandsTest, EditedTimesInTheClockChangeHoursKeepTheChargeClosed) {
+    choose(QStringLiteral("WEB"));
+    for (const QDate& day : ClockChangeDays()) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        m_dm->exec(QStringLiteral("DELETE FROM TimeHist"));
+        m_clock.set(WallDateTime(day, QTime(1, 0)));
+        m_main->DateEdit1 = day;
+        m_main->Execute(QStringLiteral("btnIn"));
+        m_clock.set(WallDateTime(day, QTime(4, 0)));
+        m_main->Execute(QStringLiteral("btnOut"));
+        m_main->Execute(QStringLiteral("Editlasttimecharge1"));
+        m_main->edtIn.text = QStringLiteral("02:05");
+        m_main->edtOut.text = QStringLiteral("02:15");
+        m_main->Execute(QStringLiteral("Editlasttimecharge1"));
+        EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+        const QList<TimeRow> written = rows();
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_EQ(written[0].start, WallDateTime(day, QTime(2, 5)));
+        EXPECT_EQ(written[0].end, WallDateTime(day, QTime(2, 15)));
+        EXPECT_EQ(FindOpenRecord(*m_dm, QStringLiteral("WEB")), -1) << "the charge must not open again";
+    }
 }
 
 TEST_P(PunchCommandsTest, EditRestoresTheClearedAccountAndABadTimeKeepsTheMode) {

@@ -3,6 +3,7 @@
 #include "app/WorkstationLocale.h"
 #include "clock/TfrmTimeSheet.h"
 
+#include "ClockChangeDays.h"
 #include "DataStoreFixture.h"
 
 #include <QDir>
@@ -69,7 +70,8 @@ protected:
         const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
         m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, ProjectID, TaskID, StartTime, EndTime, "
                                   "Comments) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {login, text(client), project, text(task), start, end, comment});
+                   {login, text(client), project, text(task), start,
+                    end.isValid() ? QVariant(end) : TDM::NullDateTime(), comment});
     }
     // Alice's records in time order.
     QList<SheetRecord> records() {
@@ -151,7 +153,7 @@ TEST_P(TimesheetTest, MergesTheRecordsOfOneAccountAndCommentIntoOneRow) {
 
     TfrmTimeSheet& sheet = open();
     EXPECT_EQ(row(0), cells({"", "General", "", "", "", "", "", "", "", "2.5", ""}));
-    EXPECT_EQ(row(1), cells({"Acme Ltd", "Website", "Design", "8", "1.3", "", "", "", "", "", "Layout"}));
+    EXPECT_EQ(row(1), cells({"Acme Ltd", "Website", "Design", "8", "1.33", "", "", "", "", "", "Layout"}));
     EXPECT_EQ(row(2), cells({"", "", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(sheet.rowCount(), 10);
 
@@ -265,7 +267,7 @@ TEST_P(TimesheetTest, ThirtyHoursAreCutToTwentyFourAndSavedAfterTheQuestions) {
 
 TEST_P(TimesheetTest, EmptyingEveryRowDeletesTheWeek) {
     record(QStringLiteral("alice"), QString(), QStringLiteral("GEN"), QString(), at(2, 9, 0), at(2, 10, 0));
-    record(QStringLiteral("alice"), QString(), QStringLiteral("WEB"), QString(), at(8, 9, 0), QDateTime());
+    record(QStringLiteral("alice"), QString(), QStringLiteral("WEB"), QString(), at(8, 9, 0), at(8, 11, 0));
     record(QStringLiteral("alice"), QString(), QStringLiteral("GEN"), QString(), at(9, 9, 0), at(9, 10, 0));
     TfrmTimeSheet& sheet = open();
     ASSERT_EQ(sheet.cell(1, 1), QStringLiteral("Website"));
@@ -277,6 +279,45 @@ TEST_P(TimesheetTest, EmptyingEveryRowDeletesTheWeek) {
     ASSERT_TRUE(sheet.Save());
     EXPECT_EQ(records(), (QList<SheetRecord>{
                              {QString(), QStringLiteral("GEN"), QString(), at(9, 9, 0), at(9, 10, 0), QString()}}));
+}
+
+TEST_P(TimesheetTest, CellsReadMinutesAndOpenRecordsStayUntouched) {
+    // A running charge on another project (simultaneous billing) is no cell of the sheet and outlives its save.
+    record(QStringLiteral("alice"), QStringLiteral("GLOBEX"), QStringLiteral("APP"), QString(), at(3, 9, 0),
+           QDateTime());
+    TfrmTimeSheet& sheet = open();
+    EXPECT_EQ(row(0).join(QString()), QString());
+    sheet.setCell(0, 1, QStringLiteral("General"));
+    sheet.setCell(0, 3, QStringLiteral("6:45"));
+    sheet.setCell(0, 4, QStringLiteral("8.25"));
+    ASSERT_TRUE(sheet.Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(records(),
+              (QList<SheetRecord>{
+                  {QString(), QStringLiteral("GEN"), QString(), at(2, 0, 0), at(2, 6, 45), QString()},
+                  {QString(), QStringLiteral("GEN"), QString(), at(3, 0, 0), at(3, 8, 15), QString()},
+                  {QStringLiteral("GLOBEX"), QStringLiteral("APP"), QString(), at(3, 9, 0), QDateTime(), QString()},
+              }));
+    TfrmTimeSheet& reopened = open();
+    EXPECT_EQ(row(0), cells({"", "General", "", "6.75", "8.25", "", "", "", "", "", ""}));
+    EXPECT_EQ(row(1).join(QString()), QString());
+
+    reopened.setCell(0, 5, QStringLiteral("6:4x"));
+    EXPECT_FALSE(reopened.Save());
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("'4x' is not a valid integer value"));
+}
+
+TEST_P(TimesheetTest, ClockChangeSundaysGetTheHoursTyped) {
+    for (const QDate& sunday : ClockChangeDays()) {
+        SCOPED_TRACE(sunday.toString(Qt::ISODate).toStdString());
+        m_clock.set(WallDateTime(sunday.addDays(-4), QTime(10, 0)));
+        TfrmTimeSheet& sheet = open();
+        ASSERT_EQ(sheet.dte.addDays(6), sunday);
+        sheet.setCell(0, 1, QStringLiteral("General"));
+        sheet.setCell(0, 9, QStringLiteral("2.5"));
+        ASSERT_TRUE(sheet.Save()) << m_prompt.lastText().toStdString();
+        EXPECT_EQ(records().last(), (SheetRecord{QString(), QStringLiteral("GEN"), QString(), WallDayStart(sunday),
+                                                 WallDateTime(sunday, QTime(2, 30)), QString()}));
+    }
 }
 
 TEST_P(TimesheetTest, AccountsThatDoNotExistAreRefusedByIdAndEmptiedByName) {

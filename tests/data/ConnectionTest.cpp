@@ -70,7 +70,7 @@ TEST_P(ConnectionTest, InsertsThatOmitColumnsGetFittingDefaults) {
         QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Item,NumItems) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {QStringLiteral("alice"), QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("T"), at(2, 9, 0),
-         QDateTime(), QStringLiteral("I"), 2});
+         TDM::NullDateTime(), QStringLiteral("I"), 2});
     m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Comments) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                {QStringLiteral("bob"), QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("T"), at(2, 0, 0),

@@ -39,7 +39,7 @@ int DataStoreTest::addRecord(const QString& login, const QString& project, const
                              int billingType) {
     m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ProjectID, StartTime, EndTime, BillingType) "
                               "VALUES (?, ?, ?, ?, ?)"),
-               {login, project, start, end, billingType});
+               {login, project, start, end.isValid() ? QVariant(end) : TDM::NullDateTime(), billingType});
     return m_dm->scalar(QStringLiteral("SELECT MAX(ID) FROM TimeHist")).toInt();
 }
 

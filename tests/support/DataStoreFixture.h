@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DateTimeText.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 
@@ -35,7 +36,7 @@ protected:
     void createSchema();
 
     static QDateTime at(int day, int hour, int minute, int second = 0, int msec = 0) {
-        return QDateTime(QDate(2026, 3, day), QTime(hour, minute, second, msec));
+        return WallDateTime(QDate(2026, 3, day), QTime(hour, minute, second, msec));
     }
     // Inserts a time record and returns its ID; an invalid end leaves it open.
     int addRecord(const QString& login, const QString& project, const QDateTime& start,

@@ -1,3 +1,5 @@
+#include "app/DateTimeText.h"
+
 #include "PunchClockViewFixture.h"
 
 #include <QComboBox>
@@ -5,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 // The punch clock window on an SQLite database, driven through its buttons.
@@ -16,6 +19,8 @@ private slots:
     void pickProjectPunchInAndOut();
     void typedOutTimeClosesTheCharge();
     void ctrlMinusInTheAccountPanelGoesBackToThePreviousProject();
+    void minimumBillingAfterMidnightBillsFromTheInTime();
+    void typedInTimeStartsTheAutomaticPunchOutAnew();
 
 private:
     void chooseProject(const QString& description);
@@ -59,8 +64,8 @@ void PunchClockViewTest::pickProjectPunchInAndOut() {
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("ACME"));
     QCOMPARE(row.value(1).toString(), QStringLiteral("WEB"));
-    QCOMPARE(TDM::toDateTime(row.value(2)), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-    QCOMPARE(TDM::toDateTime(row.value(3)), QDateTime(QDate(2026, 3, 2), QTime(9, 45)));
+    QCOMPARE(TDM::toDateTime(row.value(2)), WallDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QCOMPARE(TDM::toDateTime(row.value(3)), WallDateTime(QDate(2026, 3, 2), QTime(9, 45)));
     QVERIFY(m_prompt.messages.isEmpty());
 }
 
@@ -74,7 +79,7 @@ void PunchClockViewTest::typedOutTimeClosesTheCharge() {
     QTest::keyClick(out, Qt::Key_Return); // Enter moves on, and leaving the field punches out
     QCOMPARE(out->text(), QStringLiteral("11:15:00"));
     QCOMPARE(TDM::toDateTime(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist"))),
-             QDateTime(QDate(2026, 3, 2), QTime(11, 15)));
+             WallDateTime(QDate(2026, 3, 2), QTime(11, 15)));
 }
 
 void PunchClockViewTest::ctrlMinusInTheAccountPanelGoesBackToThePreviousProject() {
@@ -90,6 +95,51 @@ void PunchClockViewTest::ctrlMinusInTheAccountPanelGoesBackToThePreviousProject(
     QTest::keyClick(tasks, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(m_config->CurrentProject, QStringLiteral("WEB"));
     QCOMPARE(projects->currentText(), QStringLiteral("Website relaunch"));
+}
+
+void PunchClockViewTest::minimumBillingAfterMidnightBillsFromTheInTime() {
+    m_config->MinBill = 1;
+    chooseProject(QStringLiteral("Website relaunch"));
+    m_clock.set(QDateTime(QDate(2026, 3, 2), QTime(23, 59)));
+    m_model->DateEdit1 = m_clock.today();
+    QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnIn")), Qt::LeftButton);
+    m_clock.set(QDateTime(QDate(2026, 3, 3), QTime(0, 1)));
+    m_model->TotalsTimerTick(); // what the totals timer runs: the date rolls over
+    QCOMPARE(m_model->DateEdit1, QDate(2026, 3, 3));
+
+    QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnOut")), Qt::LeftButton);
+    QVERIFY2(m_prompt.messages.isEmpty(), qPrintable(m_prompt.lastText())); // one hour asks nothing
+    QCOMPARE(m_view->findChild<QLineEdit*>(QStringLiteral("edtOut"))->text(), QStringLiteral("00:59:00"));
+    QSqlQuery rows = m_dm->exec(QStringLiteral("SELECT StartTime, EndTime FROM TimeHist ORDER BY StartTime"));
+    const QList<std::pair<QDateTime, QDateTime>> expected{
+        {WallDateTime(QDate(2026, 3, 2), QTime(23, 59)), WallDateTime(QDate(2026, 3, 2), QTime(23, 59, 59, 999))},
+        {WallDateTime(QDate(2026, 3, 3), QTime(0, 0)), WallDateTime(QDate(2026, 3, 3), QTime(0, 59))}};
+    for (const auto& [start, end] : expected) {
+        QVERIFY(rows.next());
+        QCOMPARE(TDM::toDateTime(rows.value(0)), start);
+        QCOMPARE(TDM::toDateTime(rows.value(1)), end);
+    }
+    QVERIFY(!rows.next());
+}
+
+void PunchClockViewTest::typedInTimeStartsTheAutomaticPunchOutAnew() {
+    m_config->PunchOutAfterXHours = 1;
+    m_model->RefreshControls();
+    chooseProject(QStringLiteral("Website relaunch"));
+    QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnIn")), Qt::LeftButton);
+    auto* timer = m_view->findChild<QTimer*>(QStringLiteral("TimerPunchOutAfterXHours"));
+    QVERIFY(timer->isActive());
+    QTest::qWait(300);
+    QVERIFY(timer->remainingTime() < 3600000 - 200);
+
+    auto* in = m_view->findChild<QLineEdit*>(QStringLiteral("edtIn"));
+    in->setFocus();
+    in->selectAll();
+    QTest::keyClicks(in, QStringLiteral("8:30"));
+    QTest::keyClick(in, Qt::Key_Return);
+    QCOMPARE(in->text(), QStringLiteral("08:30:00"));
+    QVERIFY(timer->isActive());
+    QVERIFY2(timer->remainingTime() > 3600000 - 200, qPrintable(QString::number(timer->remainingTime())));
 }
 
 QTEST_MAIN(PunchClockViewTest)

@@ -7,6 +7,8 @@
 class Clock {
 public:
     virtual ~Clock() = default;
+    // The workstation's local wall-clock date and time, without a zone (Qt::UTC spec), as every stored
+    // date-time is.
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
 };
@@ -14,5 +16,8 @@ public:
 // The workstation's own clock.
 class SystemClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override {
+        const QDateTime local = QDateTime::currentDateTime();
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    }
 };

@@ -112,6 +112,21 @@ bool firstLetterMatches(QChar c, const QString& designator) {
 
 } // namespace
 
+QDateTime WallDateTime(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime ToWallDateTime(const QDateTime& value) {
+    // A local date-time inside a clock-change gap is invalid but still knows its date and time of day.
+    return WallDateTime(value.date(), value.time());
+}
+
+QDateTime WallDayStart(const QDate& date) {
+    return WallDateTime(date, QTime(0, 0));
+}
+
 QString FormatSQLDateTime(const QDateTime& value) {
     const bool valid = value.isValid();
     const QTime t = valid ? value.time() : QTime(0, 0);
@@ -147,13 +162,13 @@ QDateTime ParseSQLDateTime(const QString& text) {
     if (!match.hasMatch())
         throw failure;
     if (match.captured(1).isEmpty())
-        return QDateTime(date, QTime(0, 0));
+        return WallDayStart(date);
     const QString fraction = match.captured(4);
     const int msec = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
     const QTime time(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(), msec);
     if (!time.isValid())
         throw failure;
-    return QDateTime(date, time);
+    return WallDateTime(date, time);
 }
 
 QString FormatTimeHMS(const QDateTime& value) {
@@ -186,6 +201,13 @@ double ParseHoursHM(const QString& text) {
     const int hours = parseInteger(before);
     const int minutes = parseInteger(after);
     return hours + minutes / 60.0;
+}
+
+double ParseTypedHours(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.contains(WorkstationLocale::current().timeSeparator))
+        return ParseHoursHM(trimmed);
+    return ExtractNumber(trimmed);
 }
 
 QString DayName(int day, int length) {

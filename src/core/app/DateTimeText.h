@@ -9,6 +9,18 @@
 // locale (WorkstationLocale::current()). The fixed forms never depend on the locale's separators. Conversions
 // that fail throw ChvError with the message the user sees.
 
+// Stored date-times are the workstation's wall-clock date and time without a zone. The program holds them as
+// QDateTime in Qt::UTC spec, so that durations, sums, midnight splits and typed times are plain wall-clock
+// arithmetic and never meet the gaps and repeats of local time on the days the clocks change.
+
+// The wall-clock date-time of a date and a time of day; invalid when either is.
+QDateTime WallDateTime(const QDate& date, const QTime& time);
+// The same date and time of day without its zone (also of a local date-time that falls into a clock-change
+// gap); a null date-time stays null.
+QDateTime ToWallDateTime(const QDateTime& value);
+// The wall-clock midnight starting the day.
+QDateTime WallDayStart(const QDate& date);
+
 // "yyyy-MM-dd hh:mm:ss.zzz" (24-hour clock, three-digit milliseconds): every date-time literal of SQL text. An
 // invalid date-time is written as the day zero, 1899-12-30 00:00:00.000.
 QString FormatSQLDateTime(const QDateTime& value);
@@ -53,6 +65,10 @@ bool IsTwentyFourHourClock();
 
 // The log-on name of the desktop user.
 QString WindowsUserName();
+
+// Hours as typed in an hours field: "h" + time separator + "m" as ParseHoursHM (throws ChvError when it does not
+// read), anything else as the first number in the text (ExtractNumber; no number gives 0).
+double ParseTypedHours(const QString& text);
 
 // Reads a typed time of day with the locale: hours, optionally time separator and minutes, optionally time
 // separator and seconds, optionally decimal separator and milliseconds, with the locale's (or the English)

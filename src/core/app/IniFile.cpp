@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "ChvError.h"
+#include "DateTimeText.h"
 #include "WorkstationLocale.h"
 
 #include <QFile>
@@ -254,5 +255,5 @@ QDateTime IniFile::fromDayNumber(double days) {
     const double fraction = std::abs(days - whole);
     const QDate date = dayZero().date().addDays(static_cast<qint64>(whole));
     const int msecs = static_cast<int>(std::llround(fraction * 86400000.0));
-    return QDateTime(date, QTime(0, 0)).addMSecs(msecs);
+    return WallDayStart(date).addMSecs(msecs);
 }

@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "ChvError.h"
 #include "Clock.h"
+#include "DateTimeText.h"
 #include "Messages.h"
 #include "SharedSettingsStore.h"
 #include "TLocalizer.h"
@@ -328,9 +329,13 @@ void TConfig::readSharedValues() {
         ConfigLockUser.endsWith(QLatin1Char('"')))
         ConfigLockUser = ConfigLockUser.mid(1, ConfigLockUser.size() - 2).trimmed();
     ConfigLockTime = QDateTime();
-    if (!lock.isEmpty() && semicolon >= 0)
-        ConfigLockTime =
-            QDateTime::fromString(lock.mid(semicolon + 1).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!lock.isEmpty() && semicolon >= 0) {
+        try {
+            ConfigLockTime = ParseSQLDateTime(lock.mid(semicolon + 1).trimmed());
+        } catch (const ChvError&) {
+            // an unreadable lock time: no lock
+        }
+    }
 
     TMail& mail = *m_mail;
     mail.HostAddress = ini.readString(kMailOptions, QStringLiteral("HostAddress"), QStringLiteral("mail"));

@@ -48,7 +48,7 @@ void PunchCommands::adjustDate() {
     const QDate day = m_main.DateEdit1;
     const QTime in = ParseLocaleTime(m_main.edtIn.text);
     const QTime out = ParseLocaleTime(InferDayHalf(m_main.edtIn.text, m_main.edtOut.text));
-    if (QDateTime(day, in) > QDateTime(day, out))
+    if (in > out)
         m_main.DateEdit1 = day.addDays(1);
 }
 
@@ -64,7 +64,7 @@ bool PunchCommands::punchInAt(const QString& time, bool clearComment) {
     if (dm == nullptr || !TryParseLocaleTime(m_main.edtIn.text, &in))
         return false;
     const int record = FindOpenRecord(*dm, m_main.SelectedProjectID());
-    return record >= 0 && GetRecordStartTime(*dm, record) == QDateTime(m_main.DateEdit1, in);
+    return record >= 0 && GetRecordStartTime(*dm, record) == WallDateTime(m_main.DateEdit1, in);
 }
 
 bool PunchCommands::punchOutAt(const QString& time, int billingType) {
@@ -235,8 +235,8 @@ void PunchCommands::saveEdit() {
     if (!m_main.DatabaseReady())
         return;
     const QDate day = m_main.DateEdit1;
-    const QDateTime start(day, ParseLocaleTime(m_main.edtIn.text));
-    const QDateTime end(day, ParseLocaleTime(m_main.edtOut.text));
+    const QDateTime start = WallDateTime(day, ParseLocaleTime(m_main.edtIn.text));
+    const QDateTime end = WallDateTime(day, ParseLocaleTime(m_main.edtOut.text));
     QString sql = QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, StartTime = ?, "
                                  "EndTime = ?, BillingType = 0");
     QVariantList values{m_main.SelectedClientID(), m_main.SelectedProjectID(), m_main.SelectedTaskID(), start, end};

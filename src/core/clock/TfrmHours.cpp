@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr qint64 kMsecsPerDay = 86400000;
-
 Command makeCommand(const char* name, const char* caption, const char* hint = "") {
     return Command{QLatin1String(name), QLatin1String(caption), QString(), QLatin1String(hint)};
 }
@@ -129,15 +127,11 @@ void TfrmHours::HoursExit() {
     if (text.isEmpty() || text == m_shownHoursText)
         return;
     double hours = 0;
-    if (text.contains(WorkstationLocale::current().timeSeparator)) {
-        try {
-            hours = ParseHoursHM(text);
-        } catch (const ChvError& error) {
-            ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-            return;
-        }
-    } else {
-        hours = ExtractNumber(text);
+    try {
+        hours = ParseTypedHours(text);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return;
     }
     m_shownHours = hours;
     m_shownHoursText = FixedText(hours, 2);
@@ -189,10 +183,8 @@ bool TfrmHours::Save() {
 
     // Wall-clock arithmetic: 7.5 hours end at 07:30 on the chosen day even when the clocks change that night,
     // and 24 hours end at midnight of the next day.
-    const QDateTime startTime(DateEdit1, QTime(0, 0));
-    const qint64 msecs = std::llround(hours * 3600000.0);
-    const QDateTime endTime(DateEdit1.addDays(msecs / kMsecsPerDay),
-                            QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs % kMsecsPerDay)));
+    const QDateTime startTime = WallDayStart(DateEdit1);
+    const QDateTime endTime = startTime.addMSecs(std::llround(hours * 3600000.0));
     try {
         m_dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Comments,"
                                  "BillingType) VALUES (?,?,?,?,?,?,?,0)"),

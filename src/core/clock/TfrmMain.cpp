@@ -721,8 +721,15 @@ void TfrmMain::addRecentAccount(const QString& line) {
 }
 
 void TfrmMain::PunchIn(bool manual) {
-    if (!DatabaseReady() || (manual && edtIn.text.trimmed().isEmpty()))
+    if (manual && edtIn.text.trimmed().isEmpty())
         return;
+    if (!DatabaseReady()) {
+        warnUnreachable(false);
+        return;
+    }
+    // What the window showed: it shows it again when nothing could be written.
+    const QString inBefore = edtIn.text;
+    const QDateTime startBefore = m_config.StartTime;
     try {
         const QString project = SelectedProjectID();
         const QString task = SelectedTaskID();
@@ -751,7 +758,7 @@ void TfrmMain::PunchIn(bool manual) {
         const QTime now = timeOfDayNow();
         edtIn.text = manual ? NormalizeTimeText(edtIn.text, !m_config.b24Hour) : FormatLocaleTime(now);
         emit changed();
-        m_config.StartTime = QDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
+        m_config.StartTime = WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
         const int amount = FirstInteger(cboNumItems.text);
         const QString login = m_config.LoginID.left(30);
         if (rePunch) {
@@ -783,15 +790,43 @@ void TfrmMain::PunchIn(bool manual) {
         }
         setCorrectionCommandsEnabled(false);
         setPauseCommandsEnabled(true);
+        m_pendingPunchOut = QDateTime();
+    } catch (const DbUnreachableError&) {
+        edtIn.text = inBefore;
+        m_config.StartTime = startBefore;
+        warnUnreachable(false);
     } catch (const ChvError& error) {
+        edtIn.text = inBefore;
+        m_config.StartTime = startBefore;
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
     emit changed();
 }
 
+void TfrmMain::warnUnreachable(bool quiet) {
+    // Only a data module that was connected can lose its server; without one the window works unconnected.
+    if (quiet || m_dm == nullptr || !m_dm->TablesExist)
+        return;
+    QString text = Translate(QStringLiteral("The database server cannot be reached; your punch was not recorded"));
+    if (m_pendingPunchOut.isValid())
+        text += QLatin1Char('\n') + Translate(QStringLiteral("The out time %1 is kept: press Out again to record it."))
+                                        .arg(FormatLocaleTime(m_pendingPunchOut.time()));
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+}
+
 bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, bool manual) {
-    if (!DatabaseReady())
+    if (!DatabaseReady()) {
+        if (IsPunchedIn() && !m_pendingPunchOut.isValid() && !manual) {
+            try {
+                m_pendingPunchOut = WallDateTime(DateEdit1, timeOfDayNow());
+                m_pendingPunchOutProject = projectId;
+            } catch (const ChvError&) {
+                // no time to keep: the retry takes its own
+            }
+        }
+        warnUnreachable(quiet);
         return false;
+    }
     if (TimerPunchOutAfterXHours.active) {
         TimerPunchOutAfterXHours.active = false;
         emit timersChanged();
@@ -804,7 +839,11 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         return false;
     }
     bool closed = false;
+    // The time the user punched out at: kept when the server could not be reached, so that the retry writes it.
+    QDateTime intended = manual || m_pendingPunchOutProject != projectId ? QDateTime() : m_pendingPunchOut;
     try {
+        if (!manual && !intended.isValid())
+            intended = WallDateTime(DateEdit1, timeOfDayNow());
         const int record = FindOpenRecord(*m_dm, projectId);
         if (record < 0) {
             if (!quiet)
@@ -817,19 +856,20 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         }
         m_config.LastTimeRecordID = record;
         const QDateTime start = GetRecordStartTime(*m_dm, record);
-        const QDate day = DateEdit1;
+        const QDate day = manual ? DateEdit1 : intended.date();
         QDate endDay = day;
-        QTime now = timeOfDayNow();
-        if (m_config.MinBill > 0 && start.msecsTo(QDateTime(day, now)) / 3600000.0 < m_config.MinBill) {
-            // Stretched to the minimum increment; a stretch past midnight ends on the next day.
-            const QDateTime stretched = QDateTime(day, ParseLocaleTime(edtIn.text))
+        QTime now = manual ? timeOfDayNow() : intended.time();
+        if (m_config.MinBill > 0 && start.msecsTo(WallDateTime(day, now)) / 3600000.0 < m_config.MinBill) {
+            // Stretched to the minimum increment from the in time on the charge's own day (the picked date may
+            // have rolled over since); a stretch past midnight ends on the next day.
+            const QDateTime stretched = WallDateTime(start.date(), ParseLocaleTime(edtIn.text))
                                             .addMSecs(static_cast<qint64>(std::llround(m_config.MinBill * 3600000.0)));
             now = stretched.time();
             endDay = stretched.date();
         }
         edtOut.text = manual ? NormalizeTimeText(InferDayHalf(edtIn.text, edtOut.text), !m_config.b24Hour)
                              : FormatLocaleTime(now);
-        const QDateTime end(manual ? day : endDay, ParseLocaleTime(edtOut.text));
+        const QDateTime end = WallDateTime(manual ? day : endDay, ParseLocaleTime(edtOut.text));
         if (start > end) {
             if (!quiet)
                 ShowMessageBox(m_prompt, QStringLiteral("You cannot have a negative bill time."), MessageIcon::Warning);
@@ -867,8 +907,17 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         setPauseCommandsEnabled(false);
         closed = true;
         emit changed();
+        m_pendingPunchOut = QDateTime();
         if (m_config.NotifyOnNearProjectCompletion && nearCompletionCheck)
             nearCompletionCheck(client, projectId, task);
+    } catch (const DbUnreachableError&) {
+        // The record stays open and the window punched in, with the out time kept for the retry.
+        edtOut.text.clear();
+        if (intended.isValid()) {
+            m_pendingPunchOut = intended;
+            m_pendingPunchOutProject = projectId;
+        }
+        warnUnreachable(quiet);
     } catch (const ChvError& error) {
         // The record stays open and the window punched in.
         edtOut.text.clear();
@@ -893,7 +942,7 @@ void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingTy
     QDateTime realEnd;
     if (end.time() > QTime(0, 0) && start.date() < end.date()) {
         realEnd = end;
-        end = QDateTime(start.date(), QTime(23, 59, 59, 999));
+        end = WallDateTime(start.date(), QTime(23, 59, 59, 999));
     }
     QString sql = QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, EndTime = ?, "
                                  "BillingType = ?");
@@ -914,13 +963,13 @@ void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingTy
     values << recordId;
 
     // The record and its continuation days stand or fall together.
-    DbTransaction transaction(m_dm->database());
+    DbTransaction transaction(*m_dm);
     m_dm->exec(sql, values);
     if (realEnd.isValid()) {
         const QString login = m_config.LoginID.left(30);
         for (QDate day = start.date().addDays(1); day <= realEnd.date(); day = day.addDays(1)) {
-            const QDateTime dayStart(day, QTime(0, 0));
-            const QDateTime dayEnd = day < realEnd.date() ? QDateTime(day, QTime(23, 59, 59, 999)) : realEnd;
+            const QDateTime dayStart = WallDayStart(day);
+            const QDateTime dayEnd = day < realEnd.date() ? WallDateTime(day, QTime(23, 59, 59, 999)) : realEnd;
             m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
                                       "Comments,BillingType) VALUES (?,?,?,?,?,?,?,?)"),
                        {login, client, projectId, task, dayStart, dayEnd, comment, billingType});
@@ -1066,7 +1115,9 @@ void TfrmMain::InTimeEdited() {
         emit changed();
         return;
     }
+    // A typed in time starts the automatic punch-out's count anew.
     TimerPunchOutAfterXHours.active = m_config.PunchOutAfterXHours != 0;
+    ++TimerPunchOutAfterXHours.restarts;
     emit timersChanged();
     if (m_mode != Mode::TimeChargeEdit)
         PunchIn(true);
@@ -1153,7 +1204,7 @@ void TfrmMain::rebuildQuickPunchMenus() {
 void TfrmMain::UpdateTime() {
     if (!IsPunchedIn() || !m_config.StartTime.isValid())
         return;
-    const QDateTime now(m_clock.today(), m_clock.now().time());
+    const QDateTime now = m_clock.now();
     edtTimeSpent.text = durationText(m_config.StartTime.msecsTo(now));
     if (DatabaseReady()) {
         try {
@@ -1170,10 +1221,12 @@ void TfrmMain::UpdateDayTotal() {
     if (m_config.CurrentProject.isEmpty() || !DatabaseReady())
         return;
     try {
-        const QDateTime day(DateEdit1, QTime(0, 0));
+        const QDateTime day = WallDayStart(DateEdit1);
         edtDayTotal.text = dayFractionText(DayTotalHours(*m_dm, false, day));
         edtProjTotal.text = dayFractionText(DayTotalHours(*m_dm, true, day));
         DepositWarning = DepositReached(*m_dm, m_config.CurrentProject);
+    } catch (const DbUnreachableError&) {
+        // The totals keep their values until the server answers again; a punch says what went wrong.
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
@@ -1195,6 +1248,9 @@ void TfrmMain::TotalsTimerTick() {
 }
 
 void TfrmMain::PunchOutTimerFired() {
+    // The timer fires once: whatever the punch-out does, it is no longer running and the next punch-in arms it.
+    TimerPunchOutAfterXHours.active = false;
+    emit timersChanged();
     PunchOut(SelectedProjectID(), false, 0, false);
 }
 

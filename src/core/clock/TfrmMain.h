@@ -124,6 +124,8 @@ public:
     struct TimerState {
         bool active = false;
         int intervalMs = 0;
+        // Raised when a running timer must start its count again; a running timer otherwise keeps its count.
+        int restarts = 0;
     };
     TimerState TimerUpdateTotals;
     TimerState TimerPunchOutAfterXHours;
@@ -224,6 +226,8 @@ private:
     void quickAdd(const QString& commandName);
     void applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome);
     QTime timeOfDayNow();
+    // The warning that a punch could not be written because the server cannot be reached (not when quiet).
+    void warnUnreachable(bool quiet);
     void closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end, const QDateTime& start);
     void rebuildQuickPunchMenus();
     void setPauseCommandsEnabled(bool enabled);
@@ -244,4 +248,7 @@ private:
     ShellLauncher* m_launcher;
     TDM* m_dm = nullptr;
     NetworkTime* m_networkTime = nullptr;
+    // The out time of a punch-out the server did not receive; the next punch-out writes it.
+    QDateTime m_pendingPunchOut;
+    QString m_pendingPunchOutProject;
 };

@@ -47,7 +47,7 @@ QDateTime wallClockEnd(const QDate& day, double hours) {
         rest += kMsecsPerDay;
         --days;
     }
-    return QDateTime(day.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
+    return WallDateTime(day.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
 }
 
 } // namespace
@@ -247,10 +247,11 @@ double TfrmTimeSheet::cellHours(int row, int day) const {
     const Row& r = m_rows.at(row);
     const auto index = static_cast<size_t>(day);
     const QString& text = r.cells[FirstDayColumn + index];
-    // A cell left as loaded keeps the recorded hours, not the one decimal it shows.
+    // A cell left as loaded keeps the recorded hours, not the rounded figure it shows. Typed hours read as in the
+    // hours window: "6:45" is six and three quarter hours.
     if (!r.hoursTexts[index].isEmpty() && r.hoursTexts[index] == text)
         return r.hours[index];
-    return ExtractNumber(text);
+    return ParseTypedHours(text);
 }
 
 QString TfrmTimeSheet::header(int column) const {
@@ -509,9 +510,12 @@ bool TfrmTimeSheet::checkAndWrite() {
 
     // The whole week is replaced at once: a failure on the way leaves the records as they were.
     const QString login = m_config.LoginID.left(30);
-    DbTransaction transaction(m_dm.database());
-    m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"),
-              {login, dte.startOfDay(), dte.addDays(7).startOfDay()});
+    DbTransaction transaction(m_dm);
+    // Open records are a running punch (another project's, with simultaneous billing): they are not the grid's and
+    // stay as they are.
+    m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"
+                             " AND EndTime IS NOT NULL"),
+              {login, WallDayStart(dte), WallDayStart(dte.addDays(7))});
     for (int row = 0; row < rowCount(); ++row) {
         const Account& account = accounts.at(row);
         for (int day = 0; day < 7; ++day) {
@@ -521,7 +525,7 @@ bool TfrmTimeSheet::checkAndWrite() {
             const QDate date = dte.addDays(day);
             m_dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
                                      "Comments) VALUES (?,?,?,?,?,?,?)"),
-                      {login, account.client, account.project, account.task, QDateTime(date, QTime(0, 0)),
+                      {login, account.client, account.project, account.task, WallDayStart(date),
                        wallClockEnd(date, cellHours(row, day)), cell(row, CommentColumn)});
         }
     }
@@ -600,9 +604,12 @@ void TfrmTimeSheet::Help() {
 }
 
 QString TfrmTimeSheet::FormatHours(double hours) {
-    QString text = QString::number(hours, 'f', 1);
-    if (text.endsWith(QStringLiteral(".0")))
-        text.chop(2);
+    // At most two decimals, so that a quarter hour shows as 8.25; no trailing zeros.
+    QString text = QString::number(hours, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
     if (text == QStringLiteral("-0"))
         text = QStringLiteral("0");
     return text.replace(QLatin1Char('.'), WorkstationLocale::current().decimalSeparator);

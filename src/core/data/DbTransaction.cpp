@@ -1,27 +1,19 @@
 #include "DbTransaction.h"
 
-#include "app/ChvError.h"
+#include "data/TDM.h"
 
-#include <QSqlError>
-
-DbTransaction::DbTransaction(QSqlDatabase database)
-    : m_database(database) {
-    if (!m_database.transaction())
-        throw ChvError(m_database.lastError().text());
+DbTransaction::DbTransaction(const TDM& dm)
+    : m_dm(dm) {
+    m_dm.beginTransaction();
     m_open = true;
 }
 
 DbTransaction::~DbTransaction() {
     if (m_open)
-        m_database.rollback();
+        m_dm.rollbackTransaction();
 }
 
 void DbTransaction::commit() {
-    if (!m_database.commit()) {
-        const QString reason = m_database.lastError().text();
-        m_database.rollback();
-        m_open = false;
-        throw ChvError(reason);
-    }
     m_open = false;
+    m_dm.commitTransaction();
 }

@@ -2,6 +2,7 @@
 
 #include "app/ChvError.h"
 #include "app/Clock.h"
+#include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/SqlText.h"
 #include "app/TConfig.h"
@@ -64,7 +65,8 @@ QString ExpenseCondition(const TDM& dm, const QString& condition, const QDate& t
     const SqlDialect& dialect = dm.dialect();
     // The whole last day counts, whether the date was stored with a time of day or without.
     const QString range = QStringLiteral("ExpenseDate Between ") + dialect.dateLiteral(fromDate) +
-                          QStringLiteral(" And ") + dialect.dateTimeLiteral(toDate.endOfDay());
+                          QStringLiteral(" And ") +
+                          dialect.dateTimeLiteral(WallDateTime(toDate, QTime(23, 59, 59, 999)));
     for (const QString& phrase : {QStringLiteral("AND StartTime Between "), QStringLiteral("StartTime Between ")}) {
         const qsizetype at = e.indexOf(phrase);
         if (at >= 0) {

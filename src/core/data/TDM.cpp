@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/TConfig.h"
 #include "data/DbLog.h"
+#include "data/DbTransaction.h"
 #include "data/SqlScript.h"
 #include "data/dialect/SqlDialect.h"
 #include "data/dialect/SqliteDialect.h"
@@ -17,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QTextStream>
+#include <QThread>
 #include <atomic>
 #include <pwd.h>
 #include <unistd.h>
@@ -97,7 +99,82 @@ bool TDM::isOpen() const {
 }
 
 bool TDM::isConnected() const {
-    return isOpen() && TablesExist;
+    return TablesExist && ensureOpen();
+}
+
+bool TDM::ensureOpen() const {
+    if (isOpen())
+        return true;
+    return m_db.isValid() && TablesExist && reconnect();
+}
+
+bool TDM::connectionLost() const {
+    if (!isOpen())
+        return true;
+    QSqlQuery probe(m_db);
+    return !probe.exec(m_dialect->pingStatement());
+}
+
+bool TDM::reconnect() const {
+    if (m_reconnecting)
+        return false;
+    QScopedValueRollback<bool> guard(m_reconnecting, true);
+    // A restarting server takes a moment to accept connections again; a server that is down answers at once.
+    static constexpr unsigned long pausesMs[] = {0, 200, 800};
+    QSqlDatabase db = m_db;
+    for (const unsigned long pause : pausesMs) {
+        QThread::msleep(pause);
+        db.close();
+        if (!db.open())
+            continue;
+        try {
+            runSessionStatements();
+        } catch (const ChvError&) {
+            continue;
+        }
+        qCInfo(lcDb) << "reconnected to" << m_config.Protocol << db.hostName();
+        return true;
+    }
+    qCWarning(lcDb) << "the database server cannot be reached:" << db.lastError().text();
+    db.close();
+    return false;
+}
+
+DbUnreachableError TDM::unreachable() const {
+    return DbUnreachableError(Translate(QStringLiteral("The database server cannot be reached.")),
+                              m_db.lastError().text());
+}
+
+void TDM::beginTransaction() const {
+    QSqlDatabase db = m_db;
+    if (!ensureOpen())
+        throw unreachable();
+    if (!db.transaction()) {
+        const QSqlError error = db.lastError();
+        if (!connectionLost())
+            throw databaseError(error, QStringLiteral("BEGIN"));
+        if (!reconnect())
+            throw unreachable();
+        if (!db.transaction())
+            throw databaseError(db.lastError(), QStringLiteral("BEGIN"));
+    }
+    ++m_transactionDepth;
+}
+
+void TDM::commitTransaction() const {
+    QSqlDatabase db = m_db;
+    --m_transactionDepth;
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        throw databaseError(error, QStringLiteral("COMMIT"));
+    }
+}
+
+void TDM::rollbackTransaction() const {
+    QSqlDatabase db = m_db;
+    --m_transactionDepth;
+    db.rollback();
 }
 
 bool TDM::Connect() {
@@ -146,7 +223,7 @@ void TDM::openConnection() {
         createSqliteSchemaIfEmpty();
 }
 
-void TDM::runSessionStatements() {
+void TDM::runSessionStatements() const {
     for (const QString& statement : m_dialect->sessionStatements())
         exec(statement);
 }
@@ -174,21 +251,18 @@ void TDM::runScript(const QString& script) {
     const QStringList statements = SqlScript::split(script);
     // Engines whose definitions are transactional create all or nothing.
     const bool atomic = m_dialect->engine() == DbEngine::SQLite || m_dialect->engine() == DbEngine::PostgreSQL;
-    if (atomic && !m_db.transaction())
-        throw databaseError(m_db.lastError(), QStringLiteral("BEGIN"));
+    if (atomic)
+        beginTransaction();
     try {
         for (const QString& statement : statements)
             exec(statement);
     } catch (const ChvError&) {
         if (atomic)
-            m_db.rollback();
+            rollbackTransaction();
         throw;
     }
-    if (atomic && !m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        throw databaseError(error, QStringLiteral("COMMIT"));
-    }
+    if (atomic)
+        commitTransaction();
 }
 
 QString TDM::noTablesMessage() const {
@@ -338,20 +412,10 @@ void TDM::WriteSharedSettings(const QString& text) {
         return;
     // The text is bound as it is: no engine sees it as SQL, so backslashes and quotes need no escaping. The
     // table holds one row; replacing it in one transaction means no reader ever finds it empty.
-    if (!m_db.transaction())
-        throw databaseError(m_db.lastError(), QStringLiteral("BEGIN"));
-    try {
-        exec(QStringLiteral("DELETE FROM Config"));
-        exec(QStringLiteral("INSERT INTO Config (ini, LastUpdate) VALUES (?, ?)"), {text, m_clock.now()});
-    } catch (const ChvError&) {
-        m_db.rollback();
-        throw;
-    }
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        throw databaseError(error, QStringLiteral("COMMIT"));
-    }
+    DbTransaction transaction(*this);
+    exec(QStringLiteral("DELETE FROM Config"));
+    exec(QStringLiteral("INSERT INTO Config (ini, LastUpdate) VALUES (?, ?)"), {text, m_clock.now()});
+    transaction.commit();
 }
 
 std::optional<QSqlError> TDM::tryExec(const QString& sql, const QVariantList& values) const {
@@ -373,23 +437,36 @@ std::optional<QSqlError> TDM::tryExec(const QString& sql, const QVariantList& va
     return query.lastError();
 }
 
-QSqlQuery TDM::exec(const QString& sql, const QVariantList& values) const {
-    QSqlQuery query(m_db);
+bool TDM::run(QSqlQuery& query, const QString& sql, const QVariantList& values) const {
     query.setForwardOnly(true);
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant& value : values)
-                query.addBindValue(bindable(value));
-            ok = query.exec();
-        }
-    }
-    if (!ok)
-        throw databaseError(query.lastError(), sql);
-    return query;
+    if (values.isEmpty())
+        return query.exec(sql);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(bindable(value));
+    return query.exec();
+}
+
+QSqlQuery TDM::exec(const QString& sql, const QVariantList& values) const {
+    // A connection that was lost earlier is opened again first; one never made is the driver's to report.
+    if (!isOpen() && TablesExist && !reconnect())
+        throw unreachable();
+    QSqlQuery query(m_db);
+    if (run(query, sql, values))
+        return query;
+    const QSqlError error = query.lastError();
+    // Inside a transaction the work so far is gone with the connection: the caller's transaction fails as a
+    // whole, and the next statement reconnects.
+    if (m_reconnecting || m_transactionDepth > 0 || !connectionLost())
+        throw databaseError(error, sql);
+    qCWarning(lcDb) << "connection lost:" << error.text();
+    if (!reconnect())
+        throw unreachable();
+    QSqlQuery retry(m_db);
+    if (!run(retry, sql, values))
+        throw databaseError(retry.lastError(), sql);
+    return retry;
 }
 
 QVariant TDM::scalar(const QString& sql, const QVariantList& values) const {
@@ -404,8 +481,16 @@ bool TDM::hasRow(const QString& sql, const QVariantList& values) const {
 
 QVariant TDM::bindable(const QVariant& value) const {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return m_dialect->dateTimeValue(value.toDateTime());
+    case QMetaType::QDateTime: {
+        // NULL is said on purpose (TDM::NullDateTime); a date-time that is not valid would otherwise reach the
+        // engine as NULL too, which for an end time means "still open".
+        if (value.isNull())
+            return value;
+        const QDateTime dateTime = value.toDateTime();
+        if (!dateTime.isValid())
+            throw ChvError(Translate(QStringLiteral("A date and time to be stored is not valid.")));
+        return m_dialect->dateTimeValue(ToWallDateTime(dateTime));
+    }
     case QMetaType::QDate:
         return m_dialect->dateValue(value.toDate());
     default:
@@ -416,17 +501,18 @@ QVariant TDM::bindable(const QVariant& value) const {
 QDateTime TDM::toDateTime(const QVariant& value) {
     if (value.isNull())
         return {};
+    // Drivers hand back local date-times: only their wall-clock date and time are kept.
     if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
+        return ToWallDateTime(value.toDateTime());
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
+        return WallDayStart(value.toDate());
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return {};
     try {
         return ParseSQLDateTime(text);
     } catch (const ChvError&) {
-        return QDateTime::fromString(text, Qt::ISODateWithMs);
+        return ToWallDateTime(QDateTime::fromString(text, Qt::ISODateWithMs));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/SharedSettingsStore.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbProtocol.h"
+#include "data/DbUnreachableError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -89,17 +90,30 @@ public:
 
     // Runs one statement with its values bound in order ("?" placeholders) and returns the active query
     // (rows can be read forward only). Throws ChvError with the driver's text and the statement on failure.
+    // Outside a transaction, a statement that failed because the connection was lost (a server restart, an
+    // outage) is run once more after reconnecting; when the server cannot be reached, DbUnreachableError.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // True when the connection is open, reconnecting first (with the stored settings, a few attempts with a
+    // short pause between them) when it was lost.
+    bool ensureOpen() const;
+    // The transaction of DbTransaction: begun on a live connection (reconnecting first when it was lost);
+    // statements inside it are never repeated. Throw ChvError when the engine refuses.
+    void beginTransaction() const;
+    void commitTransaction() const;
+    void rollbackTransaction() const;
     // The same, returning the error instead of throwing (for the callers that act on a duplicate key).
     std::optional<QSqlError> tryExec(const QString& sql, const QVariantList& values = {}) const;
     // The first column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     // True when the statement returns at least one row.
     bool hasRow(const QString& sql, const QVariantList& values = {}) const;
-    // A value as this engine stores it: date-times and dates in the dialect's form, an invalid date-time as
-    // NULL; everything else unchanged.
+    // A value as this engine stores it: date-times (their wall-clock date and time) and dates in the dialect's
+    // form; everything else unchanged. Throws ChvError for a date-time that is not valid: NULL is bound only
+    // when asked for with NullDateTime().
     QVariant bindable(const QVariant& value) const;
-    // A date-time read from any engine (SQLite returns text).
+    // The value that binds a date-time column to NULL.
+    static QVariant NullDateTime() { return QVariant(QMetaType::fromType<QDateTime>()); }
+    // A date-time read from any engine (SQLite returns text), as a wall-clock value (Qt::UTC spec).
     static QDateTime toDateTime(const QVariant& value);
     static QDate toDate(const QVariant& value);
     // The desktop user's log-on name.
@@ -113,7 +127,14 @@ public:
 
 private:
     void openConnection();
-    void runSessionStatements();
+    void runSessionStatements() const;
+    // Binds the values and runs the statement on the query; false on failure (the error is the query's).
+    bool run(QSqlQuery& query, const QString& sql, const QVariantList& values) const;
+    // True when the connection no longer answers (checked after a statement failed).
+    bool connectionLost() const;
+    // Opens the connection again with the stored settings; false when the server cannot be reached.
+    bool reconnect() const;
+    DbUnreachableError unreachable() const;
     void createSqliteSchemaIfEmpty();
     // The desktop user's row of table Users: inserted when missing (an insert that clashes with another
     // workstation's becomes the update), otherwise updated. Both statements take the time and the user.
@@ -130,4 +151,6 @@ private:
     std::unique_ptr<SqlDialect> m_dialect;
     bool m_connecting = false;
     bool m_createdSchema = false; // this connection made a new SQLite database's tables
+    mutable int m_transactionDepth = 0;
+    mutable bool m_reconnecting = false;
 };

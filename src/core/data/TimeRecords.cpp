@@ -1,5 +1,6 @@
 #include "TimeRecords.h"
 
+#include "app/DateTimeText.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
@@ -55,7 +56,7 @@ double DayTotalHours(const TDM& dm, bool projectOnly, const QDateTime& d) {
     QString sql = QStringLiteral("SELECT SUM(") + dm.dialect().elapsedHours() +
                   QStringLiteral(") AS ElapsedTime FROM TimeHist WHERE StartTime >= ? AND StartTime < ?"
                                  " AND EndTime IS NOT NULL");
-    QVariantList values{d, d.date().addDays(1).startOfDay()};
+    QVariantList values{ToWallDateTime(d), WallDayStart(d.date().addDays(1))};
     if (ownRecordsOnly(dm)) {
         sql += QStringLiteral(" AND LoginID = ?");
         values << login30(dm);
@@ -84,7 +85,7 @@ bool DepositReached(const TDM& dm, const QString& projectId) {
 bool AlreadyCharged(const TDM& dm, int billingType, const QDate& d) {
     QString sql =
         QStringLiteral("SELECT Billable FROM TimeHist WHERE StartTime >= ? AND StartTime < ? AND BillingType = ?");
-    QVariantList values{d.startOfDay(), d.addDays(1).startOfDay(), billingType};
+    QVariantList values{WallDayStart(d), WallDayStart(d.addDays(1)), billingType};
     if (ownRecordsOnly(dm)) {
         sql += QStringLiteral(" AND LoginID = ?");
         values << dm.config().LoginID;
@@ -99,8 +100,8 @@ QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart) 
                         QStringLiteral(" AS TSDate, ") + dialect.elapsedHours() +
                         QStringLiteral(" AS ElapsedTime, Comments FROM TimeHist"
                                        " WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"
-                                       " ORDER BY ClientID, ProjectID, TaskID, StartTime");
-    QSqlQuery query = dm.exec(sql, {login30(dm), weekStart.startOfDay(), weekStart.addDays(7).startOfDay()});
+                                       " AND EndTime IS NOT NULL ORDER BY ClientID, ProjectID, TaskID, StartTime");
+    QSqlQuery query = dm.exec(sql, {login30(dm), WallDayStart(weekStart), WallDayStart(weekStart.addDays(7))});
     QList<TimesheetRecord> records;
     while (query.next()) {
         TimesheetRecord record;

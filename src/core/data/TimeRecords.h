@@ -37,5 +37,6 @@ bool DepositReached(const TDM& dm, const QString& projectId);
 // True when a record of this billing type starts on day d (the login's own when security is on and the login
 // is no administrator).
 bool AlreadyCharged(const TDM& dm, int billingType, const QDate& d);
-// The login's records of the seven days from weekStart, ordered by client, project and task.
+// The login's closed records of the seven days from weekStart, ordered by client, project and task (an open
+// record is a running punch, not part of the week's sheet).
 QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart);

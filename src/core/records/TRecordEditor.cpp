@@ -271,7 +271,7 @@ bool TRecordEditor::Save() {
             return false;
         }
         // The linked rows and the record change together: a refused statement leaves every table as it was.
-        DbTransaction transaction(m_dm.database());
+        DbTransaction transaction(m_dm);
         if (moveLinked) {
             for (const LinkedColumn& linked : linkedColumns())
                 m_dm.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(linked.table, linked.column),

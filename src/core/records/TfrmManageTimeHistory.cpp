@@ -53,7 +53,7 @@ QDateTime TfrmManageTimeHistory::parseDateTime(const QString& text) {
         }
         QTime time;
         if (TryParseLocaleTime(trimmed.mid(blank + 1).trimmed(), &time))
-            return QDateTime(date, time);
+            return WallDateTime(date, time);
     }
     throw ChvError(QStringLiteral("'%1' is not a valid date and time").arg(text));
 }
@@ -181,7 +181,7 @@ bool TfrmManageTimeHistory::Save() {
                               chosen(cboProject, first),
                               chosen(cboTask, first),
                               m_dm.bindable(start),
-                              m_dm.bindable(end),
+                              end.isValid() ? m_dm.bindable(end) : TDM::NullDateTime(),
                               edtComments.text,
                               edtInvoice.text,
                               chkPrinted ? 1 : 0,

@@ -62,6 +62,8 @@ TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
     m_punchOutTimer = new QTimer(this);
     m_punchOutTimer->setObjectName(QStringLiteral("TimerPunchOutAfterXHours"));
     m_punchOutTimer->setSingleShot(true);
+    // A coarse timer may be 5 % late: minutes on a punch-out after several hours.
+    m_punchOutTimer->setTimerType(Qt::PreciseTimer);
     bindModel();
     applyModel();
     applyTimers();
@@ -83,10 +85,13 @@ void TfrmMainView::applyTimers() {
     for (const auto& [timer, state] : timers) {
         if (state->intervalMs > 0 && timer->interval() != state->intervalMs)
             timer->setInterval(state->intervalMs);
+        const QVariant restartsSeen = timer->property("restarts");
+        const bool restart = restartsSeen.isValid() && restartsSeen.toInt() != state->restarts;
+        timer->setProperty("restarts", state->restarts);
         if (!state->active || state->intervalMs <= 0)
             timer->stop();
-        else if (!timer->isActive())
-            timer->start(); // a running timer keeps its count
+        else if (restart || !timer->isActive())
+            timer->start(); // start() begins a new count; a running timer left alone keeps its count
     }
 }
 

@@ -10,6 +10,7 @@ public:
     QString driverPackage() const override { return QStringLiteral("libqt6sql6-odbc"); }
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     QString schemaTest() const override;
+    QString pingStatement() const override { return QStringLiteral("SELECT 1 FROM DUAL"); }
     QString elapsedHours() const override;
     QString firstRow(const QString& select) const override {
         return select + QStringLiteral(" FETCH FIRST 1 ROWS ONLY");

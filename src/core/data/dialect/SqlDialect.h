@@ -34,6 +34,9 @@ public:
     virtual QString schemaScript() const { return {}; }
     // A query that returns at least one row exactly when table TimeHist exists.
     virtual QString schemaTest() const = 0;
+    // The cheapest statement that succeeds on a live connection: it tells a lost connection from a failing
+    // statement.
+    virtual QString pingStatement() const { return QStringLiteral("SELECT 1"); }
 
     // The hours between StartTime and EndTime of a row as a fractional number (NULL while EndTime is NULL).
     virtual QString elapsedHours() const = 0;
