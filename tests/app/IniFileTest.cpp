@@ -2,6 +2,7 @@
 #include "app/ChvError.h"
 #include "app/WorkstationLocale.h"
 
+#include "FileMode.h"
 #include "TempHome.h"
 
 #include <QDir>
@@ -67,4 +68,40 @@ TEST(IniFile, UnreadableFileIsAnErrorAndSavedFilesAreOwnerOnly) {
     IniFile back(ini.fileName());
     back.load();
     EXPECT_EQ(back.readString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("line break"));
+}
+
+TEST(IniFile, SettingsTextNeedsASectionAndNoBinaryContent) {
+    const struct {
+        QString text;
+        bool settings;
+    } cases[] = {
+        {QStringLiteral("[Options]\nProtocol=postgresql\n"), true},
+        {QStringLiteral("; old notes\n[Options]\nSomethingNew=1\nstray line\n\n[Defaults]\r\nRound=0\r\n"), true},
+        {QStringLiteral("[Options]\nClientTerm=Kunde\u00fc\fnext\tpage\n"), true},
+        {QString(), false},
+        {QStringLiteral("  \n\n"), false},
+        {QStringLiteral("; only a comment\n"), false},
+        {QStringLiteral("Protocol=postgresql\nIPAddr=db.firm\n"), false},
+        {QStringLiteral("[]\nProtocol=postgresql\n"), false},
+        {QStringLiteral("[Options]\nProtocol=postgre") + QChar(0) + QStringLiteral("sql\n"), false},
+        {QStringLiteral("SQLite format 3") + QChar(0) + QChar(0x10) + QStringLiteral("[Options]\n"), false},
+    };
+    for (const auto& [text, settings] : cases)
+        EXPECT_EQ(IniFile::isSettingsText(text), settings) << text.toStdString();
+}
+
+TEST(IniFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode) {
+    TempHome home;
+    const ScopedUmask usualMask(022);
+    IniFile fresh(home.path() + QStringLiteral("/fresh.ini"));
+    fresh.writeString(QStringLiteral("Options"), QStringLiteral("DBPassword"), QStringLiteral("scrambled"));
+    fresh.save();
+    EXPECT_EQ(fileMode(fresh.fileName()), 0600);
+
+    IniFile shared(home.path() + QStringLiteral("/shared.ini"));
+    shared.save();
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.fileName()).constData(), 0640), 0);
+    shared.writeString(QStringLiteral("Options"), QStringLiteral("Language"), QStringLiteral("English"));
+    shared.save();
+    EXPECT_EQ(fileMode(shared.fileName()), 0640);
 }

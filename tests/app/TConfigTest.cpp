@@ -6,11 +6,14 @@
 #include "security/TSecure.h"
 
 #include "FakeClock.h"
+#include "FileMode.h"
 #include "ScriptedPrompt.h"
 #include "TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,9 +39,13 @@ void writeFile(const QString& path, const QString& text) {
     file.write(text.toUtf8());
 }
 
-QString readFile(const QString& path) {
+QByteArray readBytes(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString readFile(const QString& path) {
+    return QString::fromUtf8(readBytes(path));
 }
 
 class TConfigTest : public ::testing::Test {
@@ -91,14 +98,106 @@ TEST_F(TConfigTest, DefaultsWithoutAnyFile) {
     EXPECT_FALSE(config.LoginID.isEmpty());
 }
 
-TEST_F(TConfigTest, UnreadableSettingsFileShowsWriteErrorAndKeepsDefaults) {
-    QDir().mkpath(home.commonData() + QStringLiteral("Chv.ini")); // a folder where the file should be
+// Machine settings that are there but do not read never turn into the defaults: those would open a new local
+// database in place of the firm's server. The reason names the file, and the file is not written over.
+TEST_F(TConfigTest, MachineSettingsThatDoNotReadAreKeptAndNamed) {
+    const QString common = home.commonData() + QStringLiteral("Chv.ini");
+    const QString user = home.userData() + QStringLiteral("Chv.ini");
+    const auto writeBytes = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const struct {
+        const char* what;
+        QString path;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"a folder in its place (cannot be opened)", common, [](const QString& path) { QDir().mkpath(path); }},
+        {"a link that leads nowhere", common,
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(home.path() + QStringLiteral("/gone.ini"), path)); }},
+        {"binary content", common,
+         [&](const QString& path) {
+             const char bytes[] = "SQLite format 3\0\x10\0\x01\x01[Options]\n";
+             writeBytes(path, QByteArray(bytes, sizeof bytes - 1));
+         }},
+        {"no section at all", common,
+         [&](const QString& path) { writeBytes(path, "Protocol=postgresql\nIPAddr=db.firm\n"); }},
+        {"empty", common, [&](const QString& path) { writeBytes(path, QByteArray()); }},
+        {"the user file standing in for a missing one", user,
+         [&](const QString& path) {
+             const char bytes[] = "\x7f"
+                                  "ELF\x02\x01\x01\0\0\0";
+             writeBytes(path, QByteArray(bytes, sizeof bytes - 1));
+         }},
+    };
+    for (const auto& [what, path, make] : cases) {
+        SCOPED_TRACE(what);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        QFile::remove(common);
+        make(path);
+        const QByteArray before = readBytes(path);
+
+        TConfig config(prompt, clock);
+        config.Initialize();
+        EXPECT_TRUE(config.machineSettingsError().contains(QStringLiteral("\"") + path + QLatin1Char('"')))
+            << config.machineSettingsError().toStdString();
+        EXPECT_EQ(config.Protocol, QStringLiteral("sqlite")); // in memory only; the data module opens nothing
+
+        prompt.messages.clear();
+        config.SaveMachineSettings();
+        ASSERT_EQ(prompt.messages.size(), 1);
+        EXPECT_EQ(prompt.messages.first().caption, QStringLiteral("Machine settings write error"));
+        EXPECT_EQ(readBytes(path), before) << "the file that did not read is left as it was";
+        if (path == user) {
+            EXPECT_FALSE(QFileInfo::exists(common)) << "no machine settings written on their own accord";
+        }
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+    }
+}
+
+TEST_F(TConfigTest, OrdinarySettingsWithUnknownKeysAndStrayLinesRead) {
+    writeFile(home.commonData() + QStringLiteral("Chv.ini"),
+              QStringLiteral("; set up by the administrator\n[Options]\nProtocol=postgresql\nFutureKey=1\nstray\n"));
     TConfig config(prompt, clock);
     config.Initialize();
-    ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_EQ(prompt.messages.first().caption, QStringLiteral("Write error"));
-    EXPECT_EQ(prompt.messages.first().icon, MessageIcon::Warning);
-    EXPECT_EQ(config.Protocol, QStringLiteral("sqlite"));
+    EXPECT_TRUE(config.machineSettingsError().isEmpty()) << config.machineSettingsError().toStdString();
+    EXPECT_EQ(config.Protocol, QStringLiteral("postgresql"));
+}
+
+TEST_F(TConfigTest, UnreadableModeIsReportedLikeAnyUnreadableFile) {
+    if (runsAsRoot())
+        GTEST_SKIP() << "root reads a file of mode 000; the folder-in-its-place case covers the open failure";
+    const QString common = home.commonData() + QStringLiteral("Chv.ini");
+    writeFile(common, QStringLiteral("[Options]\nProtocol=postgresql\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(common).constData(), 0), 0);
+    TConfig config(prompt, clock);
+    config.Initialize();
+    EXPECT_TRUE(config.machineSettingsError().contains(common));
+    ::chmod(QFile::encodeName(common).constData(), 0600);
+}
+
+// Confirming the settings in the options dialog keeps the unreadable file beside the new one.
+TEST_F(TConfigTest, AcceptedMachineSettingsKeepTheUnreadableFileAside) {
+    const QString common = home.commonData() + QStringLiteral("Chv.ini");
+    writeFile(common, QStringLiteral("IPAddr=db.firm\n"));
+    TConfig config(prompt, clock);
+    config.Initialize();
+    ASSERT_FALSE(config.machineSettingsError().isEmpty());
+    config.Protocol = QStringLiteral("postgresql");
+    ASSERT_TRUE(config.acceptMachineSettings());
+    config.SaveMachineSettings();
+    EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(config.machineSettingsError().isEmpty());
+    EXPECT_EQ(readFile(common + QStringLiteral(".unreadable")), QStringLiteral("IPAddr=db.firm\n"));
+
+    TConfig again(prompt, clock);
+    again.Initialize();
+    EXPECT_TRUE(again.machineSettingsError().isEmpty());
+    EXPECT_EQ(again.Protocol, QStringLiteral("postgresql"));
 }
 
 TEST_F(TConfigTest, DayOfWeekBoundaries) {

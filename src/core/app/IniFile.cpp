@@ -2,12 +2,13 @@
 
 #include "ChvError.h"
 #include "DateTimeText.h"
+#include "OwnerOnlyFiles.h"
 #include "WorkstationLocale.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,33 +18,64 @@ const QDateTime& dayZero() {
     return zero;
 }
 
+QString readFileText(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ChvError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ChvError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder(bytes);
+}
+
 } // namespace
 
 void IniFile::load() {
     m_sections.clear();
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFile::exists(m_fileName))
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw ChvError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ChvError(QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));
-    auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    setText(decoder(bytes));
+    setText(readFileText(m_fileName));
+}
+
+void IniFile::loadSettingsFile() {
+    m_sections.clear();
+    const QString text = readFileText(m_fileName);
+    if (!isSettingsText(text))
+        throw ChvError(QStringLiteral("The file \"%1\" holds no settings: it is empty, binary or without any "
+                                      "[Section] line.")
+                           .arg(m_fileName));
+    setText(text);
+}
+
+bool IniFile::isSettingsText(const QString& text) {
+    const auto isBinary = [](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+               c != QLatin1Char('\f');
+    };
+    if (std::any_of(text.cbegin(), text.cend(), isBinary))
+        return false;
+    const auto isSectionLine = [](QStringView line) {
+        const QStringView trimmed = line.trimmed();
+        return trimmed.size() > 2 && trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')) &&
+               !trimmed.mid(1, trimmed.size() - 2).trimmed().isEmpty();
+    };
+    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    return std::any_of(lines.cbegin(), lines.cend(), isSectionLine);
 }
 
 void IniFile::save() const {
     QSaveFile file(m_fileName);
-    const bool existed = QFileInfo::exists(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw ChvError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+    {
+        // A new file is owner-only (it may hold the scrambled database password); an existing one keeps its mode.
+        const OwnerOnlyFiles ownerOnly;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw ChvError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+    }
     file.write(text().toUtf8());
     if (!file.commit())
         throw ChvError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
-    if (!existed)
-        QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void IniFile::setText(const QString& text) {

@@ -20,10 +20,17 @@ public:
     // Reads the file; a missing file gives an empty text. Throws ChvError when the file exists but cannot be
     // read.
     void load();
+    // Reads a file that must hold settings. Throws ChvError, naming the file, when it is missing or cannot be
+    // read, or when its text does not read as settings (isSettingsText).
+    void loadSettingsFile();
     // Writes the file (created readable by its owner only). Throws ChvError on failure.
     void save() const;
 
     void setText(const QString& text);
+    // Whether a text reads as settings: no binary content (control characters other than tab, form feed and
+    // line breaks) and at least one "[Section]" line. Unknown keys, comments and stray lines are no reason to
+    // doubt a text; an empty one holds no settings.
+    static bool isSettingsText(const QString& text);
     QString text() const;
 
     bool hasSection(const QString& section) const;

@@ -1,6 +1,7 @@
 #include "TAppLog.h"
 
 #include "Messages.h"
+#include "OwnerOnlyFiles.h"
 #include "WorkstationLocale.h"
 
 #include <QFile>
@@ -44,8 +45,13 @@ void TAppLog::SaveAppduration(const QDateTime& end, const QString& loginID, User
     if (!QFileInfo(m_dataPath).isDir())
         return;
     QFile file(fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text) ||
-        file.write((FormatLine(m_start, end, loginID) + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush()) {
+    bool opened = false;
+    {
+        // Who worked when is no business of the workstation's other users: a new log is owner-only.
+        const OwnerOnlyFiles ownerOnly;
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+    if (!opened || file.write((FormatLine(m_start, end, loginID) + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush()) {
         ShowMessageBox(prompt, file.errorString(), MessageIcon::Warning);
     }
 }

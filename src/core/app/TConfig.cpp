@@ -17,7 +17,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +38,14 @@ constexpr quint8 kDBPasswordShift = 0x5A;
 constexpr quint16 kMailSeed = 0xA7;
 constexpr quint16 kMailMultiplier = 0x3C6D;
 constexpr quint16 kMailAddend = 0x2F49;
+
+// Whether something is at the path, also a link that leads nowhere or an entry that cannot be looked at.
+bool isPresent(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
 
 QString desktopUserName() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
@@ -142,12 +154,30 @@ void TConfig::Initialize() {
 }
 
 void TConfig::LoadMachineSettings() {
-    const QString file = QFileInfo::exists(CommonDefaultIniFile) ? CommonDefaultIniFile : DefaultIniFile;
-    IniFile ini(file);
-    try {
-        ini.load();
-    } catch (const ChvError& error) {
-        reportError(QStringLiteral("Write error"), error.message());
+    // The machine settings name the shared database. A file that is there but does not read must not turn into
+    // the defaults, which would start a new local database and leave the firm's server without this
+    // workstation's punches: the reason is kept, and the data module connects nowhere until the settings are
+    // confirmed in the options dialog (acceptMachineSettings).
+    m_machineSettingsError.clear();
+    const bool commonPresent = isPresent(CommonDefaultIniFile);
+    m_machineSettingsFile = commonPresent ? CommonDefaultIniFile : DefaultIniFile;
+    IniFile ini(m_machineSettingsFile);
+    if (commonPresent || isPresent(DefaultIniFile)) {
+        try {
+            ini.loadSettingsFile();
+        } catch (const ChvError& error) {
+            const QString onOk = commonPresent
+                                     ? Translate(QStringLiteral("OK keeps the unreadable file as")) +
+                                           QStringLiteral(" \"") + keptUnreadableFile() + QStringLiteral("\".")
+                                     : Translate(QStringLiteral("OK writes them to")) + QStringLiteral(" \"") +
+                                           CommonDefaultIniFile + QStringLiteral("\".");
+            m_machineSettingsError =
+                Translate(QStringLiteral("The machine settings could not be read:")) + QLatin1Char(' ') +
+                error.message() + QLatin1Char('\n') +
+                Translate(QStringLiteral("No database is opened with default settings. Correct the file and start "
+                                         "again, or confirm the connection settings on the Network page.")) +
+                QLatin1Char(' ') + onOk;
+        }
     }
     ServerPort = ini.readString(kOptions, QStringLiteral("Port"), QStringLiteral("0"));
     if (ServerPort.isEmpty())
@@ -203,7 +233,31 @@ void TConfig::LoadMachineSettings() {
         wrdDOW = 1;
 }
 
+QString TConfig::keptUnreadableFile() const {
+    return m_machineSettingsFile + QStringLiteral(".unreadable");
+}
+
+bool TConfig::acceptMachineSettings() {
+    if (m_machineSettingsError.isEmpty())
+        return true;
+    // Only the all-users file is replaced by the save; the old text is kept beside it for whoever repairs it.
+    if (m_machineSettingsFile == CommonDefaultIniFile && isPresent(CommonDefaultIniFile) &&
+        ::rename(QFile::encodeName(CommonDefaultIniFile).constData(),
+                 QFile::encodeName(keptUnreadableFile()).constData()) != 0) {
+        reportError(QStringLiteral("Machine settings write error"), Translate(QStringLiteral("Could not access ")) +
+                                                                        CommonDefaultIniFile + QStringLiteral(": ") +
+                                                                        QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    m_machineSettingsError.clear();
+    return true;
+}
+
 void TConfig::SaveMachineSettings() {
+    if (!m_machineSettingsError.isEmpty()) {
+        reportError(QStringLiteral("Machine settings write error"), m_machineSettingsError);
+        return;
+    }
     IniFile ini(CommonDefaultIniFile);
     try {
         ini.load();

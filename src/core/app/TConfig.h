@@ -34,12 +34,22 @@ public:
     TConfig(const TConfig&) = delete;
     TConfig& operator=(const TConfig&) = delete;
 
-    // Reads the machine settings, then the user settings, then sets the derived values. A file that cannot be
-    // read is reported as "Write error"; the defaults stand for what was not read.
+    // Reads the machine settings, then the user settings, then sets the derived values. A user settings file
+    // that cannot be read is reported as "Write error" and the defaults stand for what was not read; the machine
+    // settings file: see LoadMachineSettings.
     void Initialize();
+    // A machine settings file that is there but cannot be read or holds no settings is not replaced by the
+    // defaults: machineSettingsError() then says why, the data module does not connect, and SaveMachineSettings
+    // refuses to write over the file until acceptMachineSettings.
     void LoadMachineSettings();
     void LoadUserSettings();
     void SaveMachineSettings();
+    // Why the machine settings file could not be used (with its path and what to do); empty when it was read,
+    // or there was none.
+    const QString& machineSettingsError() const { return m_machineSettingsError; }
+    // The user confirmed the machine settings in the options dialog: a file that could not be read is kept as
+    // "Chv.ini.unreadable" and the next save writes a new one. False (reported) when it cannot be moved aside.
+    bool acceptMachineSettings();
     void SaveUserSettings();
 
     // The shared settings: read from and written to the database through the store; nothing happens while it
@@ -211,6 +221,7 @@ public:
 
 private:
     void moveOldUserFiles() const;
+    QString keptUnreadableFile() const;
     void readSharedValues();
     void writeSharedValues();
     void resolveReportsPath(const QString& stored);
@@ -224,4 +235,6 @@ private:
     std::unique_ptr<TMail> m_mail;
     IniFile m_shared;
     bool m_sharedLoaded = false;
+    QString m_machineSettingsFile;
+    QString m_machineSettingsError;
 };

@@ -113,6 +113,8 @@ bool TfrmOptions::OK() {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         return false;
     }
+    if (!m_config.acceptMachineSettings())
+        return false;
     m_config.SaveMachineSettings();
     if (m_databaseReachable && m_dm.isConnected())
         m_config.SaveSettings(m_dm);

@@ -2,6 +2,7 @@
 
 #include "app/FileHelpers.h"
 #include "app/Messages.h"
+#include "app/OwnerOnlyFiles.h"
 #include "app/UserPrompt.h"
 
 #include <QDir>
@@ -35,7 +36,13 @@ bool createWith(const QString& fileName, const QString& entry) {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder(withCrLf(entry) + QStringLiteral("\r\n"));
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    bool opened = false;
+    {
+        // The log records addresses and server answers: a new one is owner-only, as the other data files.
+        const OwnerOnlyFiles ownerOnly;
+        opened = file.open(QIODevice::WriteOnly);
+    }
+    if (!opened || file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }

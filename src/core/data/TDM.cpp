@@ -4,12 +4,12 @@
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
+#include "app/OwnerOnlyFiles.h"
 #include "app/TConfig.h"
 #include "data/DbLog.h"
 #include "data/DbTransaction.h"
 #include "data/SqlScript.h"
 #include "data/dialect/SqlDialect.h"
-#include "data/dialect/SqliteDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +20,10 @@
 #include <QTextStream>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDb, "chv.db", QtInfoMsg)
@@ -34,14 +37,71 @@ QString connectFailurePrefix() {
            QLatin1Char('\n');
 }
 
-ChvError databaseError(const QSqlError& error, const QString& statement) {
-    QString message = error.text().trimmed();
-    if (message.isEmpty())
-        message = Translate(QStringLiteral("The database reported an error."));
-    return ChvError(message, statement);
+QString quoted(const QString& path) {
+    return QStringLiteral(" \"") + path + QLatin1Char('"');
+}
+
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// SQLite gives its "-wal" and "-shm" files the database file's mode when it makes them. Made while the database
+// file was read-only, they stay so after its mode is restored, and SQLite then opens the whole database
+// read-only: such a side file gets the database file's mode again.
+void restoreSideFileModes(const QString& databaseFile) {
+    struct stat database {};
+    if (::stat(QFile::encodeName(databaseFile).constData(), &database) != 0 || !(database.st_mode & S_IWUSR))
+        return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray side = QFile::encodeName(databaseFile) + suffix;
+        struct stat info {};
+        if (::stat(side.constData(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR) &&
+            ::chmod(side.constData(), database.st_mode & 0777) != 0)
+            qCWarning(lcDb) << "cannot restore the mode of" << side << ':' << systemReason();
+    }
 }
 
 } // namespace
+
+ChvError TDM::databaseError(const QSqlError& error, const QString& statement) const {
+    QString message = error.text().trimmed();
+    if (message.isEmpty())
+        message = Translate(QStringLiteral("The database reported an error."));
+    if (m_dialect && m_dialect->engine() == DbEngine::SQLite) {
+        if (const QString problem = sqliteFileProblem(error); !problem.isEmpty())
+            message = problem + QLatin1Char('\n') + message;
+    }
+    return ChvError(message, statement);
+}
+
+// SQLite's answers about the file itself name the file and say that nothing was saved, so that a punch that
+// failed can never be taken for one that worked.
+QString TDM::sqliteFileProblem(const QSqlError& error) const {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF; // the primary code of an extended one
+    if (!ok)
+        return {};
+    const QString file = quoted(m_db.databaseName());
+    switch (code) {
+    case 8: // SQLITE_READONLY
+        return Translate(QStringLiteral("The database file is read-only:")) + file + QStringLiteral(". ") +
+               Translate(QStringLiteral("Nothing can be saved in it. The administrator must give this user write "
+                                        "access to the file, to its -wal and -shm files and to its folder."));
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Translate(QStringLiteral("The database file is locked by another program:")) + file +
+               QStringLiteral(". ") +
+               Translate(QStringLiteral("Nothing was saved. Try again when the other program has finished."));
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Translate(QStringLiteral("The file cannot be read as a database:")) + file + QStringLiteral(". ") +
+               Translate(QStringLiteral("It is damaged or no database file. Nothing was written to it."));
+    case 14: // SQLITE_CANTOPEN
+        return Translate(QStringLiteral("The database file cannot be opened:")) + file + QLatin1Char('.');
+    default:
+        return {};
+    }
+}
 
 TDM::TDM(TConfig& config, UserPrompt& prompt, Clock& clock)
     : m_config(config)
@@ -182,6 +242,11 @@ bool TDM::Connect() {
         return true;
     ErrorMsg.clear();
     TablesExist = false;
+    if (!m_config.machineSettingsError().isEmpty()) {
+        // Not the defaults in place of settings that did not read: they would open another database.
+        ErrorMsg = m_config.machineSettingsError();
+        return false;
+    }
     if (!DbProtocol::engineOf(m_config.Protocol)) {
         ErrorMsg = connectFailurePrefix() + m_config.Protocol + QLatin1Char(' ') +
                    Translate(QStringLiteral("is not a valid Protocol."));
@@ -211,30 +276,93 @@ bool TDM::Connect() {
 }
 
 void TDM::openConnection() {
-    if (m_dialect->engine() == DbEngine::SQLite) {
-        // The data folder may not exist yet on a fresh installation.
-        const QString file = SqliteDialect::databaseFile(connectionSettings());
-        QDir().mkpath(QFileInfo(file).absolutePath());
+    const bool sqlite = m_dialect->engine() == DbEngine::SQLite;
+    if (sqlite)
+        prepareSqliteFile();
+    try {
+        if (!m_db.open())
+            throw databaseError(m_db.lastError(), QString());
+        runSessionStatements();
+        if (sqlite && m_newSqliteFile)
+            createSqliteSchema();
+        else if (sqlite)
+            probeSqliteWrite();
+    } catch (const ChvError&) {
+        if (m_newSqliteFile)
+            discardNewSqliteFile();
+        throw;
     }
-    if (!m_db.open())
-        throw databaseError(m_db.lastError(), QString());
-    runSessionStatements();
-    if (m_dialect->engine() == DbEngine::SQLite)
-        createSqliteSchemaIfEmpty();
+}
+
+// Only a database file that is not there is made, with its tables. One that is there is opened as it is and
+// never replaced: an empty or unreadable file means that the firm's records are gone or out of reach, and the
+// user is told so with its path.
+void TDM::prepareSqliteFile() {
+    m_newSqliteFile = false;
+    const QString path = m_db.databaseName();
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            throw ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
+                           QStringLiteral(". ") + systemReason());
+        // A fresh installation: the data folder may not exist yet either.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QString reason;
+        if (!OwnerOnlyFiles::createEmpty(path, &reason))
+            throw ChvError(Translate(QStringLiteral("The database file cannot be created:")) + quoted(path) +
+                           QStringLiteral(". ") + reason);
+        m_newSqliteFile = true;
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
+                       QStringLiteral(". ") + file.errorString());
+    if (file.size() == 0)
+        throw ChvError(Translate(QStringLiteral("The database file is empty (0 bytes):")) + quoted(path) +
+                       QStringLiteral(". ") +
+                       Translate(QStringLiteral("Its tables and records are gone; nothing was written to it. "
+                                                "Restore it from a backup, or remove it to start a new, empty "
+                                                "database.")));
+    file.close();
+    restoreSideFileModes(path);
+}
+
+void TDM::createSqliteSchema() {
+    qCDebug(lcDb) << "creating the tables of a new SQLite database";
+    runScript(schemaScriptText());
+    m_createdSchema = true;
+}
+
+// A database that opens but cannot be written (a read-only file or folder) or that another program holds is
+// reported at the start, not at the first punch. On a read-only file SQLite turns the immediate transaction into
+// a reading one; the write of an unchanged header value, rolled back, is what meets the refusal.
+void TDM::probeSqliteWrite() {
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const int version = scalar(QStringLiteral("PRAGMA user_version")).toInt();
+        exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } catch (const ChvError&) {
+        tryExec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+// The file made for a new database goes again when its tables could not be made: the next start would
+// otherwise find an empty database file.
+void TDM::discardNewSqliteFile() {
+    const QString path = m_db.databaseName();
+    m_db.close();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    m_newSqliteFile = false;
+    m_createdSchema = false;
 }
 
 void TDM::runSessionStatements() const {
     for (const QString& statement : m_dialect->sessionStatements())
         exec(statement);
-}
-
-// A database file without any table is a fresh installation: it gets the whole schema in one transaction.
-void TDM::createSqliteSchemaIfEmpty() {
-    if (scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() > 0)
-        return;
-    qCDebug(lcDb) << "creating the tables of a new SQLite database";
-    runScript(schemaScriptText());
-    m_createdSchema = true;
 }
 
 QString TDM::schemaScriptText() const {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ChvError;
 class Clock;
 class SqlDialect;
 class TConfig;
@@ -45,7 +46,9 @@ public:
     // With false, takes the connection parameters from the settings again and returns mrOk; with true, opens
     // the options dialog on its Network page and returns its result (mrOk or mrCancel).
     int SetupConnection(bool showDialog);
-    // Opens the connection; a fresh SQLite database gets its tables first. False with ErrorMsg on failure.
+    // Opens the connection. A SQLite database file that is not there is made (owner-only) with its tables; one
+    // that is there but empty, unreadable, read-only or locked is reported and left as it is. Nothing is
+    // opened while the machine settings could not be read. False with ErrorMsg on failure.
     bool Connect();
     // The schema test; false (with the connection closed and ErrorMsg set) when table TimeHist is missing.
     bool CheckTables();
@@ -135,7 +138,14 @@ private:
     // Opens the connection again with the stored settings; false when the server cannot be reached.
     bool reconnect() const;
     DbUnreachableError unreachable() const;
-    void createSqliteSchemaIfEmpty();
+    void prepareSqliteFile();
+    void createSqliteSchema();
+    void probeSqliteWrite();
+    void discardNewSqliteFile();
+    // The error of a statement, with what the engine's answer means for the user where it concerns the database
+    // file (read-only, locked, damaged).
+    ChvError databaseError(const QSqlError& error, const QString& statement) const;
+    QString sqliteFileProblem(const QSqlError& error) const;
     // The desktop user's row of table Users: inserted when missing (an insert that clashes with another
     // workstation's becomes the update), otherwise updated. Both statements take the time and the user.
     void writeUserRow(const QString& insertSql, const QString& updateSql);
@@ -153,4 +163,5 @@ private:
     bool m_createdSchema = false; // this connection made a new SQLite database's tables
     mutable int m_transactionDepth = 0;
     mutable bool m_reconnecting = false;
+    bool m_newSqliteFile = false; // this connection made the SQLite database file
 };

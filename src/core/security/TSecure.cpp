@@ -4,6 +4,7 @@
 #include "app/FileHelpers.h"
 #include "app/IniFile.h"
 #include "app/Messages.h"
+#include "app/OwnerOnlyFiles.h"
 #include "app/SharedSettingsStore.h"
 
 #include <QFile>
@@ -28,7 +29,12 @@ void TSecure::ReadSecurityFlag(const IniFile& sharedSettings) {
 bool TSecure::writeRecord(const QString& path, UserPrompt& prompt) const {
     // Written whole or not at all: a half-written record would read as an unknown version next time.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    bool opened = false;
+    {
+        const OwnerOnlyFiles ownerOnly; // a new file is readable by its owner only
+        opened = file.open(QIODevice::WriteOnly);
+    }
+    if (!opened) {
         showError(prompt, Translate(QStringLiteral("An Error Occurred: could not access ")) + path);
         return false;
     }
