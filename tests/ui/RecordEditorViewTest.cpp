@@ -217,6 +217,7 @@ void RecordEditorViewTest::estimateNewSaveEditDeleteAndClose() {
     QCOMPARE(view.windowTitle(), QStringLiteral("Manage Estimates"));
     QCOMPARE(child<QComboBox>(&view, "cboProject")->currentText(), QStringLiteral("WEB"));
     click(&view, "btnNew");
+    QCOMPARE(child<QComboBox>(&view, "cboProject")->currentText(), QStringLiteral("WEB"));
     QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral("Phase 1"));
     QTest::keyClicks(child<QLineEdit>(&view, "edtEstHrs"), QStringLiteral("40"));
     QTest::keyClick(child<QLineEdit>(&view, "edtEstHrs"), Qt::Key_Return);
@@ -227,6 +228,7 @@ void RecordEditorViewTest::estimateNewSaveEditDeleteAndClose() {
     QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
     QCOMPARE(child<QTableWidget>(&view, "grdEstimates")->rowCount(), 1);
     QCOMPARE(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toInt(), 40);
+    QCOMPARE(cell(QStringLiteral("SELECT ProjectID FROM Estimate")).toString(), QStringLiteral("WEB"));
     QVERIFY(child<QLineEdit>(&view, "edtDescription")->isReadOnly());
 
     click(&view, "btnEdit");
