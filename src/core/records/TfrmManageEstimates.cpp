@@ -178,6 +178,13 @@ bool TfrmManageEstimates::Save() {
                       QStringLiteral("dtActStart"));
     if (!edtEMail.text.isEmpty() && !IsValidEmailAddress(edtEMail.text))
         return refuse(QStringLiteral("This is not a valid email address."), QStringLiteral("edtEMail"));
+    if (!textsFit(
+            Table,
+            {{QStringLiteral("Description:"), QStringLiteral("Description"), edtDescription.text,
+              QStringLiteral("edtDescription")},
+             {QStringLiteral("Login ID:"), QStringLiteral("LoginID"), cboLoginID.text, QStringLiteral("cboLoginID")},
+             {QStringLiteral("E-mail:"), QStringLiteral("EMail"), edtEMail.text, QStringLiteral("edtEMail")}}))
+        return false;
     edtEstHrs.text = QString::number(FirstInteger(edtEstHrs.text));
     edtActHrs.text = QString::number(FirstInteger(edtActHrs.text));
     edtEstCost.text = QString::number(ExtractNumber(edtEstCost.text), 'f', 2);
