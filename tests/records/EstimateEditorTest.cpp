@@ -103,6 +103,57 @@ TEST_P(EstimateEditorTest, EditKeepsAnAccountTheListsDoNotOfferAndDeleteAsks) {
     EXPECT_TRUE(editor->edtEstID.text.isEmpty());
 }
 
+TEST_P(EstimateEditorTest, NewEstimateIsForTheMainWindowsAccount) {
+    m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES ('ACME', 'Acme')"));
+    m_dm->exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('CODE', 'Code', 'WEB')"));
+    addProject(QStringLiteral("APP"), QStringLiteral("App"));
+    // The grid shows another account's estimate: New still starts from the main window's account.
+    m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, ProjectID, EstHrs) VALUES ('alice', 'APP', 5)"));
+    TfrmManageEstimates editor(
+        *m_dm, m_prompt,
+        TfrmManageEstimates::Account{QStringLiteral("ACME"), QStringLiteral("WEB"), QStringLiteral("CODE")});
+    editor.FormShow();
+    EXPECT_EQ(SelectedID(editor.cboProject, true), QStringLiteral("APP"));
+    editor.New();
+    EXPECT_TRUE(editor.edtEstID.text.isEmpty());
+    EXPECT_EQ(SelectedID(editor.cboClient, true), QStringLiteral("ACME"));
+    EXPECT_EQ(SelectedID(editor.cboProject, true), QStringLiteral("WEB"));
+    EXPECT_EQ(SelectedID(editor.cboTask, true), QStringLiteral("CODE"));
+    ASSERT_TRUE(editor.Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM Estimate WHERE ClientID = 'ACME' AND ProjectID = 'WEB' AND "
+                                  "TaskID = 'CODE'"))
+                  .toInt(),
+              1);
+}
+
+TEST_P(EstimateEditorTest, TypedIdMustNameAStoredEstimate) {
+    m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, ProjectID, EstHrs) VALUES ('alice', 'WEB', 5)"));
+    const QString stored = cell(QStringLiteral("SELECT EstID FROM Estimate")).toString();
+    auto editor = open();
+    // The database numbers estimates: an unknown or malformed ID is refused, not dropped by an insert.
+    for (const QString& typed : {QString::number(stored.toInt() + 41), QStringLiteral("x7")}) {
+        editor->New();
+        editor->edtEstID.text = typed;
+        editor->edtEstHrs.text = QStringLiteral("9");
+        EXPECT_FALSE(editor->Save()) << typed.toStdString();
+        EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Estimate record with ID: %1 could not be found. The database "
+                                                      "numbers new estimates: leave the estimate ID empty for a new "
+                                                      "one.")
+                                           .arg(typed));
+        EXPECT_EQ(editor->FocusedField, QStringLiteral("edtEstID"));
+        EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM Estimate")).toInt(), 1);
+    }
+    // The ID of a stored estimate replaces that estimate after the question.
+    editor->edtEstID.text = stored;
+    m_prompt.answers.enqueue(PromptButton::No);
+    EXPECT_FALSE(editor->Save());
+    EXPECT_EQ(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toInt(), 5);
+    m_prompt.answers.enqueue(PromptButton::Yes);
+    ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM Estimate")).toInt(), 1);
+    EXPECT_EQ(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toInt(), 9);
+}
+
 TEST_P(EstimateEditorTest, RestrictedLoginSeesOwnEstimatesAndCannotPickAnother) {
     m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, ProjectID) VALUES ('alice', 'WEB')"));
     m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, ProjectID) VALUES ('bob', 'WEB')"));

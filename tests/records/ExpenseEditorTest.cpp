@@ -34,7 +34,7 @@ TEST_P(ExpenseEditorTest, NewExpenseTakesTheAccountAndDay) {
 
     editor->edtDescription.text = QStringLiteral("Train ticket");
     editor->edtAmount.text = QStringLiteral("$12.5");
-    editor->edtCurrency.text = QStringLiteral("2 EUR");
+    editor->cboCurrency.text = QStringLiteral("2 EUR");
     ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
     ASSERT_EQ(editor->Rows.size(), 1);
     const QVariantList row = editor->Rows.first();
@@ -48,6 +48,48 @@ TEST_P(ExpenseEditorTest, NewExpenseTakesTheAccountAndDay) {
     // After an insert the form shows the stored row.
     EXPECT_EQ(editor->edtExpenseID.text, row.at(0).toString());
     EXPECT_FALSE(editor->btnSave.enabled);
+}
+
+TEST_P(ExpenseEditorTest, CurrencyIsChosenFromCurrenciesOrRefused) {
+    m_dm->exec(QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (1, 'USD', '$')"));
+    m_dm->exec(QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (7, 'GBP', ?)"),
+               {QString::fromUtf8("\xC2\xA3")});
+    auto editor = open();
+    EXPECT_EQ(editor->cboCurrencyItems,
+              QStringList({QStringLiteral("1 USD $"), QStringLiteral("7 GBP ") + QString::fromUtf8("\xC2\xA3")}));
+    const struct {
+        QString typed;
+        int stored; // -1: refused
+    } cases[] = {
+        {QStringLiteral("7 GBP ") + QString::fromUtf8("\xC2\xA3"), 7}, // a list entry
+        {QStringLiteral("GBP"), 7},
+        {QStringLiteral(" usd "), 1},
+        {QString::fromUtf8("\xC2\xA3"), 7},
+        {QStringLiteral("12"), 12}, // a number is kept as typed
+        {QString(), 0},
+        {QStringLiteral("EUR"), -1},
+        {QStringLiteral("-1"), -1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed.toStdString());
+        editor->New();
+        editor->edtDescription.text = QStringLiteral("Hotel");
+        editor->cboCurrency.text = each.typed;
+        const int before = count();
+        if (each.stored < 0) {
+            EXPECT_FALSE(editor->Save());
+            EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Unknown currency: %1. Choose a currency from the list or "
+                                                          "type its number.")
+                                               .arg(each.typed));
+            EXPECT_EQ(editor->FocusedField, QStringLiteral("cboCurrency"));
+            EXPECT_EQ(count(), before);
+        } else {
+            ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
+            EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT Currency FROM Expenses ORDER BY ExpenseID DESC")).toInt(),
+                      each.stored);
+            EXPECT_EQ(editor->cboCurrency.text, QString::number(each.stored));
+        }
+    }
 }
 
 TEST_P(ExpenseEditorTest, NewRecordAfterSaveKeepsAccountAndDate) {

@@ -13,8 +13,10 @@
 #include "records/TfrmManageTimeHistory.h"
 #include "records/TfrmManageTimeHistoryView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@ private slots:
     void cleanup();
     void clientNewSaveEditAndClose();
     void clientDeleteShowsTheNextEntry();
+    void textFieldsStopAtTheColumnWidth();
     void projectInUseStaysAfterDelete();
     void quickAddStaysOpenUntilTheRecordIsAdded();
     void expenseNewSaveDeleteAndClose();
@@ -36,7 +39,7 @@ private slots:
     void timeHistoryNewSaveDeleteAndClose();
 
 private:
-    QVariant cell(const QString& sql) { return m_fixture->dm->scalar(sql); }
+    QVariant cell(const QString& sql, const QVariantList& values = {}) { return m_fixture->dm->scalar(sql, values); }
     void answer(std::initializer_list<PromptButton> buttons) {
         m_fixture->prompt.answers.clear();
         for (PromptButton button : buttons)
@@ -111,6 +114,51 @@ void RecordEditorViewTest::clientNewSaveEditAndClose() {
              QStringLiteral("Acme Group"));
 }
 
+void RecordEditorViewTest::textFieldsStopAtTheColumnWidth() {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString fortyNine(49, QLatin1Char('a'));
+    m_fixture->dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES ('OLD', ?)"),
+                        {QString(60, QLatin1Char('n'))});
+    TfrmManageClient model(*m_fixture->dm, m_fixture->prompt);
+    TfrmManageClientView view(model, QStringLiteral("frmManageClient"));
+    view.show();
+    click(&view, "btnNew");
+    auto* id = child<QLineEdit>(&view, "edtID");
+    id->insert(QString(14, QLatin1Char('K')) + emoji + QStringLiteral("KK"));
+    QCOMPARE(id->text(), QString(14, QLatin1Char('K')) + emoji); // 15 characters, 16 UTF-16 units
+    QTest::keyClick(id, Qt::Key_Return);
+    auto* name = child<QLineEdit>(&view, "edtName");
+    // A paste past the width keeps what fits and never half an emoji.
+    name->insert(fortyNine + QLatin1Char('b') + emoji);
+    QCOMPARE(name->text(), fortyNine + QLatin1Char('b'));
+    name->backspace();
+    name->insert(emoji + emoji);
+    QCOMPARE(name->text(), fortyNine + emoji);
+    // Typing into the full field changes nothing, also in front of the text.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(name, &typed);
+    name->setCursorPosition(0);
+    QTest::keyClicks(name, QStringLiteral("zz"));
+    QCOMPARE(name->text(), fortyNine + emoji);
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(
+        cell(QStringLiteral("SELECT Name FROM Clients WHERE ClientID = ?"), {QString(14, QLatin1Char('K')) + emoji})
+            .toString(),
+        fortyNine + emoji);
+
+    // A longer name stored earlier is shown whole; saving it unchanged is refused with the reason.
+    auto* list = child<QComboBox>(&view, "cboClient");
+    const int old = list->findText(QStringLiteral("OLD"));
+    list->setCurrentIndex(old);
+    emit list->activated(old);
+    QCOMPARE(name->text(), QString(60, QLatin1Char('n')));
+    click(&view, "btnEdit");
+    click(&view, "btnSave");
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Name may hold at most 50 characters; the text has 60."));
+    QCOMPARE(name->text(), QString(60, QLatin1Char('n')));
+}
+
 void RecordEditorViewTest::clientDeleteShowsTheNextEntry() {
     for (const char* client : {"A", "B", "C"})
         m_fixture->dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES (?, ?)"),
@@ -171,6 +219,10 @@ void RecordEditorViewTest::quickAddStaysOpenUntilTheRecordIsAdded() {
 }
 
 void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
+    m_fixture->dm->exec(
+        QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (1, 'USD', '$')"));
+    m_fixture->dm->exec(
+        QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (2, 'EUR', 'E')"));
     TfrmExpenses model(*m_fixture->dm, m_fixture->prompt,
                        TfrmExpenses::Account{QStringLiteral("WEB"), QString(), QString(), QDate(2026, 3, 2)});
     TfrmExpensesView view(model);
@@ -185,9 +237,21 @@ void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
     QTest::keyClicks(child<QLineEdit>(&view, "edtAmount"), QStringLiteral("7.5"));
     QTest::keyClick(child<QLineEdit>(&view, "edtAmount"), Qt::Key_Return);
     QCOMPARE(child<QLineEdit>(&view, "edtAmount")->text(), QStringLiteral("7.50"));
+    auto* currency = child<QComboBox>(&view, "cboCurrency");
+    QCOMPARE(currency->count(), 2);
+    currency->setEditText(QStringLiteral("GBP"));
+    click(&view, "btnSave");
+    QCOMPARE(m_fixture->prompt.lastText(),
+             QStringLiteral("Unknown currency: GBP. Choose a currency from the list or type its number."));
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM Expenses")).toInt(), 0);
+    m_fixture->prompt.messages.clear();
+    currency->setCurrentIndex(1);
+    QCOMPARE(currency->currentText(), QStringLiteral("2 EUR E"));
     snapshot(&view, QStringLiteral("expenses"));
     click(&view, "btnSave");
     QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(cell(QStringLiteral("SELECT Currency FROM Expenses")).toInt(), 2);
+    QCOMPARE(currency->currentText(), QStringLiteral("2"));
     QCOMPARE(child<QTableWidget>(&view, "grdExpenses")->rowCount(), 1);
     QCOMPARE(child<QTableWidget>(&view, "grdExpenses")->item(0, 1)->text(), QStringLiteral("Parking"));
     QVERIFY(child<QLineEdit>(&view, "edtExpenseID")->text() != QStringLiteral("New"));
@@ -217,6 +281,7 @@ void RecordEditorViewTest::estimateNewSaveEditDeleteAndClose() {
     QCOMPARE(view.windowTitle(), QStringLiteral("Manage Estimates"));
     QCOMPARE(child<QComboBox>(&view, "cboProject")->currentText(), QStringLiteral("WEB"));
     click(&view, "btnNew");
+    QCOMPARE(child<QComboBox>(&view, "cboProject")->currentText(), QStringLiteral("WEB"));
     QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral("Phase 1"));
     QTest::keyClicks(child<QLineEdit>(&view, "edtEstHrs"), QStringLiteral("40"));
     QTest::keyClick(child<QLineEdit>(&view, "edtEstHrs"), Qt::Key_Return);
@@ -227,6 +292,7 @@ void RecordEditorViewTest::estimateNewSaveEditDeleteAndClose() {
     QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
     QCOMPARE(child<QTableWidget>(&view, "grdEstimates")->rowCount(), 1);
     QCOMPARE(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toInt(), 40);
+    QCOMPARE(cell(QStringLiteral("SELECT ProjectID FROM Estimate")).toString(), QStringLiteral("WEB"));
     QVERIFY(child<QLineEdit>(&view, "edtDescription")->isReadOnly());
 
     click(&view, "btnEdit");

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kCommentLength = 200;
 const QString kPauseCaption = QStringLiteral("&Pause");
 const QString kResumeCaption = QStringLiteral("Resume");
 const QString kEditCaption = QStringLiteral("&Edit last time charge");
@@ -255,7 +254,7 @@ void PunchCommands::saveEdit() {
         sql += QStringLiteral(", NumItems = ?");
         values << amount;
     }
-    const QString comment = m_main.cboComments.text.left(kCommentLength);
+    const QString comment = m_main.cboComments.text;
     if (!comment.isEmpty()) {
         sql += QStringLiteral(", Comments = ?");
         values << comment;

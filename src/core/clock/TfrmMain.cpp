@@ -35,7 +35,6 @@
 namespace {
 
 constexpr double kConfirmationHours = 18.0;
-constexpr int kCommentLength = 200;
 constexpr int kCommentHistorySize = 100;
 
 // A duration as "hh:mm:ss", hours wrapping at 24.
@@ -891,7 +890,7 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         }
         const QString client = SelectedClientID();
         const QString task = SelectedTaskID();
-        const QString comment = cboComments.text.left(kCommentLength);
+        const QString comment = cboComments.text;
         closeRecord(record, projectId, billingType, end, start);
         if (!comment.isEmpty() && !cboCommentsList.contains(comment))
             cboCommentsList.prepend(comment);
@@ -932,7 +931,7 @@ void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingTy
     const QString client = SelectedClientID();
     const QString task = SelectedTaskID();
     const QString item = SelectedItemID();
-    const QString comment = cboComments.text.left(kCommentLength);
+    const QString comment = cboComments.text;
     const QString amountText = cboNumItems.text.trimmed();
     bool amountIsNumber = true;
     const int amount = amountText.toInt(&amountIsNumber);
@@ -1154,7 +1153,7 @@ void TfrmMain::loadCommentHistory() {
 void TfrmMain::CommentsLeft() {
     if (DatabaseReady()) {
         try {
-            UpdateOpenComment(*m_dm, SelectedProjectID(), cboComments.text.left(kCommentLength));
+            UpdateOpenComment(*m_dm, SelectedProjectID(), cboComments.text);
         } catch (const ChvError& error) {
             ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         }

@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/PickList.h"
 #include "app/TConfig.h"
+#include "data/ColumnWidths.h"
 #include "data/TDM.h"
 #include "security/LoginFilter.h"
 #include "security/TSecure.h"
@@ -52,6 +53,14 @@ bool GridEditor::refuse(const QString& text, const QString& focus) {
     FocusedField = focus;
     emit changed();
     return false;
+}
+
+bool GridEditor::textsFit(const QString& table, const QList<ColumnText>& texts) {
+    for (const ColumnText& each : texts) {
+        if (const QString why = ColumnWidths::refusal(each.label, table, each.column, each.text); !why.isEmpty())
+            return refuse(why, each.field);
+    }
+    return true;
 }
 
 bool GridEditor::restricted() const {

@@ -58,6 +58,17 @@ protected:
     // Shows a refused value as a warning and marks the field to be focused; returns false for Save to pass on.
     bool refuse(const QString& text, const QString& focus);
 
+    // A typed text and the column that stores it.
+    struct ColumnText {
+        QString label;  // the field's label, named in the warning
+        QString column; // the column of the editor's table
+        QString text;
+        QString field; // the field focused when the text is too long
+    };
+    // Refuses the first text that its column of table cannot hold (a warning naming the field and the width,
+    // the field marked for the focus); true when every text fits.
+    bool textsFit(const QString& table, const QList<ColumnText>& texts);
+
     // Security is on and the login is no administrator.
     bool restricted() const;
     // The login that the grid is confined to: the login's own for a restricted login, empty (every row) for an

@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "app/NumberText.h"
 #include "app/TConfig.h"
+#include "data/ColumnWidths.h"
 #include "data/DbTransaction.h"
 #include "data/TDM.h"
 #include "security/SecurityHelp.h"
@@ -24,17 +25,20 @@ void TRecordEditor::setUpCommands(const QString& word) {
     std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(word);
 }
 
-RecordField& TRecordEditor::addField(const QString& name, const QString& label, const QString& column, FieldKind kind,
-                                     int maxLength) {
+RecordField& TRecordEditor::addField(const QString& name, const QString& label, const QString& column, FieldKind kind) {
     RecordField added;
     added.name = name;
     added.label = label;
     added.column = column;
     added.kind = kind;
-    added.maxLength = maxLength;
+    added.maxLength = kind == FieldKind::Text ? ColumnWidths::of(table(), column) : 0;
     added.idsInFirstColumn = config().IDsInFirstColumn;
     Fields.push_back(added);
     return Fields.back();
+}
+
+int TRecordEditor::idMaxLength() const {
+    return ColumnWidths::of(table(), keyColumn());
 }
 
 RecordField& TRecordEditor::field(const QString& name) {
@@ -238,7 +242,7 @@ bool TRecordEditor::Save() {
         emit changed();
         return false;
     }
-    if (!validate()) {
+    if (!textsFit() || !validate()) {
         emit changed();
         return false;
     }
@@ -293,6 +297,27 @@ bool TRecordEditor::Save() {
     reloadRecordList();
     cboRecord.setItemIndex(IndexOfID(id, cboRecord, idsInFirstColumn()));
     LoadRecord(id);
+    return true;
+}
+
+bool TRecordEditor::textsFit() {
+    // The ID and every text are checked before anything is written: a text cut to fit would lose what the user
+    // typed, and the engines that enforce widths would refuse the statement with their own words.
+    if (const QString why = ColumnWidths::refusal(lblID.text, table(), keyColumn(), edtID.text.trimmed());
+        !why.isEmpty()) {
+        warn(why);
+        focusField(QStringLiteral("edtID"));
+        return false;
+    }
+    for (const RecordField& each : Fields) {
+        if (each.kind != FieldKind::Text)
+            continue;
+        if (const QString why = ColumnWidths::refusal(each.label, table(), each.column, each.text); !why.isEmpty()) {
+            warn(why);
+            focusField(each.name);
+            return false;
+        }
+    }
     return true;
 }
 

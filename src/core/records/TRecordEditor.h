@@ -31,7 +31,6 @@ public:
     PickList cboRecord;
     TextField lblID;
     TextField edtID{QString(), true, false, QString()};
-    int IDMaxLength = 15;
     bool Editing = false;
     // The fields below the ID, in the order shown.
     std::vector<RecordField> Fields;
@@ -45,6 +44,8 @@ public:
     QString FocusedField;
     bool SelectFocusedText = false;
 
+    // The longest ID the key column holds, in characters.
+    int idMaxLength() const;
     RecordField& field(const QString& name);
     const RecordField& field(const QString& name) const;
     // The ID of the chosen pick-list entry; empty when none.
@@ -85,8 +86,8 @@ protected:
 
     // Builds the buttons with hints worded for the record ("client", "project", "item").
     void setUpCommands(const QString& word);
-    RecordField& addField(const QString& name, const QString& label, const QString& column, FieldKind kind,
-                          int maxLength = 0);
+    // A text field's longest text is its column's width.
+    RecordField& addField(const QString& name, const QString& label, const QString& column, FieldKind kind);
 
     virtual QString table() const = 0;
     virtual QString keyColumn() const = 0;
@@ -122,6 +123,8 @@ protected:
     UserPrompt& m_prompt;
 
 private:
+    // Refuses an ID or a text that its column cannot hold; false after showing why.
+    bool textsFit();
     void normalise(RecordField& field);
     QVariant valueOf(const RecordField& field) const;
     void readRow(const QSqlRecord& row);

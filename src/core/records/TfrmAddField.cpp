@@ -5,6 +5,7 @@
 #include "app/NumberText.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
+#include "data/ColumnWidths.h"
 #include "data/TDM.h"
 
 TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString& initialText, const QString& projectId,
@@ -16,8 +17,8 @@ TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString
     const TConfig& config = dm.config();
     IDsInFirstColumn = config.IDsInFirstColumn;
     AutoComplete = config.AutoFill;
-    edtID.text = initialText.left(IDMaxLength);
-    edtDescription.text = initialText.left(DescriptionMaxLength);
+    edtID.text = ColumnWidths::cut(initialText, IDMaxLength);
+    edtDescription.text = ColumnWidths::cut(initialText, DescriptionMaxLength);
     edtRate.text = FixedText(0, 2);
     const QString term = kind == Kind::Project ? config.ProjectTerm
                          : kind == Kind::Task  ? config.TaskTerm
@@ -60,13 +61,13 @@ bool TfrmAddField::Ok() {
     const QString description = edtDescription.text;
     if (id.isEmpty())
         return refuse(QStringLiteral("You must enter an ID."), QStringLiteral("edtID"));
-    if (id.size() > IDMaxLength)
+    if (!ColumnWidths::fits(id, IDMaxLength))
         return refuse(QStringLiteral("The ID field can only be 15 characters or less."), QStringLiteral("edtID"));
     if (description.trimmed().isEmpty())
         return refuse(QStringLiteral("You must enter a Description."), QStringLiteral("edtDescription"));
     // Projects and tasks keep a shorter description than clients keep names.
     const int limit = m_kind == Kind::Client ? 50 : 30;
-    if (description.size() > limit)
+    if (!ColumnWidths::fits(description, limit))
         return refuse(Translate(QStringLiteral("The name field can only be")) + QLatin1Char(' ') +
                           QString::number(limit) + QLatin1Char(' ') + Translate(QStringLiteral("characters or less.")),
                       QStringLiteral("edtDescription"));

@@ -47,9 +47,46 @@ QString TfrmExpenses::gridQuery(QVariantList* values) const {
         .arg(Columns.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND ")));
 }
 
+void TfrmExpenses::loadCurrencies() {
+    m_currencies.clear();
+    cboCurrencyItems.clear();
+    try {
+        QSqlQuery query =
+            m_dm.exec(QStringLiteral("SELECT Currency, Description, Symbol FROM Currencies ORDER BY Currency"));
+        while (query.next()) {
+            const Currency currency{query.value(0).toInt(), query.value(1).toString().trimmed(),
+                                    query.value(2).toString().trimmed()};
+            m_currencies << currency;
+            QStringList shown{QString::number(currency.number)};
+            for (const QString& part : {currency.code, currency.symbol}) {
+                if (!part.isEmpty())
+                    shown << part;
+            }
+            cboCurrencyItems << shown.join(QLatin1Char(' '));
+        }
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+}
+
+std::optional<int> TfrmExpenses::currencyNumber(const QString& text) const {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return 0;
+    if (typed.front() >= QLatin1Char('0') && typed.front() <= QLatin1Char('9'))
+        return FirstInteger(typed);
+    for (const Currency& currency : m_currencies) {
+        if ((!currency.code.isEmpty() && typed.compare(currency.code, Qt::CaseInsensitive) == 0) ||
+            (!currency.symbol.isEmpty() && typed == currency.symbol))
+            return currency.number;
+    }
+    return std::nullopt;
+}
+
 void TfrmExpenses::FormShow() {
     chkNewRecordAfterSave = config().NewExpenseRecordAfterSave;
     chkClearFieldsOnNew = config().ClearFieldsOnNewExpenseRecord;
+    loadCurrencies();
     refreshOrWarn();
     if (!Rows.isEmpty()) {
         LoadCurrentRow();
@@ -78,7 +115,7 @@ void TfrmExpenses::showRow(int row) {
     edtLoginID.text = values.at(5).toString();
     edtInvoice.text = values.at(6).toString();
     edtAmount.text = QString::number(values.at(7).toDouble(), 'f', 2);
-    edtCurrency.text = values.at(8).isNull() ? QString() : QString::number(values.at(8).toInt());
+    cboCurrency.text = values.at(8).isNull() ? QString() : QString::number(values.at(8).toInt());
     edtDate = TDM::toDate(values.at(9));
 }
 
@@ -96,7 +133,7 @@ void TfrmExpenses::New() {
         edtDescription.text.clear();
         edtInvoice.text.clear();
         edtAmount.text.clear();
-        edtCurrency.text.clear();
+        cboCurrency.text.clear();
     }
     btnSave.enabled = true;
     emit changed();
@@ -112,8 +149,20 @@ bool TfrmExpenses::Save() {
         ShowConfirmation(m_prompt, QStringLiteral("Are you sure you want to add a blank expense record?")) !=
             PromptButton::Yes)
         return false;
+    if (!textsFit(Table, {{QStringLiteral("Description:"), QStringLiteral("Description"), edtDescription.text,
+                           QStringLiteral("edtDescription")},
+                          {QStringLiteral("Invoice:"), QStringLiteral("Invoice"), edtInvoice.text,
+                           QStringLiteral("edtInvoice")}}))
+        return false;
+    // A currency is stored as its number: a text that names none would be stored as 0 and lose the currency.
+    const std::optional<int> currency = currencyNumber(cboCurrency.text);
+    if (!currency)
+        return refuse(Translate(QStringLiteral("Unknown currency:")) + QLatin1Char(' ') + cboCurrency.text.trimmed() +
+                          QLatin1Char('.') + QLatin1Char(' ') +
+                          Translate(QStringLiteral("Choose a currency from the list or type its number.")),
+                      QStringLiteral("cboCurrency"));
     edtAmount.text = QString::number(ExtractNumber(edtAmount.text), 'f', 2);
-    edtCurrency.text = QString::number(FirstInteger(edtCurrency.text));
+    cboCurrency.text = QString::number(*currency);
     const bool isNew = edtExpenseID.text == newText();
     const QVariantList values{edtDescription.text,
                               edtProject.text,
@@ -122,7 +171,7 @@ bool TfrmExpenses::Save() {
                               edtLoginID.text,
                               edtInvoice.text,
                               ExtractNumber(edtAmount.text),
-                              FirstInteger(edtCurrency.text),
+                              *currency,
                               m_dm.bindable(edtDate)};
     try {
         if (!isNew) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 // The expense editor "Expenses Form": a grid of the expenses of one day and account (the login's own when
 // restricted) and a form for one expense. New expenses take the account, the login and the day from the main
@@ -13,6 +14,7 @@ class TfrmExpenses : public GridEditor {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 160;
+    static inline const QString Table = QStringLiteral("Expenses");
     // The grid columns in the table's order.
     static const QStringList Columns;
 
@@ -33,7 +35,10 @@ public:
     TextField edtProject, edtTask, edtClient, edtLoginID;
     TextField edtInvoice;
     TextField edtAmount;
-    TextField edtCurrency;
+    // The currency: its number, typed or chosen from the rows of Currencies ("2 EUR €"); a currency code of
+    // that table is taken too.
+    TextField cboCurrency;
+    QStringList cboCurrencyItems;
     QDate edtDate;
     bool chkNewRecordAfterSave = false;
     bool chkClearFieldsOnNew = false;
@@ -47,7 +52,11 @@ public:
     void New();
     // The amount field lost the focus: rewritten with two decimals.
     void AmountExit();
-    // Stores the form; false when the save stopped (the user's No, a vanished row, a database error).
+    // The currency number a text stands for: empty is 0, a text that starts with a digit gives its first whole
+    // number, a code or symbol of Currencies (any case) gives its row's number; nothing for anything else.
+    std::optional<int> currencyNumber(const QString& text) const;
+    // Stores the form; false when the save stopped (the user's No, a text too long for its column, a currency
+    // that is not one, a vanished row, a database error).
     bool Save() override;
     // Deletes the form's expense at once; a new one is only dropped.
     void Delete();
@@ -58,8 +67,16 @@ public:
     bool CloseQuery() override;
 
 private:
+    struct Currency {
+        int number;
+        QString code;
+        QString symbol;
+    };
+
     void showRow(int row);
+    void loadCurrencies();
     static QString newText();
 
+    QList<Currency> m_currencies;
     Account m_account;
 };

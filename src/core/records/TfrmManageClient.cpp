@@ -12,21 +12,20 @@ TfrmManageClient::TfrmManageClient(TDM& dm, UserPrompt& prompt, QObject* parent)
     cboRecordName = QStringLiteral("cboClient");
     lblID.text = config().ClientTerm + QLatin1Char(':');
     setUpCommands(QStringLiteral("client"));
-    const QList<std::tuple<QString, QString, QString, int>> texts{
-        {QStringLiteral("edtName"), QStringLiteral("Name:"), QStringLiteral("Name"), 50},
-        {QStringLiteral("edtContact"), QStringLiteral("Contact:"), QStringLiteral("Contact"), 50},
-        {QStringLiteral("edtAddress1"), QStringLiteral("Address 1:"), QStringLiteral("Address1"), 40},
-        {QStringLiteral("edtAddress2"), QStringLiteral("Address 2:"), QStringLiteral("Address2"), 40},
-        {QStringLiteral("edtCity"), QStringLiteral("City:"), QStringLiteral("City"), 15},
-        {QStringLiteral("edtState"), QStringLiteral("State:"), QStringLiteral("State"), 15},
-        {QStringLiteral("edtCountry"), QStringLiteral("Country:"), QStringLiteral("Country"), 15},
-        {QStringLiteral("edtPostal"), QStringLiteral("Postal:"), QStringLiteral("Postal"), 15},
-        {QStringLiteral("edtEMail"), QStringLiteral("E-Mail:"), QStringLiteral("EMail"), 50},
-        {QStringLiteral("edtWeb"), QStringLiteral("Web:"), QStringLiteral("Web"), 50},
-        {QStringLiteral("edtPhone"), QStringLiteral("Phone:"), QStringLiteral("Phone"), 20},
-        {QStringLiteral("edtFax"), QStringLiteral("Fax:"), QStringLiteral("Fax"), 20}};
-    for (const auto& [name, label, column, limit] : texts)
-        addField(name, label, column, FieldKind::Text, limit);
+    const QList<std::pair<QString, QString>> texts{{QStringLiteral("Name:"), QStringLiteral("Name")},
+                                                   {QStringLiteral("Contact:"), QStringLiteral("Contact")},
+                                                   {QStringLiteral("Address 1:"), QStringLiteral("Address1")},
+                                                   {QStringLiteral("Address 2:"), QStringLiteral("Address2")},
+                                                   {QStringLiteral("City:"), QStringLiteral("City")},
+                                                   {QStringLiteral("State:"), QStringLiteral("State")},
+                                                   {QStringLiteral("Country:"), QStringLiteral("Country")},
+                                                   {QStringLiteral("Postal:"), QStringLiteral("Postal")},
+                                                   {QStringLiteral("E-Mail:"), QStringLiteral("EMail")},
+                                                   {QStringLiteral("Web:"), QStringLiteral("Web")},
+                                                   {QStringLiteral("Phone:"), QStringLiteral("Phone")},
+                                                   {QStringLiteral("Fax:"), QStringLiteral("Fax")}};
+    for (const auto& [label, column] : texts)
+        addField(QStringLiteral("edt") + column, label, column, FieldKind::Text);
     addField(QStringLiteral("edtRate"), QStringLiteral("Rate:"), QStringLiteral("Rate"), FieldKind::Money);
     addField(QStringLiteral("edtDepositHours"), QStringLiteral("Deposit hours:"), QStringLiteral("DepositHours"),
              FieldKind::WholeNumber);

@@ -72,12 +72,16 @@ void TfrmManageEstimates::FormShow() {
         LoadCurrentRow();
     } else {
         clearForm();
-        const bool first = settings.IDsInFirstColumn;
-        cboClient.setItemIndex(IndexOfID(m_account.clientId, cboClient, first));
-        cboProject.setItemIndex(IndexOfID(m_account.projectId, cboProject, first));
-        cboTask.setItemIndex(IndexOfID(m_account.taskId, cboTask, first));
+        selectCallerAccount();
     }
     emit changed();
+}
+
+void TfrmManageEstimates::selectCallerAccount() {
+    const bool first = config().IDsInFirstColumn;
+    selectOrKeep(cboClient, m_account.clientId, first);
+    selectOrKeep(cboProject, m_account.projectId, first);
+    selectOrKeep(cboTask, m_account.taskId, first);
 }
 
 void TfrmManageEstimates::clearForm() {
@@ -137,6 +141,8 @@ void TfrmManageEstimates::New() {
     btnSave.enabled = true;
     btnDelete.enabled = false;
     clearForm();
+    // A new estimate is for the account the main window works on; the user may pick another.
+    selectCallerAccount();
     FormReadOnly = false;
     FocusedField = QStringLiteral("edtDescription");
     emit changed();
@@ -172,6 +178,13 @@ bool TfrmManageEstimates::Save() {
                       QStringLiteral("dtActStart"));
     if (!edtEMail.text.isEmpty() && !IsValidEmailAddress(edtEMail.text))
         return refuse(QStringLiteral("This is not a valid email address."), QStringLiteral("edtEMail"));
+    if (!textsFit(
+            Table,
+            {{QStringLiteral("Description:"), QStringLiteral("Description"), edtDescription.text,
+              QStringLiteral("edtDescription")},
+             {QStringLiteral("Login ID:"), QStringLiteral("LoginID"), cboLoginID.text, QStringLiteral("cboLoginID")},
+             {QStringLiteral("E-mail:"), QStringLiteral("EMail"), edtEMail.text, QStringLiteral("edtEMail")}}))
+        return false;
     edtEstHrs.text = QString::number(FirstInteger(edtEstHrs.text));
     edtActHrs.text = QString::number(FirstInteger(edtActHrs.text));
     edtEstCost.text = QString::number(ExtractNumber(edtEstCost.text), 'f', 2);
@@ -197,9 +210,17 @@ bool TfrmManageEstimates::Save() {
                               chkNotified ? 1 : 0};
     bool inserted = false;
     try {
-        const bool exists =
-            !edtEstID.text.isEmpty() &&
-            m_dm.hasRow(QStringLiteral("SELECT Priority FROM Estimate WHERE EstID = ?"), {edtEstID.text.toInt()});
+        // The database numbers the estimates: an ID that names no stored estimate (typed, or of a row removed
+        // meanwhile) would be dropped silently by an insert, so it is refused instead.
+        const QString id = edtEstID.text.trimmed();
+        const bool exists = !id.isEmpty() && IsAllDigits(id) &&
+                            m_dm.hasRow(QStringLiteral("SELECT Priority FROM Estimate WHERE EstID = ?"), {id.toInt()});
+        if (!id.isEmpty() && !exists)
+            return refuse(Translate(QStringLiteral("Estimate record with ID:")) + QLatin1Char(' ') + id +
+                              QLatin1Char(' ') + Translate(QStringLiteral("could not be found.")) + QLatin1Char(' ') +
+                              Translate(QStringLiteral("The database numbers new estimates: leave the estimate ID "
+                                                       "empty for a new one.")),
+                          QStringLiteral("edtEstID"));
         if (exists && !btnDelete.enabled &&
             ShowConfirmation(m_prompt, QStringLiteral("A record for this employee, client. project, task combination "
                                                       "already exists. Do you want to replace it?")) !=
@@ -212,7 +233,7 @@ bool TfrmManageEstimates::Save() {
                                      "TaskID = ?, EstHrs = ?, ActHrs = ?, EstCost = ?, ActCost = ?, EstStart = ?, "
                                      "EstFinish = ?, ActStart = ?, ActFinish = ?, Priority = ?, Status = ?, EMail = ?, "
                                      "Notified = ? WHERE EstID = ?"),
-                      QVariantList(values) << edtEstID.text.toInt());
+                      QVariantList(values) << id.toInt());
         } else {
             m_dm.exec(
                 QStringLiteral("INSERT INTO Estimate (Description, LoginID, ClientID, ProjectID, TaskID, EstHrs, "

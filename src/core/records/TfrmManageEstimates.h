@@ -15,9 +15,10 @@ class TfrmManageEstimates : public GridEditor {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 150;
+    static inline const QString Table = QStringLiteral("Estimate");
     static const QStringList Columns;
 
-    // The main window's account, chosen in the lists while the grid is empty.
+    // The main window's account: chosen in the lists while the grid is empty and for every new estimate.
     struct Account {
         QString clientId;
         QString projectId;
@@ -47,13 +48,15 @@ public:
     void FormShow() override;
     // Shows the grid's current row ("&Load estimate", double-click); unsaved changes are offered first.
     void LoadCurrentRow() override;
+    // Empties the form for a new estimate of the main window's account.
     void New();
     void Edit();
     // An hours or cost field lost the focus: rewritten with two decimals.
     void NumberExit(TextField& field);
     // A date was changed by the user.
     void DateChanged();
-    // Stores the form; false when a check refused it, the user said No or the database refused.
+    // Stores the form; false when a check refused it, the user said No or the database refused. The estimate ID
+    // is the database's: a typed ID must name a stored estimate (which is then replaced after a question).
     bool Save() override;
     void Delete();
     // "&Delete estimate": deletes the grid's current row after asking with its ID.
@@ -63,6 +66,7 @@ public:
 private:
     void showRow(int row);
     void clearForm();
+    void selectCallerAccount();
     QString chosen(const PickList& list) const;
 
     Account m_account;

@@ -14,7 +14,7 @@ TfrmManageItems::TfrmManageItems(TDM& dm, UserPrompt& prompt, QObject* parent)
     lblID.text = QStringLiteral("Item:");
     setUpCommands(QStringLiteral("item"));
     addField(QStringLiteral("edtDescription"), QStringLiteral("Description:"), QStringLiteral("Description"),
-             FieldKind::Text, 40);
+             FieldKind::Text);
     addField(QStringLiteral("edtCost"), QStringLiteral("Cost:"), QStringLiteral("Cost"), FieldKind::Number);
     // Read-only data: only administrators add items.
     TConfig& settings = config();

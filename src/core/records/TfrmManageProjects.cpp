@@ -13,7 +13,7 @@ TfrmManageProjects::TfrmManageProjects(TDM& dm, UserPrompt& prompt, QObject* par
     lblID.text = config().ProjectTerm + QLatin1Char(' ') + Translate(QStringLiteral("ID:"));
     setUpCommands(QStringLiteral("project"));
     addField(QStringLiteral("edtDescription"), QStringLiteral("Description:"), QStringLiteral("Description"),
-             FieldKind::Text, 40);
+             FieldKind::Text);
     addField(QStringLiteral("edtRate"), QStringLiteral("Rate:"), QStringLiteral("Rate"), FieldKind::Money);
     addField(QStringLiteral("cboClientID"), config().ClientTerm + QLatin1Char(' ') + Translate(QStringLiteral("ID:")),
              QStringLiteral("ClientID"), FieldKind::Lookup);

@@ -12,7 +12,7 @@ TfrmManageTasks::TfrmManageTasks(TDM& dm, UserPrompt& prompt, QObject* parent)
     lblID.text = config().TaskTerm + QLatin1Char(' ') + Translate(QStringLiteral("ID:"));
     setUpCommands(QStringLiteral("task"));
     addField(QStringLiteral("edtDescription"), QStringLiteral("Description:"), QStringLiteral("Description"),
-             FieldKind::Text, 40);
+             FieldKind::Text);
     addField(QStringLiteral("edtRate"), QStringLiteral("Rate:"), QStringLiteral("Rate"), FieldKind::Money);
     addField(QStringLiteral("cboProjectID"), config().ProjectTerm + QLatin1Char(' ') + Translate(QStringLiteral("ID:")),
              QStringLiteral("ProjectID"), FieldKind::Lookup);

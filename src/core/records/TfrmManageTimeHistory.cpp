@@ -172,10 +172,16 @@ bool TfrmManageTimeHistory::Save() {
     } catch (const ChvError& error) {
         return refuse(error.message(), QStringLiteral("edtStartTime"));
     }
-    edtNumItems.text = QString::number(FirstInteger(edtNumItems.text));
-    const bool first = config().IDsInFirstColumn;
     // A restricted login's records carry its own login ID, whatever the list shows.
     const QString login = cboLoginID.enabled ? cboLoginID.text : config().LoginID;
+    // Comments hold text of any length; the login and the invoice number have widths.
+    if (!textsFit(
+            QStringLiteral("TimeHist"),
+            {{QStringLiteral("Login ID:"), QStringLiteral("LoginID"), login, QStringLiteral("cboLoginID")},
+             {QStringLiteral("Invoice:"), QStringLiteral("Invoice"), edtInvoice.text, QStringLiteral("edtInvoice")}}))
+        return false;
+    edtNumItems.text = QString::number(FirstInteger(edtNumItems.text));
+    const bool first = config().IDsInFirstColumn;
     const QVariantList values{login,
                               chosen(cboClient, first),
                               chosen(cboProject, first),

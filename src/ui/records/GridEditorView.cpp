@@ -1,5 +1,7 @@
 #include "GridEditorView.h"
 
+#include "CharacterWidthValidator.h"
+
 #include "app/PickList.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
@@ -71,11 +73,10 @@ void GridEditorView::placeField(QLayout* field) {
     ++m_placed;
 }
 
-QLineEdit* GridEditorView::addEdit(const QString& name, const QString& caption, TextField* field, int maxLength) {
+QLineEdit* GridEditorView::addEdit(const QString& name, const QString& caption, TextField* field, int width) {
     auto* line = new QLineEdit;
     line->setObjectName(name);
-    if (maxLength > 0)
-        line->setMaxLength(maxLength);
+    CharacterWidthValidator::limit(line, width);
     if (field) {
         m_edits.insert(name, line);
         m_fields.insert(name, field);
@@ -99,17 +100,23 @@ PickListCombo* GridEditorView::addList(const QString& name, const QString& capti
     return combo;
 }
 
-void GridEditorView::addLoginPicker(TextField* field) {
-    m_cboLoginID = new QComboBox;
-    m_cboLoginID->setObjectName(QStringLiteral("cboLoginID"));
-    m_cboLoginID->setEditable(true);
-    m_cboLoginID->setInsertPolicy(QComboBox::NoInsert);
-    m_cboLoginID->lineEdit()->setMaxLength(30);
-    connect(m_cboLoginID, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
+QComboBox* GridEditorView::addTextPicker(const QString& name, const QString& caption, TextField* field, int width) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    CharacterWidthValidator::limit(combo->lineEdit(), width);
+    connect(combo, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
         if (!m_applying)
             field->text = text;
     });
-    place(QStringLiteral("Login ID:"), m_cboLoginID);
+    m_pickers.insert(name, combo);
+    place(caption, combo);
+    return combo;
+}
+
+void GridEditorView::addLoginPicker(TextField* field, int width) {
+    addTextPicker(QStringLiteral("cboLoginID"), QStringLiteral("Login ID:"), field, width);
 }
 
 void GridEditorView::addButtons(QBoxLayout* row, const QList<const Command*>& commands) {
@@ -163,8 +170,7 @@ void GridEditorView::applyModel() {
 void GridEditorView::applyFields(bool readOnly) {
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
         const TextField* field = m_fields.value(it.key());
-        if (it.value()->text() != field->text)
-            it.value()->setText(field->text);
+        CharacterWidthValidator::show(it.value(), field->text);
         it.value()->setReadOnly(readOnly || !field->enabled);
     }
     for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it) {
@@ -173,16 +179,22 @@ void GridEditorView::applyFields(bool readOnly) {
     }
 }
 
-void GridEditorView::applyLoginPicker(const QStringList& items, const TextField& field, bool readOnly) {
+void GridEditorView::applyTextPicker(const QString& name, const QStringList& items, const TextField& field,
+                                     bool readOnly) {
+    QComboBox* combo = m_pickers.value(name);
     QStringList shown;
-    for (int i = 0; i < m_cboLoginID->count(); ++i)
-        shown << m_cboLoginID->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
     if (shown != items) {
-        m_cboLoginID->clear();
-        m_cboLoginID->addItems(items);
+        combo->clear();
+        combo->addItems(items);
     }
-    m_cboLoginID->setEditText(field.text);
-    m_cboLoginID->setEnabled(field.enabled && !readOnly);
+    CharacterWidthValidator::show(combo->lineEdit(), field.text);
+    combo->setEnabled(field.enabled && !readOnly);
+}
+
+void GridEditorView::applyLoginPicker(const QStringList& items, const TextField& field, bool readOnly) {
+    applyTextPicker(QStringLiteral("cboLoginID"), items, field, readOnly);
 }
 
 void GridEditorView::applyButtons(const QList<const Command*>& commands) {

@@ -47,12 +47,16 @@ protected:
     // Adds a field without a label in the field column of the next place of the form.
     void placeField(QWidget* field);
     void placeField(QLayout* field);
-    // A text field bound to field (none for a field the view fills itself); typing goes to the model.
-    QLineEdit* addEdit(const QString& name, const QString& caption, TextField* field, int maxLength);
+    // A text field bound to field (none for a field the view fills itself); typing goes to the model and stops
+    // at width characters (0: no limit).
+    QLineEdit* addEdit(const QString& name, const QString& caption, TextField* field, int width);
     // A list bound to values; choosing an entry selects it in the model.
     PickListCombo* addList(const QString& name, const QString& caption, PickList* values);
+    // An editable list bound to field: the user types a text or picks one of the items that
+    // applyTextPicker() shows; typing stops at width characters (0: no limit).
+    QComboBox* addTextPicker(const QString& name, const QString& caption, TextField* field, int width);
     // The editable login list "Login ID:" bound to field.
-    void addLoginPicker(TextField* field);
+    void addLoginPicker(TextField* field, int width);
     // Named push buttons for the commands, added to row; button() finds them again.
     void addButtons(QBoxLayout* row, const QList<const Command*>& commands);
     QPushButton* button(const QString& name) const;
@@ -63,6 +67,7 @@ protected:
     virtual void applyForm() = 0;
     // Shows the bound text fields and lists, read-only or disabled while readOnly.
     void applyFields(bool readOnly);
+    void applyTextPicker(const QString& name, const QStringList& items, const TextField& field, bool readOnly);
     void applyLoginPicker(const QStringList& items, const TextField& field, bool readOnly);
     void applyButtons(const QList<const Command*>& commands);
 
@@ -81,6 +86,6 @@ private:
     QMap<QString, TextField*> m_fields;
     QMap<QString, PickListCombo*> m_lists;
     QMap<QString, PickList*> m_listValues;
-    QComboBox* m_cboLoginID = nullptr;
+    QMap<QString, QComboBox*> m_pickers;
     QMap<QString, QPushButton*> m_buttons;
 };

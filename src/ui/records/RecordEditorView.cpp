@@ -1,5 +1,7 @@
 #include "RecordEditorView.h"
 
+#include "CharacterWidthValidator.h"
+
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -38,7 +40,7 @@ void RecordEditorView::buildFields() {
     m_cboRecord->setTypeAhead(m_model.AutoComplete);
     m_edtID = new QLineEdit;
     m_edtID->setObjectName(QStringLiteral("edtID"));
-    m_edtID->setMaxLength(m_model.IDMaxLength);
+    CharacterWidthValidator::limit(m_edtID, m_model.idMaxLength());
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     auto* idLabel = new QLabel(m_model.lblID.text);
@@ -107,8 +109,7 @@ QWidget* RecordEditorView::editorOf(const RecordField& field) {
     default: {
         auto* edit = new QLineEdit;
         edit->setObjectName(field.name);
-        if (field.maxLength > 0)
-            edit->setMaxLength(field.maxLength);
+        CharacterWidthValidator::limit(edit, field.maxLength);
         if (field.kind == FieldKind::Date)
             edit->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
         if (field.kind != FieldKind::Text)
@@ -166,12 +167,10 @@ void RecordEditorView::applyModel() {
     m_cboRecord->showList(m_model.cboRecord);
     m_cboRecord->setVisible(!m_model.Editing);
     m_edtID->setVisible(m_model.Editing);
-    if (m_edtID->text() != m_model.edtID.text)
-        m_edtID->setText(m_model.edtID.text);
+    CharacterWidthValidator::show(m_edtID, m_model.edtID.text);
     for (const RecordField& field : m_model.Fields) {
         if (QLineEdit* edit = m_edits.value(field.name)) {
-            if (edit->text() != field.text)
-                edit->setText(field.text);
+            CharacterWidthValidator::show(edit, field.text);
             edit->setReadOnly(m_model.FieldsReadOnly);
         } else if (QCheckBox* check = m_checks.value(field.name)) {
             check->setChecked(field.checked);

@@ -1,5 +1,7 @@
 #include "TfrmAddFieldView.h"
 
+#include "CharacterWidthValidator.h"
+
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -20,10 +22,10 @@ TfrmAddFieldView::TfrmAddFieldView(TfrmAddField& model, QWidget* parent)
     m_lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     m_edtID = new QLineEdit(m_model.edtID.text);
     m_edtID->setObjectName(QStringLiteral("edtID"));
-    m_edtID->setMaxLength(TfrmAddField::IDMaxLength);
+    CharacterWidthValidator::limit(m_edtID, TfrmAddField::IDMaxLength);
     m_edtDescription = new QLineEdit(m_model.edtDescription.text);
     m_edtDescription->setObjectName(QStringLiteral("edtDescription"));
-    m_edtDescription->setMaxLength(TfrmAddField::DescriptionMaxLength);
+    CharacterWidthValidator::limit(m_edtDescription, TfrmAddField::DescriptionMaxLength);
     m_edtRate = new QLineEdit(m_model.edtRate.text);
     m_edtRate->setObjectName(QStringLiteral("edtRate"));
     m_edtRate->setAlignment(Qt::AlignRight);

@@ -1,5 +1,7 @@
 #include "TfrmExpensesView.h"
 
+#include "data/ColumnWidths.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,16 +18,18 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
     setWindowTitle(m_model.Caption);
 
     // The account, the login and the day come from the main window: they are shown, not typed.
+    const auto width = [](const QString& column) { return ColumnWidths::of(TfrmExpenses::Table, column); };
     const QList<std::tuple<QString, QString, TextField*, int>> fields{
         {QStringLiteral("edtExpenseID"), QStringLiteral("Expense ID:"), &m_model.edtExpenseID, 0},
-        {QStringLiteral("edtDescription"), QStringLiteral("Description:"), &m_model.edtDescription, 50},
+        {QStringLiteral("edtDescription"), QStringLiteral("Description:"), &m_model.edtDescription,
+         width(QStringLiteral("Description"))},
         {QStringLiteral("edtProject"), QStringLiteral("Project:"), &m_model.edtProject, 0},
         {QStringLiteral("edtTask"), QStringLiteral("Task:"), &m_model.edtTask, 0},
         {QStringLiteral("edtClient"), QStringLiteral("Client:"), &m_model.edtClient, 0},
         {QStringLiteral("edtLoginID"), QStringLiteral("Login ID:"), &m_model.edtLoginID, 0},
-        {QStringLiteral("edtInvoice"), QStringLiteral("Invoice:"), &m_model.edtInvoice, 15},
-        {QStringLiteral("edtAmount"), QStringLiteral("Amount:"), &m_model.edtAmount, 0},
-        {QStringLiteral("edtCurrency"), QStringLiteral("Currency:"), &m_model.edtCurrency, 0}};
+        {QStringLiteral("edtInvoice"), QStringLiteral("Invoice:"), &m_model.edtInvoice,
+         width(QStringLiteral("Invoice"))},
+        {QStringLiteral("edtAmount"), QStringLiteral("Amount:"), &m_model.edtAmount, 0}};
     for (const auto& [name, caption, field, limit] : fields) {
         QLineEdit* edit = addEdit(name, caption, field, limit);
         edit->setReadOnly(!field->enabled);
@@ -35,6 +39,8 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
                     m_model.AmountExit();
             });
     }
+    // The currencies of the Currencies table to choose from; a number or a code may be typed too.
+    addTextPicker(QStringLiteral("cboCurrency"), QStringLiteral("Currency:"), &m_model.cboCurrency, 0);
     m_edtDate = addEdit(QStringLiteral("edtDate"), QStringLiteral("Date:"), nullptr, 0);
     m_edtDate->setReadOnly(true);
     form()->setColumnStretch(1, 1);
@@ -65,6 +71,7 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
 
 void TfrmExpensesView::applyForm() {
     applyFields(false);
+    applyTextPicker(QStringLiteral("cboCurrency"), m_model.cboCurrencyItems, m_model.cboCurrency, false);
     m_edtDate->setText(QLocale().toString(m_model.edtDate, QLocale::ShortFormat));
     m_chkNewRecordAfterSave->setChecked(m_model.chkNewRecordAfterSave);
     m_chkClearFieldsOnNew->setChecked(m_model.chkClearFieldsOnNew);

@@ -1,5 +1,7 @@
 #include "TfrmManageEstimatesView.h"
 
+#include "data/ColumnWidths.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -47,8 +49,10 @@ TfrmManageEstimatesView::TfrmManageEstimatesView(TfrmManageEstimates& model, QWi
         place(caption, picker);
     };
     addEdit(QStringLiteral("edtEstID"), QStringLiteral("Estimate ID:"), &m_model.edtEstID, 0);
-    addEdit(QStringLiteral("edtDescription"), QStringLiteral("Description:"), &m_model.edtDescription, 40);
-    addLoginPicker(&m_model.cboLoginID);
+    const auto width = [](const QString& column) { return ColumnWidths::of(TfrmManageEstimates::Table, column); };
+    addEdit(QStringLiteral("edtDescription"), QStringLiteral("Description:"), &m_model.edtDescription,
+            width(QStringLiteral("Description")));
+    addLoginPicker(&m_model.cboLoginID, width(QStringLiteral("LoginID")));
     addList(QStringLiteral("cboClient"), m_model.lblClient.text, &m_model.cboClient);
     addList(QStringLiteral("cboProject"), m_model.lblProject.text, &m_model.cboProject);
     addList(QStringLiteral("cboTask"), m_model.lblTask.text, &m_model.cboTask);
@@ -62,7 +66,7 @@ TfrmManageEstimatesView::TfrmManageEstimatesView(TfrmManageEstimates& model, QWi
     date(QStringLiteral("dtEstFinish"), QStringLiteral("Estimated end date:"), &m_model.dtEstFinish);
     date(QStringLiteral("dtActStart"), QStringLiteral("Actual start date:"), &m_model.dtActStart);
     date(QStringLiteral("dtActFinish"), QStringLiteral("Actual end date:"), &m_model.dtActFinish);
-    addEdit(QStringLiteral("edtEMail"), QStringLiteral("E-mail:"), &m_model.edtEMail, 50);
+    addEdit(QStringLiteral("edtEMail"), QStringLiteral("E-mail:"), &m_model.edtEMail, width(QStringLiteral("EMail")));
     m_chkNotified = new QCheckBox(QStringLiteral("Notified"));
     m_chkNotified->setObjectName(QStringLiteral("chkNotified"));
     connect(m_chkNotified, &QCheckBox::toggled, this, [this](bool on) {

@@ -1,5 +1,7 @@
 #include "TfrmManageTimeHistoryView.h"
 
+#include "data/ColumnWidths.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,13 +25,14 @@ TfrmManageTimeHistoryView::TfrmManageTimeHistoryView(TfrmManageTimeHistory& mode
     setWindowTitle(m_model.Caption);
 
     addEdit(QStringLiteral("edtID"), QStringLiteral("ID:"), &m_model.edtID, 0);
-    addLoginPicker(&m_model.cboLoginID);
+    addLoginPicker(&m_model.cboLoginID, ColumnWidths::of(QStringLiteral("TimeHist"), QStringLiteral("LoginID")));
     addList(QStringLiteral("cboClient"), m_model.lblClient.text, &m_model.cboClient);
     addList(QStringLiteral("cboProject"), m_model.lblProject.text, &m_model.cboProject);
     addList(QStringLiteral("cboTask"), m_model.lblTask.text, &m_model.cboTask);
     addEdit(QStringLiteral("edtStartTime"), QStringLiteral("Start Time:"), &m_model.edtStartTime, 0);
     addEdit(QStringLiteral("edtEndTime"), QStringLiteral("End Time:"), &m_model.edtEndTime, 0);
-    addEdit(QStringLiteral("edtInvoice"), QStringLiteral("Invoice:"), &m_model.edtInvoice, 15);
+    addEdit(QStringLiteral("edtInvoice"), QStringLiteral("Invoice:"), &m_model.edtInvoice,
+            ColumnWidths::of(QStringLiteral("TimeHist"), QStringLiteral("Invoice")));
     addList(QStringLiteral("cboItem"), QStringLiteral("Item:"), &m_model.cboItem);
     addEdit(QStringLiteral("edtNumItems"), QStringLiteral("Item Quantity:"), &m_model.edtNumItems, 0);
     addEdit(QStringLiteral("edtComments"), QStringLiteral("Comments:"), &m_model.edtComments, 0);

@@ -13,7 +13,10 @@ void MySqlDialect::configure(QSqlDatabase& db, const ConnectionSettings& setting
 }
 
 QStringList MySqlDialect::sessionStatements() const {
-    return {QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, "
+    // utf8mb4 carries every character, emoji included, whatever the client library would pick on its own;
+    // with the 3-byte utf8 they would reach the tables as "?".
+    return {QStringLiteral("SET NAMES utf8mb4"),
+            QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, "
                            "',NO_BACKSLASH_ESCAPES'))"),
             QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ")};
 }

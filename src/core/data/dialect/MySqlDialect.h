@@ -2,8 +2,8 @@
 
 #include "SqlDialect.h"
 
-// MySQL and MariaDB through QMYSQL. Sessions run with NO_BACKSLASH_ESCAPES, so a composed literal needs only
-// its quotes doubled.
+// MySQL and MariaDB through QMYSQL. Sessions talk utf8mb4 and run with NO_BACKSLASH_ESCAPES, so a composed
+// literal needs only its quotes doubled.
 class MySqlDialect : public SqlDialect {
 public:
     DbEngine engine() const override { return DbEngine::MySQL; }
