@@ -139,6 +139,11 @@ TEST_P(LoginSessionTest, LoginCommandGreetsByLevel) {
     EXPECT_TRUE(enabled("Login1"));
     EXPECT_FALSE(enabled("Logout1"));
     EXPECT_FALSE(enabled("Changepassword1"));
+    // Nobody may open the gated editors until somebody logs in.
+    const qsizetype opened = m_prompt.openedWindows.size();
+    m_main->Execute(QStringLiteral("ManageClients1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
+    EXPECT_EQ(m_prompt.openedWindows.size(), opened);
 }
 
 TEST_P(LoginSessionTest, LogoutWithForcedLoginAsksForTheNextLogin) {
