@@ -51,12 +51,14 @@ protected:
 
 } // namespace
 
-TEST_P(LoginSessionTest, FirstStartOnAnEmptyTableLogsTheAdministratorIn) {
+TEST_P(LoginSessionTest, FirstStartOnAnEmptyTableLogsTheAdministratorInWithANewPassword) {
     m_driver->add(QStringLiteral("Administrator"), QStringLiteral("tulip"));
-    m_driver->add(QStringLiteral("Administrator"), QStringLiteral("tulip"));
+    m_driver->newPassword = QStringLiteral("Lily-pw9");
     initialize();
     EXPECT_EQ(m_prompt.texts(),
-              (QStringList{QStringLiteral("Invalid Login."), QStringLiteral("Logged in as Administrator.")}));
+              (QStringList{QStringLiteral("Password changed."), QStringLiteral("Logged in as Administrator.")}));
+    EXPECT_TRUE(
+        PasswordHash::verify(storedPassword(*m_dm, QStringLiteral("Administrator")), QStringLiteral("Lily-pw9")));
     EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
     EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
     EXPECT_FALSE(m_main->ExitRequested);
