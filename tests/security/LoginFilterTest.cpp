@@ -1,7 +1,11 @@
 #include "SecurityTestSupport.h"
 
 #include "app/SqlText.h"
+#include "records/TfrmExpenses.h"
+#include "records/TfrmManageEstimates.h"
+#include "records/TfrmManageTimeHistory.h"
 #include "security/LoginFilter.h"
+#include "security/ReadOnlyGate.h"
 #include "security/TSecure.h"
 #include "security/WorkGroups.h"
 
@@ -62,6 +66,61 @@ TEST_P(LoginFilterTest, RestrictedLoginSeesOnlyItsOwnRowsInEveryLoginTable) {
         EXPECT_EQ(loginsSeen(table, false).size(), 3);
         setLogin(false, QStringLiteral("bob"), QStringLiteral("U"));
         EXPECT_EQ(loginsSeen(table, false).size(), 3);
+    }
+}
+
+TEST_P(LoginFilterTest, NobodyLoggedInSeesNoRowsInTheEditorsAndChangesNothing) {
+    const QDate day(2026, 3, 2);
+    const QString noLogin = QStringLiteral(""); // rows written while nobody was logged in
+    addRowsOf({QStringLiteral("alice"), QStringLiteral("bob"), noLogin});
+    for (const QString& login : {QStringLiteral("alice"), QStringLiteral("bob"), noLogin})
+        m_dm->exec(QStringLiteral("INSERT INTO Expenses (LoginID, Description, ExpenseDate) VALUES (?, ?, ?)"),
+                   {login, QStringLiteral("taxi"), m_dm->bindable(day)});
+    struct Case {
+        QString login, level;
+        qsizetype rows;
+        bool mayAdd;
+    };
+    const QList<Case> cases{{QStringLiteral("bob"), QStringLiteral("U"), 1, true},
+                            {QString(), QStringLiteral("U"), 0, false},
+                            {QStringLiteral("Administrator"), QStringLiteral("A"), 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        setLogin(true, c.login, c.level);
+        TfrmManageTimeHistory history(*m_dm, m_prompt);
+        history.FormShow();
+        TfrmManageEstimates estimates(*m_dm, m_prompt, {});
+        estimates.FormShow();
+        TfrmExpenses expenses(*m_dm, m_prompt, {QString(), QString(), QString(), day});
+        expenses.FormShow();
+        EXPECT_EQ(history.Rows.size(), c.rows);
+        EXPECT_EQ(estimates.Rows.size(), c.rows);
+        EXPECT_EQ(expenses.Rows.size(), c.rows);
+        EXPECT_EQ(history.btnNew.enabled, c.mayAdd);
+        EXPECT_EQ(expenses.btnNew.enabled, c.mayAdd);
+    }
+    EXPECT_TRUE(m_prompt.messages.isEmpty());
+}
+
+TEST_P(LoginFilterTest, ReadOnlyGateLetsNobodyPassWhileNobodyIsLoggedIn) {
+    struct Case {
+        bool security;
+        QString login, level;
+        bool dataReadOnly, refused;
+    };
+    const QList<Case> cases{{true, QString(), QStringLiteral("U"), false, true},
+                            {true, QStringLiteral("bob"), QStringLiteral("U"), false, false},
+                            {true, QStringLiteral("bob"), QStringLiteral("U"), true, true},
+                            {true, QStringLiteral("Administrator"), QStringLiteral("A"), true, false},
+                            {false, QString(), QStringLiteral("U"), true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login.toStdString() + (c.dataReadOnly ? " read-only" : ""));
+        setLogin(c.security, c.login, c.level);
+        m_config->DataReadOnly = c.dataReadOnly;
+        m_prompt.messages.clear();
+        EXPECT_EQ(ReadOnlyGateRefuses(*m_config, m_prompt), c.refused);
+        EXPECT_EQ(m_prompt.lastText(),
+                  c.refused ? QStringLiteral("Only administrators may view this table.") : QString());
     }
 }
 

@@ -51,12 +51,14 @@ protected:
 
 } // namespace
 
-TEST_P(LoginSessionTest, FirstStartOnAnEmptyTableLogsTheAdministratorIn) {
+TEST_P(LoginSessionTest, FirstStartOnAnEmptyTableLogsTheAdministratorInWithANewPassword) {
     m_driver->add(QStringLiteral("Administrator"), QStringLiteral("tulip"));
-    m_driver->add(QStringLiteral("Administrator"), QStringLiteral("tulip"));
+    m_driver->newPassword = QStringLiteral("Lily-pw9");
     initialize();
     EXPECT_EQ(m_prompt.texts(),
-              (QStringList{QStringLiteral("Invalid Login."), QStringLiteral("Logged in as Administrator.")}));
+              (QStringList{QStringLiteral("Password changed."), QStringLiteral("Logged in as Administrator.")}));
+    EXPECT_TRUE(
+        PasswordHash::verify(storedPassword(*m_dm, QStringLiteral("Administrator")), QStringLiteral("Lily-pw9")));
     EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
     EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
     EXPECT_FALSE(m_main->ExitRequested);
@@ -139,6 +141,11 @@ TEST_P(LoginSessionTest, LoginCommandGreetsByLevel) {
     EXPECT_TRUE(enabled("Login1"));
     EXPECT_FALSE(enabled("Logout1"));
     EXPECT_FALSE(enabled("Changepassword1"));
+    // Nobody may open the gated editors until somebody logs in.
+    const qsizetype opened = m_prompt.openedWindows.size();
+    m_main->Execute(QStringLiteral("ManageClients1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
+    EXPECT_EQ(m_prompt.openedWindows.size(), opened);
 }
 
 TEST_P(LoginSessionTest, LogoutWithForcedLoginAsksForTheNextLogin) {

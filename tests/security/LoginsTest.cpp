@@ -57,6 +57,55 @@ TEST_P(LoginsTest, AdministratorIsRepairedAndRecreatedFromTheSetting) {
     EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("Rose7")), LoginAccepted);
 }
 
+TEST_P(LoginsTest, AdministratorIsLeftAloneWhileAnotherLoginHasLevelA) {
+    const QString boss = QStringLiteral("boss");
+    addLogin(boss, PasswordHash::hash(QStringLiteral("Boss-pw1")), QStringLiteral("A"));
+    // Deleted (or never there): not created again with the default password.
+    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("tulip")), LoginUnknown);
+    EXPECT_FALSE(LoginAccountExists(*m_dm, AdministratorLogin));
+
+    // Renamed: the new name keeps the rights, the old name stays unknown.
+    addLogin(AdministratorLogin, PasswordHash::hash(QStringLiteral("Adm-pw1")), QStringLiteral("A"));
+    UpdateLoginAccount(*m_dm, AdministratorLogin, QStringLiteral("chief"), std::nullopt, QStringLiteral("A"));
+    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("tulip")), LoginUnknown);
+    EXPECT_FALSE(LoginAccountExists(*m_dm, AdministratorLogin));
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("chief"), QStringLiteral("Adm-pw1")), LoginAccepted);
+    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
+
+    // Demoted: stays a user.
+    addLogin(AdministratorLogin, PasswordHash::hash(QStringLiteral("Adm-pw2")), QStringLiteral("U"));
+    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("Adm-pw2")), LoginAccepted);
+    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("U"));
+    EXPECT_EQ(level(AdministratorLogin), QStringLiteral("U"));
+
+    // The last logins of level A gone: Administrator gets the level back, with its own password.
+    DeleteLoginAccount(*m_dm, boss);
+    DeleteLoginAccount(*m_dm, QStringLiteral("chief"));
+    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("tulip")), LoginWrongPassword);
+    EXPECT_EQ(level(AdministratorLogin), QStringLiteral("A"));
+    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("Adm-pw2")), LoginAccepted);
+    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
+}
+
+TEST_P(LoginsTest, DefaultPasswordIsRecognisedInClearAndAsAHash) {
+    m_config->AdminDefaultPassword = QStringLiteral("tulip");
+    EXPECT_TRUE(IsDefaultPassword(*m_config, QStringLiteral(" tulip ")));
+    EXPECT_FALSE(IsDefaultPassword(*m_config, QStringLiteral("Tulip")));
+    m_config->AdminDefaultPassword = PasswordHash::hash(QStringLiteral("Rose7"));
+    EXPECT_TRUE(IsDefaultPassword(*m_config, QStringLiteral("Rose7")));
+    EXPECT_FALSE(IsDefaultPassword(*m_config, QStringLiteral("tulip")));
+}
+
+TEST_P(LoginsTest, LongPasswordsAreStoredAndAccepted) {
+    const QString longPassword = QStringLiteral("Pass-").repeated(12) + QStringLiteral("word"); // 64 characters
+    ASSERT_EQ(longPassword.size(), PasswordMaxLength);
+    InsertLoginAccount(*m_dm, QStringLiteral("bob"), QStringLiteral("Bob-pw1"), QStringLiteral("U"));
+    EXPECT_TRUE(ChangeLoginPassword(*m_dm, QStringLiteral("bob"), QStringLiteral("Bob-pw1"), longPassword));
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), longPassword.chopped(1)), LoginWrongPassword);
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), longPassword), LoginAccepted);
+    EXPECT_TRUE(cellsHolding(*m_dm, longPassword).isEmpty());
+}
+
 TEST_P(LoginsTest, ClearPasswordOfAnOlderDatabaseIsAcceptedOnceAndRewrittenAsHash) {
     addLogin(QStringLiteral("bob"), QStringLiteral("Old-pw1"), QStringLiteral("M"));
     EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), QStringLiteral("old-pw1")), LoginWrongPassword);

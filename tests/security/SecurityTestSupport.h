@@ -2,6 +2,7 @@
 
 #include "DataStoreFixture.h"
 #include "data/TDM.h"
+#include "security/TfrmChangePassword.h"
 #include "security/TfrmLogin.h"
 
 #include <QQueue>
@@ -11,7 +12,8 @@
 #include <QStringList>
 
 // Answers the login window as a user would: every queued attempt is typed and confirmed in a real TfrmLogin; when
-// the queue runs dry the window is cancelled. Other windows get the prompt's usual answer.
+// the queue runs dry the window is cancelled. When a login must replace the default password, newPassword (if
+// set) is entered in a real TfrmChangePassword. Other windows get the prompt's usual answer.
 class LoginDriver {
 public:
     struct Attempt {
@@ -23,6 +25,8 @@ public:
         : m_prompt(prompt)
         , m_dm(dm) {
         m_prompt.onWindow = [this](const QVariantMap& arguments) {
+            if (m_prompt.openedWindows.last() == QLatin1String("TfrmChangePassword") && !newPassword.isEmpty())
+                return changePassword(arguments);
             if (m_prompt.openedWindows.last() != QLatin1String("TfrmLogin"))
                 return m_prompt.windowResult;
             return runLogin(arguments.value(QStringLiteral("singleAttempt")).toBool());
@@ -33,13 +37,22 @@ public:
     void add(const QString& login, const QString& password) { attempts.enqueue({login, password}); }
 
     QQueue<Attempt> attempts;
+    QString newPassword;
 
 private:
+    bool changePassword(const QVariantMap& arguments) {
+        TfrmChangePassword window(m_dm, m_prompt, arguments.value(QStringLiteral("loginId")).toString(),
+                                  arguments.value(QStringLiteral("replaceDefault")).toBool());
+        window.edtOldPassword.text = m_lastPassword;
+        window.edtNewPassword.text = window.edtConfirmPassword.text = newPassword;
+        return window.OK();
+    }
     bool runLogin(bool singleAttempt) {
         TfrmLogin window(m_dm, m_prompt, singleAttempt);
         window.FormShow();
         while (!attempts.isEmpty()) {
             const Attempt attempt = attempts.dequeue();
+            m_lastPassword = attempt.password;
             window.cboLoginID.text = attempt.login;
             window.edtPassword.text = attempt.password;
             switch (window.OK()) {
@@ -56,6 +69,7 @@ private:
 
     DialogPrompt& m_prompt;
     TDM& m_dm;
+    QString m_lastPassword;
 };
 
 // Every cell of every table whose text contains the password: "table.column" entries (none is the goal).

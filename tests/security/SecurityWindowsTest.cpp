@@ -30,35 +30,57 @@ protected:
 
 } // namespace
 
-TEST_P(SecurityWindowsTest, LoginWindowBootstrapsTheAdministratorAndRetriesUntilAccepted) {
+TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRetriesUntilAccepted) {
     TfrmLogin window(*m_dm, m_prompt);
     window.FormShow();
-    EXPECT_TRUE(window.cboLoginIDItems.isEmpty());
+    EXPECT_EQ(window.cboLoginIDItems, QStringList{QStringLiteral("Administrator")});
     EXPECT_EQ(window.cboLoginID.text, QStringLiteral("Administrator"));
     EXPECT_EQ(window.FocusedField(), QStringLiteral("edtPassword"));
 
-    // The list is empty, so the login is unknown; the attempt creates the account all the same.
-    window.edtPassword.text = QStringLiteral("tulip");
-    EXPECT_EQ(window.OK(), TfrmLogin::Outcome::ShowAgain);
-    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Invalid Login."));
-    EXPECT_EQ(m_prompt.messages.last().caption, QStringLiteral("Warning"));
-    EXPECT_EQ(window.FocusedField(), QStringLiteral("cboLoginID"));
-    EXPECT_EQ(window.cboLoginIDItems, QStringList{QStringLiteral("Administrator")});
-    EXPECT_TRUE(window.edtPassword.text.isEmpty());
-
-    // The login is taken as the list writes it.
+    // The login is taken as the list writes it; after a wrong password the password is typed again.
     window.cboLoginID.text = QStringLiteral("administrator");
     window.edtPassword.text = QStringLiteral("wrong");
     EXPECT_EQ(window.OK(), TfrmLogin::Outcome::ShowAgain);
-    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Invalid Password."));
+    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Invalid Password.")});
+    EXPECT_EQ(m_prompt.messages.last().caption, QStringLiteral("Warning"));
     EXPECT_EQ(window.FocusedField(), QStringLiteral("edtPassword"));
+    EXPECT_TRUE(window.edtPassword.text.isEmpty());
 
+    // The default password is accepted at the first attempt, but only with a new one chosen at once.
+    m_config->SecurityLevel = QStringLiteral("U");
     window.cboLoginID.text = QStringLiteral("ADMINISTRATOR");
     window.edtPassword.text = QStringLiteral("tulip");
+    m_prompt.windowResult = false; // the password change is cancelled
+    EXPECT_EQ(window.OK(), TfrmLogin::Outcome::ShowAgain);
+    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmChangePassword")});
+    EXPECT_EQ(m_prompt.openedArguments.last().value(QStringLiteral("loginId")), QStringLiteral("Administrator"));
+    EXPECT_TRUE(m_prompt.openedArguments.last().value(QStringLiteral("replaceDefault")).toBool());
+    EXPECT_EQ(m_config->LoginID, QStringLiteral("alice"));
+    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("U"));
+    EXPECT_EQ(window.FocusedField(), QStringLiteral("edtPassword"));
+    EXPECT_EQ(m_prompt.messages.size(), 1);
+
+    window.edtPassword.text = QStringLiteral("tulip");
+    m_prompt.windowResult = true;
     EXPECT_EQ(window.OK(), TfrmLogin::Outcome::Accepted);
+    EXPECT_EQ(m_prompt.openedWindows.size(), 2);
     EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
     EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
-    EXPECT_EQ(m_prompt.messages.size(), 2);
+
+    // Any other password goes straight in; with a single attempt a cancelled change ends the window.
+    addLogin(QStringLiteral("bob"), QStringLiteral("Bob-pw1"), QStringLiteral("U"));
+    addLogin(QStringLiteral("tim"), QStringLiteral("tulip"), QStringLiteral("U"));
+    TfrmLogin single(*m_dm, m_prompt, true);
+    single.FormShow();
+    single.cboLoginID.text = QStringLiteral("bob");
+    single.edtPassword.text = QStringLiteral("Bob-pw1");
+    EXPECT_EQ(single.OK(), TfrmLogin::Outcome::Accepted);
+    EXPECT_EQ(m_prompt.openedWindows.size(), 2);
+    single.cboLoginID.text = QStringLiteral("tim");
+    single.edtPassword.text = QStringLiteral("tulip");
+    m_prompt.windowResult = false;
+    EXPECT_EQ(single.OK(), TfrmLogin::Outcome::Refused);
+    EXPECT_EQ(m_config->LoginID, QStringLiteral("bob"));
 }
 
 TEST_P(SecurityWindowsTest, LoginWindowRefusesUnlistedLoginsAndOffersTheLastOne) {
@@ -67,7 +89,9 @@ TEST_P(SecurityWindowsTest, LoginWindowRefusesUnlistedLoginsAndOffersTheLastOne)
     m_config->LastLogin = QStringLiteral("cleo");
     TfrmLogin window(*m_dm, m_prompt, true);
     window.FormShow();
-    EXPECT_EQ(window.cboLoginIDItems, (QStringList{QStringLiteral("bob"), QStringLiteral("cleo")}));
+    // Without a login of level A the Administrator is offered too.
+    EXPECT_EQ(window.cboLoginIDItems,
+              (QStringList{QStringLiteral("Administrator"), QStringLiteral("bob"), QStringLiteral("cleo")}));
     EXPECT_EQ(window.cboLoginID.text, QStringLiteral("cleo"));
 
     // Right password, but a login that is not in the list: unknown.
@@ -112,6 +136,21 @@ TEST_P(SecurityWindowsTest, ChangePasswordWindowChecksItsEntries) {
     EXPECT_EQ(m_prompt.messages.last().icon, MessageIcon::Information);
     EXPECT_TRUE(accepts(QStringLiteral("bob"), QStringLiteral("Next-pw2")));
     EXPECT_TRUE(cellsHolding(*m_dm, QStringLiteral("Next-pw2")).isEmpty());
+}
+
+TEST_P(SecurityWindowsTest, ReplacingTheDefaultPasswordRefusesTheDefaultAgain) {
+    addLogin(QStringLiteral("Administrator"), QStringLiteral("tulip"), QStringLiteral("A"));
+    TfrmChangePassword window(*m_dm, m_prompt, QStringLiteral("Administrator"), true);
+    window.edtOldPassword.text = QStringLiteral("tulip");
+    window.edtNewPassword.text = window.edtConfirmPassword.text = QStringLiteral(" tulip");
+    EXPECT_FALSE(window.OK());
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("The new password must differ from the default password."));
+    EXPECT_EQ(window.FocusedField, QStringLiteral("edtNewPassword"));
+    EXPECT_TRUE(accepts(QStringLiteral("Administrator"), QStringLiteral("tulip")));
+
+    window.edtNewPassword.text = window.edtConfirmPassword.text = QStringLiteral("Lily-pw9");
+    EXPECT_TRUE(window.OK());
+    EXPECT_TRUE(accepts(QStringLiteral("Administrator"), QStringLiteral("Lily-pw9")));
 }
 
 TEST_P(SecurityWindowsTest, ManageSecurityCreatesEditsAndDeletesLogins) {

@@ -48,7 +48,7 @@ void TfrmChangePasswordViewTest::refusesMismatchThenChangesThePassword() {
     QCOMPARE(m_view->windowTitle(), QStringLiteral("Change Password"));
     for (const char* field : {"edtOldPassword", "edtNewPassword", "edtConfirmPassword"}) {
         QCOMPARE(child<QLineEdit>(m_view.get(), field)->echoMode(), QLineEdit::Password);
-        QCOMPARE(child<QLineEdit>(m_view.get(), field)->maxLength(), 10);
+        QCOMPARE(child<QLineEdit>(m_view.get(), field)->maxLength(), PasswordMaxLength);
     }
     type("edtOldPassword", QStringLiteral("Bob-pw1"));
     type("edtNewPassword", QStringLiteral("Next-pw2"));

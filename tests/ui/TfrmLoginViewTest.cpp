@@ -1,8 +1,13 @@
 #include "SecurityViewFixture.h"
 
 #include "security/PasswordHash.h"
+#include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLogin.h"
 #include "security/TfrmLoginView.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,11 +19,17 @@ class TfrmLoginViewTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void firstOkCreatesTheAdministratorAndTheNextLogsIn();
+    void defaultPasswordMustBeReplacedAtTheFirstLogin();
+    void cancelledReplacementFailsTheLogin();
     void wrongPasswordKeepsTheWindowOpenAndCancelCloses();
 
 private:
     void showWindow();
+    // The change-password window opens for real, and the user answers it with answer() once it is up.
+    void openChangePasswordWith(std::function<void(QDialog*)> answer);
+    void typeInto(QDialog* dialog, const char* field, const QString& text) {
+        QTest::keyClicks(child<QLineEdit>(dialog, field), text);
+    }
     void clickOk() { QTest::mouseClick(child<QPushButton>(m_view.get(), "btnOK"), Qt::LeftButton); }
 
     std::unique_ptr<SecurityViewFixture> m_fixture;
@@ -43,33 +54,78 @@ void TfrmLoginViewTest::showWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
 
-void TfrmLoginViewTest::firstOkCreatesTheAdministratorAndTheNextLogsIn() {
+void TfrmLoginViewTest::openChangePasswordWith(std::function<void(QDialog*)> answer) {
+    m_fixture->prompt.windowFactories.insert(
+        QStringLiteral("TfrmChangePassword"), [this, answer](const QVariantMap& arguments) {
+            QTimer::singleShot(0, [answer] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    qFatal("the password change is not up");
+                answer(dialog);
+            });
+            return TfrmChangePasswordView::showModal(
+                *m_fixture->dm, m_fixture->prompt, arguments.value(QStringLiteral("loginId")).toString(),
+                arguments.value(QStringLiteral("replaceDefault")).toBool(), m_view.get());
+        });
+}
+
+void TfrmLoginViewTest::defaultPasswordMustBeReplacedAtTheFirstLogin() {
+    const QString newPassword = QStringLiteral("Lily-").repeated(12) + QStringLiteral("pw9!"); // 64 characters
+    QString changeTitle;
+    openChangePasswordWith([&](QDialog* dialog) {
+        changeTitle = dialog->windowTitle();
+        typeInto(dialog, "edtOldPassword", QStringLiteral("tulip"));
+        typeInto(dialog, "edtNewPassword", newPassword);
+        typeInto(dialog, "edtConfirmPassword", newPassword);
+        QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+    });
     showWindow();
     auto* login = child<QComboBox>(m_view.get(), "cboLoginID");
     auto* password = child<QLineEdit>(m_view.get(), "edtPassword");
     QCOMPARE(m_view->windowTitle(), QStringLiteral("Login Dialog"));
-    QCOMPARE(login->currentText(), QStringLiteral("Administrator"));
-    QCOMPARE(login->count(), 0);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
-    QCOMPARE(password->maxLength(), 10);
+    QVERIFY(password->maxLength() >= 64);
     QVERIFY(!child<QWidget>(m_view.get(), "lblLoginID")->isVisible());
-
-    QTest::keyClicks(password, QStringLiteral("tulip"));
-    clickOk();
-    QCOMPARE(m_fixture->prompt.texts(), QStringList{QStringLiteral("Invalid Login.")});
-    QVERIFY(m_view->isVisible());
+    // An empty table: the Administrator is offered and the password field has the focus.
     QCOMPARE(login->count(), 1);
-    QCOMPARE(login->itemText(0), QStringLiteral("Administrator"));
-    QVERIFY(password->text().isEmpty());
-    QVERIFY(m_view->focusWidget() == login || login->isAncestorOf(m_view->focusWidget()));
+    QCOMPARE(login->currentText(), QStringLiteral("Administrator"));
+    QCOMPARE(m_view->focusWidget(), password);
 
     QTest::keyClicks(password, QStringLiteral("tulip"));
     clickOk();
+    QCOMPARE(changeTitle, QStringLiteral("Change Password"));
+    QCOMPARE(m_fixture->prompt.texts(), QStringList{QStringLiteral("Password changed.")});
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
-    QVERIFY(!m_view->isVisible());
     QCOMPARE(m_fixture->config->LoginID, QStringLiteral("Administrator"));
     QCOMPARE(m_fixture->config->SecurityLevel, QStringLiteral("A"));
-    QVERIFY(PasswordHash::isHash(m_fixture->storedPassword(QStringLiteral("Administrator"))));
+    QVERIFY(PasswordHash::verify(m_fixture->storedPassword(QStringLiteral("Administrator")), newPassword));
+
+    // The next login types the whole new password and goes straight in.
+    m_fixture->config->LoginID = QStringLiteral("desk");
+    showWindow();
+    QTest::keyClicks(child<QLineEdit>(m_view.get(), "edtPassword"), newPassword);
+    clickOk();
+    QCOMPARE(m_view->result(), int(QDialog::Accepted));
+    QCOMPARE(m_fixture->config->LoginID, QStringLiteral("Administrator"));
+    QCOMPARE(m_fixture->prompt.openedWindows.size(), 1);
+}
+
+void TfrmLoginViewTest::cancelledReplacementFailsTheLogin() {
+    openChangePasswordWith(
+        [](QDialog* dialog) { QTest::mouseClick(child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton); });
+    const QString level = m_fixture->config->SecurityLevel;
+    showWindow();
+    auto* password = child<QLineEdit>(m_view.get(), "edtPassword");
+    QTest::keyClicks(password, QStringLiteral("tulip"));
+    clickOk();
+    QCOMPARE(m_fixture->prompt.openedWindows, QStringList{QStringLiteral("TfrmChangePassword")});
+    QVERIFY(m_view->isVisible());
+    QCOMPARE(m_fixture->config->LoginID, QStringLiteral("desk"));
+    QCOMPARE(m_fixture->config->SecurityLevel, level);
+    // The next try types the password again, into the password field.
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(m_view->focusWidget(), password);
+    QVERIFY(PasswordHash::verify(m_fixture->storedPassword(QStringLiteral("Administrator")), QStringLiteral("tulip")));
 }
 
 void TfrmLoginViewTest::wrongPasswordKeepsTheWindowOpenAndCancelCloses() {
@@ -83,6 +139,7 @@ void TfrmLoginViewTest::wrongPasswordKeepsTheWindowOpenAndCancelCloses() {
     QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Invalid Password."));
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->focusWidget(), password);
+    QVERIFY(password->text().isEmpty());
 
     QTest::mouseClick(child<QPushButton>(m_view.get(), "btnCancel"), Qt::LeftButton);
     QCOMPARE(m_view->result(), int(QDialog::Rejected));

@@ -10,6 +10,7 @@
 #include "data/DbTransaction.h"
 #include "data/SqlScript.h"
 #include "data/dialect/SqlDialect.h"
+#include "security/StoredPasswords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -408,8 +409,11 @@ bool TDM::CheckTables() {
     } catch (const ChvError& error) {
         ErrorMsg = error.message();
     }
-    if (TablesExist)
+    if (TablesExist) {
+        // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
+        SecureStoredPasswords(*this);
         return true;
+    }
     Disconnect();
     return false;
 }

@@ -8,7 +8,6 @@
 #include "app/TConfig.h"
 #include "data/ColumnWidths.h"
 #include "data/TDM.h"
-#include "security/LoginFilter.h"
 #include "security/TSecure.h"
 
 GridEditor::GridEditor(TDM& dm, UserPrompt& prompt, qsizetype columnCount, QObject* parent)
@@ -67,11 +66,13 @@ bool GridEditor::restricted() const {
     return IsRestrictedLogin(config());
 }
 
-QString GridEditor::gridLogin() const {
-    return restricted() ? config().LoginID : QString();
+LoginFilter GridEditor::gridFilter(const QString& table) const {
+    return ApplyLoginFilter(m_dm, table);
 }
 
 bool GridEditor::mayChange() const {
+    if (NobodyLoggedIn(config()))
+        return false;
     return config().IsAdmin() || !config().Security().Security || !config().DataReadOnly;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/UserPrompt.h"
 #include "app/ViewTypes.h"
+#include "security/LoginFilter.h"
 
 #include <QList>
 #include <QObject>
@@ -71,10 +72,11 @@ protected:
 
     // Security is on and the login is no administrator.
     bool restricted() const;
-    // The login that the grid is confined to: the login's own for a restricted login, empty (every row) for an
-    // unrestricted one or when no login is known.
-    QString gridLogin() const;
-    // Records may be changed: security is off, the login is an administrator or the data is not read-only.
+    // The condition that confines the grid of a login table to the login's own rows: empty (every row) for an
+    // unrestricted login, no row at all while nobody is logged in.
+    LoginFilter gridFilter(const QString& table) const;
+    // Records may be changed: security is off, or somebody is logged in who is an administrator or works with
+    // data that is not read-only.
     bool mayChange() const;
     bool hasCurrentRow() const;
     // The account labels of the form: the firm's terms followed by "ID:".

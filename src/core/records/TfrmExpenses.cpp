@@ -39,7 +39,10 @@ QString TfrmExpenses::gridQuery(QVariantList* values) const {
         conditions << column + QStringLiteral(" = ?");
         *values << value;
     };
-    add(QStringLiteral("LoginID"), gridLogin());
+    if (const LoginFilter filter = gridFilter(QStringLiteral("Expenses")); !filter.isEmpty()) {
+        conditions << filter.condition;
+        *values << filter.values;
+    }
     add(QStringLiteral("ProjectID"), m_account.projectId);
     add(QStringLiteral("TaskID"), m_account.taskId);
     add(QStringLiteral("ClientID"), m_account.clientId);

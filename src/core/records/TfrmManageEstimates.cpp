@@ -43,13 +43,10 @@ QString TfrmManageEstimates::chosen(const PickList& list) const {
 }
 
 QString TfrmManageEstimates::gridQuery(QVariantList* values) const {
-    values->clear();
-    QString sql = QStringLiteral("SELECT %1 FROM Estimate").arg(Columns.join(QStringLiteral(", ")));
-    if (const QString login = gridLogin(); !login.isEmpty()) {
-        sql += QStringLiteral(" WHERE LoginID = ?");
-        *values << login;
-    }
-    return sql + QStringLiteral(" ORDER BY EstID");
+    const LoginFilter filter = gridFilter(QStringLiteral("Estimate"));
+    *values = filter.values;
+    return filter.applyTo(
+        QStringLiteral("SELECT %1 FROM Estimate ORDER BY EstID").arg(Columns.join(QStringLiteral(", "))));
 }
 
 void TfrmManageEstimates::FormShow() {

@@ -63,13 +63,10 @@ QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColum
 }
 
 QString TfrmManageTimeHistory::gridQuery(QVariantList* values) const {
-    values->clear();
-    QString sql = QStringLiteral("SELECT %1 FROM TimeHist").arg(Columns.join(QStringLiteral(", ")));
-    if (const QString login = gridLogin(); !login.isEmpty()) {
-        sql += QStringLiteral(" WHERE LoginID = ?");
-        *values << login;
-    }
-    return sql + QStringLiteral(" ORDER BY ID");
+    const LoginFilter filter = gridFilter(QStringLiteral("TimeHist"));
+    *values = filter.values;
+    return filter.applyTo(
+        QStringLiteral("SELECT %1 FROM TimeHist ORDER BY ID").arg(Columns.join(QStringLiteral(", "))));
 }
 
 void TfrmManageTimeHistory::FormShow() {

@@ -24,10 +24,19 @@ bool IsRestrictedLogin(TConfig& config) {
     return config.Security().Security && !config.IsAdmin();
 }
 
+bool NobodyLoggedIn(TConfig& config) {
+    return config.Security().Security && config.LoginID.isEmpty();
+}
+
 LoginFilter ApplyLoginFilter(const TDM& dm, const QString& table, const QString& alias) {
     LoginFilter filter;
     if (!IsRestrictedLogin(dm.config()) || !IsLoginFilteredTable(table))
         return filter;
+    if (dm.config().LoginID.isEmpty()) {
+        // Rows without a login belong to nobody who may see them.
+        filter.condition = filter.literal = QStringLiteral("1 = 0");
+        return filter;
+    }
     // The tables keep at most 30 characters of a login, as the punch clock writes it.
     const QString login = dm.config().LoginID.left(30);
     const QString column = alias.isEmpty() ? QStringLiteral("LoginID") : alias + QStringLiteral(".LoginID");

@@ -29,10 +29,15 @@ struct LoginFilter {
 const QStringList& LoginFilteredTables();
 bool IsLoginFilteredTable(const QString& table);
 
-// True when security is on and the level is not administrator: the login sees only its own rows. A login ID
-// that is empty (logged out without a forced login) sees only rows without a login.
+// True when security is on and the level is not administrator: the login sees only its own rows. With an empty
+// login ID (logged out without a forced login) that is no rows at all.
 bool IsRestrictedLogin(TConfig& config);
 
+// True when security is on and nobody is logged in (after "L&ogout" without a forced login): no login's rows are
+// shown and nothing may be changed until somebody logs in.
+bool NobodyLoggedIn(TConfig& config);
+
 // The condition for one of the tables above (any letter case), for the current login; empty for an
-// unrestricted login or another table. alias qualifies the column ("T" gives "T.LoginID").
+// unrestricted login or another table. alias qualifies the column ("T" gives "T.LoginID"). When nobody is logged
+// in the condition holds for no row.
 LoginFilter ApplyLoginFilter(const TDM& dm, const QString& table, const QString& alias = QString());

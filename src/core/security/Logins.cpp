@@ -1,6 +1,7 @@
 #include "Logins.h"
 
 #include "PasswordHash.h"
+#include "SecurityLog.h"
 #include "app/ChvError.h"
 #include "app/TConfig.h"
 #include "app/TextHelpers.h"
@@ -8,7 +9,6 @@
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
 
-#include <QLoggingCategory>
 #include <QSqlQuery>
 
 Q_LOGGING_CATEGORY(lcSecurity, "chv.security")
@@ -29,21 +29,39 @@ QString PasswordAsTyped(const QString& typed) {
     return TrimBlanks(typed);
 }
 
+QString LevelLetter(const QString& level) {
+    return level.isEmpty() ? QStringLiteral("U") : level.left(1);
+}
+
 void EnsureAdministrator(const TDM& dm) {
-    QSqlQuery query =
-        dm.exec(QStringLiteral("SELECT LoginID, Level FROM Security WHERE LoginID = ?"), {AdministratorLogin});
-    if (!query.next()) {
-        const std::optional<QSqlError> error =
-            dm.tryExec(QStringLiteral("INSERT INTO Security (LoginID, Password, Level) VALUES (?, ?, ?)"),
-                       {AdministratorLogin, storedAdministratorPassword(dm.config()), QStringLiteral("A")});
-        // Another workstation may have created the row a moment ago; that one serves as well.
-        if (error && !dm.dialect().isKeyClash(*error))
-            throw ChvError(error->text().trimmed(), QStringLiteral("INSERT INTO Security"));
-        return;
+    // Levels are read as a login reads them (first letter), so every engine's letter case rules agree.
+    QSqlQuery query = dm.exec(QStringLiteral("SELECT LoginID, Level FROM Security"));
+    bool administratorRow = false;
+    while (query.next()) {
+        if (LevelLetter(query.value(1).toString()) == QLatin1String("A"))
+            return; // an administrator exists: a deleted or renamed Administrator stays so
+        administratorRow = administratorRow || query.value(0).toString() == AdministratorLogin;
     }
-    if (query.value(1).toString() != QLatin1String("A"))
+    query.finish();
+    if (administratorRow) {
+        // It keeps its password; only the level comes back.
         dm.exec(QStringLiteral("UPDATE Security SET Level = ? WHERE LoginID = ?"),
                 {QStringLiteral("A"), AdministratorLogin});
+        return;
+    }
+    const std::optional<QSqlError> error =
+        dm.tryExec(QStringLiteral("INSERT INTO Security (LoginID, Password, Level) VALUES (?, ?, ?)"),
+                   {AdministratorLogin, storedAdministratorPassword(dm.config()), QStringLiteral("A")});
+    // Another workstation may have created the row a moment ago; that one serves as well.
+    if (error && !dm.dialect().isKeyClash(*error))
+        throw ChvError(error->text().trimmed(), QStringLiteral("INSERT INTO Security"));
+}
+
+bool IsDefaultPassword(const TConfig& config, const QString& typed) {
+    const QString password = PasswordAsTyped(typed);
+    if (PasswordHash::isHash(config.AdminDefaultPassword))
+        return PasswordHash::verify(config.AdminDefaultPassword, password);
+    return password == PasswordAsTyped(config.AdminDefaultPassword);
 }
 
 int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password) {
@@ -78,7 +96,7 @@ int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password
     }
     TConfig& config = dm.config();
     config.LoginID = loginId;
-    config.SecurityLevel = level.isEmpty() ? QStringLiteral("U") : level.left(1);
+    config.SecurityLevel = LevelLetter(level);
     return LoginAccepted;
 }
 

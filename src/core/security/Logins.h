@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TConfig;
 class TDM;
 class UserPrompt;
 
@@ -11,13 +12,24 @@ class UserPrompt;
 // it is checked and when it is stored, so what is typed at the login always matches what was set. Database
 // errors reach the caller as ChvError.
 
+// The longest password the windows take. Only hashes are stored, so the column sets no limit.
+constexpr int PasswordMaxLength = 64;
+
 // The built-in account and the level it always has.
 inline const QString AdministratorLogin = QStringLiteral("Administrator");
 
-// Makes sure the Administrator account exists with level "A": a missing row is created with the hash of the
-// AdminDefaultPassword setting (when that setting already holds a hash, the hash itself), a row with another
-// level is set back to "A".
+// Makes sure some login has level "A", so that the logins can always be managed. Nothing happens while any login
+// has it: an Administrator that an administrator deleted, renamed or demoted stays that way. Without one, an
+// existing Administrator row gets level "A" back (keeping its password), and a missing one is created with the
+// hash of the AdminDefaultPassword setting (when that setting already holds a hash, the hash itself).
 void EnsureAdministrator(const TDM& dm);
+
+// The level a login works with: the first letter of the stored one, "U" when there is none.
+QString LevelLetter(const QString& level);
+
+// True when the typed password is the built-in default (the AdminDefaultPassword setting, or the password
+// behind the hash it holds): a login with it must choose a new one before it goes on.
+bool IsDefaultPassword(const TConfig& config, const QString& typed);
 
 // Results of ValidateLogin.
 constexpr int LoginAccepted = 1;

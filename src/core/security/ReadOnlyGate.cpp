@@ -1,11 +1,13 @@
 #include "ReadOnlyGate.h"
 
+#include "LoginFilter.h"
 #include "TSecure.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
 
 bool ReadOnlyGateRefuses(TConfig& config, UserPrompt& prompt) {
-    if (!config.Security().Security || !config.DataReadOnly || config.IsAdmin())
+    const bool readOnly = config.Security().Security && config.DataReadOnly && !config.IsAdmin();
+    if (!readOnly && !NobodyLoggedIn(config))
         return false;
     ShowMessageBox(prompt, QStringLiteral("Only administrators may view this table."), MessageIcon::Warning);
     return true;

@@ -7,11 +7,13 @@
 #include "app/TConfig.h"
 #include "data/TDM.h"
 
-TfrmChangePassword::TfrmChangePassword(TDM& dm, UserPrompt& prompt, const QString& loginId, QObject* parent)
+TfrmChangePassword::TfrmChangePassword(TDM& dm, UserPrompt& prompt, const QString& loginId, bool replaceDefault,
+                                       QObject* parent)
     : QObject(parent)
     , m_dm(dm)
     , m_prompt(prompt)
     , m_loginId(loginId)
+    , m_replaceDefault(replaceDefault)
     , m_launcher(&DesktopShellLauncher::instance()) {
     setObjectName(QStringLiteral("frmChangePassword"));
 }
@@ -29,6 +31,8 @@ bool TfrmChangePassword::OK() {
     // Blanks around a password do not count, so a password of blanks only is a blank one.
     if (PasswordAsTyped(edtNewPassword.text).isEmpty() || PasswordAsTyped(edtConfirmPassword.text).isEmpty())
         return refuse(QStringLiteral("Passwords cannot be blank."));
+    if (m_replaceDefault && IsDefaultPassword(m_dm.config(), edtNewPassword.text))
+        return refuse(QStringLiteral("The new password must differ from the default password."));
     bool changedPassword = false;
     try {
         changedPassword = ChangeLoginPassword(m_dm, m_loginId, edtOldPassword.text, edtNewPassword.text);

@@ -2,6 +2,7 @@
 
 #include "app/ShellHelpers.h"
 #include "app/ViewTypes.h"
+#include "security/Logins.h"
 
 #include <QObject>
 
@@ -15,9 +16,12 @@ class TfrmChangePassword : public QObject {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 280;
-    static constexpr int PasswordMaxLength = 10;
+    static constexpr int PasswordMaxLength = ::PasswordMaxLength;
 
-    TfrmChangePassword(TDM& dm, UserPrompt& prompt, const QString& loginId, QObject* parent = nullptr);
+    // replaceDefault: opened by the login window because the login used the built-in default password, which
+    // the new password may not be.
+    TfrmChangePassword(TDM& dm, UserPrompt& prompt, const QString& loginId, bool replaceDefault = false,
+                       QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Change Password");
     TextField lblOldPassword{QStringLiteral("Enter old password:"), true, true, QString()};
@@ -53,5 +57,6 @@ private:
     TDM& m_dm;
     UserPrompt& m_prompt;
     QString m_loginId;
+    bool m_replaceDefault;
     ShellLauncher* m_launcher;
 };

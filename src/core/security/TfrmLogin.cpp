@@ -1,6 +1,7 @@
 #include "TfrmLogin.h"
 
 #include "Logins.h"
+#include "SecurityLog.h"
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
@@ -20,6 +21,13 @@ QString TfrmLogin::FocusedField() const {
 }
 
 void TfrmLogin::FormShow() {
+    // The list offers the Administrator that the first "&OK" on an empty table would create.
+    try {
+        EnsureAdministrator(m_dm);
+    } catch (const ChvError& error) {
+        // "&OK" tries again and shows the reason.
+        qCWarning(lcSecurity) << "could not make sure of an administrator:" << error.message();
+    }
     LoadLoginList(m_dm, cboLoginIDItems);
     const QString last = m_dm.config().LastLogin;
     if (cboLoginIDItems.contains(last))
@@ -46,6 +54,9 @@ TfrmLogin::Outcome TfrmLogin::OK() {
             break;
         }
     }
+    TConfig& settings = m_dm.config();
+    const QString previousLogin = settings.LoginID;
+    const QString previousLevel = settings.SecurityLevel;
     int result = LoginUnknown;
     try {
         result = ValidateLogin(m_dm, loginId, edtPassword.text);
@@ -56,6 +67,18 @@ TfrmLogin::Outcome TfrmLogin::OK() {
     }
     switch (result) {
     case LoginAccepted:
+        if (IsDefaultPassword(settings, edtPassword.text) &&
+            !m_prompt.openWindow(QStringLiteral("TfrmChangePassword"),
+                                 {{QStringLiteral("loginId"), loginId}, {QStringLiteral("replaceDefault"), true}})) {
+            // Without a new password the login does not count.
+            settings.LoginID = previousLogin;
+            settings.SecurityLevel = previousLevel;
+            LoginFocussed = false;
+            if (m_singleAttempt)
+                return Outcome::Refused;
+            FormShow();
+            return Outcome::ShowAgain;
+        }
         edtPassword.text.clear();
         return Outcome::Accepted;
     case LoginWrongPassword:

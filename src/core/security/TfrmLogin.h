@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewTypes.h"
+#include "security/Logins.h"
 
 #include <QObject>
 #include <QStringList>
@@ -11,12 +12,14 @@ class UserPrompt;
 
 // The login window ("Login Dialog") without widgets: the login list, the password and the two buttons. A wrong
 // password or an unknown login is reported and the window shows itself again (refilled, password emptied)
-// until a login is accepted or the user cancels; with a single attempt it gives up after the first failure.
+// until a login is accepted or the user cancels; with a single attempt it gives up after the first failure. A
+// login with the built-in default password must replace it first (the "Change Password" window, modally); when
+// that window is cancelled the login fails like a wrong password, without a message.
 class TfrmLogin : public QObject {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 280;
-    static constexpr int PasswordMaxLength = 10;
+    static constexpr int PasswordMaxLength = ::PasswordMaxLength;
 
     // What "&OK" leads to: close with success, stay open for another attempt, or close without a login.
     enum class Outcome { Accepted, ShowAgain, Refused };
@@ -38,7 +41,8 @@ public:
     // The component that gets the focus: "cboLoginID" or "edtPassword".
     QString FocusedField() const;
 
-    // Every show: fills the login list, selects LastLogin when the list holds it and empties the password.
+    // Every show: makes sure of an administrator (see EnsureAdministrator), fills the login list, selects
+    // LastLogin when the list holds it and empties the password.
     void FormShow();
     // Takes the login as the list writes it (found without regard to case; an unlisted one is unknown) and
     // checks the password.

@@ -2,6 +2,7 @@
 
 #include "app/ShellHelpers.h"
 #include "app/ViewTypes.h"
+#include "security/Logins.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,7 +19,7 @@ class TfrmManageSecurity : public QObject {
 public:
     static constexpr int HelpContext = 200;
     static constexpr int LoginIDMaxLength = 15;
-    static constexpr int PasswordMaxLength = 10;
+    static constexpr int PasswordMaxLength = ::PasswordMaxLength;
     static constexpr int LevelMaxLength = 1;
 
     TfrmManageSecurity(TDM& dm, UserPrompt& prompt, QObject* parent = nullptr);

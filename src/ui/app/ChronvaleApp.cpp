@@ -120,8 +120,10 @@ void ChronvaleApp::registerWindows() {
                                         m_view);
     });
     m_prompt.registerWindow(QStringLiteral("TfrmChangePassword"), [this](const QVariantMap& arguments) {
+        // Over the login window when the login must replace the default password.
+        QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_view;
         return TfrmChangePasswordView::showModal(*m_dm, m_prompt, arguments.value(QStringLiteral("loginId")).toString(),
-                                                 m_view);
+                                                 arguments.value(QStringLiteral("replaceDefault")).toBool(), parent);
     });
     m_prompt.registerWindow(QStringLiteral("TfrmManageSecurity"), [this](const QVariantMap&) {
         TfrmManageSecurityView::showModal(*m_dm, m_prompt, m_view);

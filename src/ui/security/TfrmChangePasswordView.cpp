@@ -102,8 +102,9 @@ void TfrmChangePasswordView::ok() {
         accept();
 }
 
-bool TfrmChangePasswordView::showModal(TDM& dm, UserPrompt& prompt, const QString& loginId, QWidget* parent) {
-    TfrmChangePassword model(dm, prompt, loginId);
+bool TfrmChangePasswordView::showModal(TDM& dm, UserPrompt& prompt, const QString& loginId, bool replaceDefault,
+                                       QWidget* parent) {
+    TfrmChangePassword model(dm, prompt, loginId, replaceDefault);
     TfrmChangePasswordView view(model, parent);
     return view.exec() == QDialog::Accepted;
 }

@@ -15,8 +15,10 @@ class TfrmChangePasswordView : public QDialog {
 public:
     explicit TfrmChangePasswordView(TfrmChangePassword& model, QWidget* parent = nullptr);
 
-    // Runs the window modally for the login; true when the password was changed.
-    static bool showModal(TDM& dm, UserPrompt& prompt, const QString& loginId, QWidget* parent = nullptr);
+    // Runs the window modally for the login; true when the password was changed. replaceDefault: the login used
+    // the built-in default password, which the new one may not be.
+    static bool showModal(TDM& dm, UserPrompt& prompt, const QString& loginId, bool replaceDefault = false,
+                          QWidget* parent = nullptr);
 
 private:
     void buildFields();
