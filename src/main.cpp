@@ -1,4 +1,4 @@
-#include "app/ChronvaleApp.h"
+#include "ChronvaleApp.h"
 
 int main(int argc, char** argv) {
     return ChronvaleApp::run(argc, argv);

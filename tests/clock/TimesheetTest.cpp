@@ -1,5 +1,5 @@
 #include "app/IniFile.h"
-#include "app/TimeSheetOptionsPage.h"
+#include "options/TimeSheetOptionsPage.h"
 #include "app/WorkstationLocale.h"
 #include "clock/TfrmTimeSheet.h"
 

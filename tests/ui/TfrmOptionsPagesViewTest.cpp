@@ -1,6 +1,6 @@
 #include "app/TConfig.h"
-#include "app/TfrmOptions.h"
-#include "app/TfrmOptionsView.h"
+#include "options/TfrmOptions.h"
+#include "options/TfrmOptionsView.h"
 #include "data/TDM.h"
 
 #include "FakeClock.h"

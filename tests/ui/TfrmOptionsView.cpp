@@ -1,6 +1,6 @@
-#include "app/TfrmOptionsView.h"
+#include "options/TfrmOptionsView.h"
 #include "app/TConfig.h"
-#include "app/TfrmOptions.h"
+#include "options/TfrmOptions.h"
 #include "data/TDM.h"
 
 #include "FakeClock.h"

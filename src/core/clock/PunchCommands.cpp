@@ -13,8 +13,6 @@
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
 
-#include <QSqlQuery>
-
 namespace {
 
 const QString kPauseCaption = QStringLiteral("&Pause");
@@ -174,7 +172,7 @@ void PunchCommands::CancelTimeCharge() {
         return;
     }
     try {
-        m_main.dataModule()->exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {m_config.LastTimeRecordID});
+        DeleteTimeRecord(*m_main.dataModule(), m_config.LastTimeRecordID);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         return;
@@ -212,22 +210,19 @@ void PunchCommands::beginEdit() {
         return;
     // The window may no longer show the charge's account: it is read back from the record.
     TDM& dm = *m_main.dataModule();
-    QSqlQuery row = dm.exec(
-        QStringLiteral("SELECT ClientID, ProjectID, TaskID, Item, NumItems, Comments FROM TimeHist WHERE ID = ?"),
-        {m_config.LastTimeRecordID});
-    if (!row.next())
+    const std::optional<TimeRecordFields> row = ReadTimeRecord(dm, m_config.LastTimeRecordID);
+    if (!row)
         return;
     const bool idsFirst = m_config.IDsInFirstColumn;
-    const QString projectId = row.value(1).toString();
-    m_main.cboClient.setItemIndex(IndexOfID(row.value(0).toString(), m_main.cboClient, idsFirst));
-    m_main.cboProject.setItemIndex(IndexOfID(projectId, m_main.cboProject, idsFirst));
-    LoadTaskList(dm, m_main.cboTask, projectId);
-    m_main.cboTask.setItemIndex(IndexOfID(row.value(2).toString(), m_main.cboTask, idsFirst));
-    m_main.cboItem.setItemIndex(IndexOfID(row.value(3).toString(), m_main.cboItem, idsFirst));
-    const QString amount = QStringLiteral("%1").arg(row.value(4).toInt(), 2, 10, QLatin1Char('0'));
+    const ChargeAccount& account = row->account;
+    m_main.cboClient.setItemIndex(IndexOfID(account.client, m_main.cboClient, idsFirst));
+    m_main.cboProject.setItemIndex(IndexOfID(account.project, m_main.cboProject, idsFirst));
+    LoadTaskList(dm, m_main.cboTask, account.project);
+    m_main.cboTask.setItemIndex(IndexOfID(account.task, m_main.cboTask, idsFirst));
+    m_main.cboItem.setItemIndex(IndexOfID(row->item, m_main.cboItem, idsFirst));
+    const QString amount = QStringLiteral("%1").arg(row->amount, 2, 10, QLatin1Char('0'));
     m_main.cboNumItems.text = m_main.cboNumItemsList.contains(amount) ? amount : QString();
-    const QString comment = row.value(5).toString();
-    m_main.cboComments.text = m_main.cboCommentsList.contains(comment) ? comment : QString();
+    m_main.cboComments.text = m_main.cboCommentsList.contains(row->comment) ? row->comment : QString();
 }
 
 void PunchCommands::saveEdit() {
@@ -236,32 +231,8 @@ void PunchCommands::saveEdit() {
     const QDate day = m_main.DateEdit1;
     const QDateTime start = WallDateTime(day, ParseLocaleTime(m_main.edtIn.text));
     const QDateTime end = WallDateTime(day, ParseLocaleTime(m_main.edtOut.text));
-    QString sql = QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, StartTime = ?, "
-                                 "EndTime = ?, BillingType = 0");
-    QVariantList values{m_main.SelectedClientID(), m_main.SelectedProjectID(), m_main.SelectedTaskID(), start, end};
-    const QString item = m_main.SelectedItemID();
-    if (!item.isEmpty()) {
-        sql += QStringLiteral(", Item = ?");
-        values << item;
-    }
-    const QString amountText = m_main.cboNumItems.text.trimmed();
-    if (!amountText.isEmpty()) {
-        bool ok = false;
-        const int amount = amountText.toInt(&ok);
-        if (!ok)
-            throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') +
-                           amountText);
-        sql += QStringLiteral(", NumItems = ?");
-        values << amount;
-    }
-    const QString comment = m_main.cboComments.text;
-    if (!comment.isEmpty()) {
-        sql += QStringLiteral(", Comments = ?");
-        values << comment;
-    }
-    sql += QStringLiteral(" WHERE ID = ?");
-    values << m_config.LastTimeRecordID;
-    m_main.dataModule()->exec(sql, values);
+    SaveEditedTimeRecord(*m_main.dataModule(), m_config.LastTimeRecordID,
+                         m_main.ShownCharge(m_main.SelectedProjectID(), 0), start, end);
 
     m_main.setMode(TfrmMain::Mode::Normal);
     m_main.cboComments.enabled = false;

@@ -11,7 +11,9 @@
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
 #include "data/Lookups.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
+#include "data/TimeRecords.h"
 #include "records/TfrmAddField.h"
 #include "security/SecurityHelp.h"
 #include "security/TSecure.h"
@@ -186,9 +188,8 @@ bool TfrmHours::Save() {
     const QDateTime startTime = WallDayStart(DateEdit1);
     const QDateTime endTime = startTime.addMSecs(std::llround(hours * 3600000.0));
     try {
-        m_dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Comments,"
-                                 "BillingType) VALUES (?,?,?,?,?,?,?,0)"),
-                  {m_config.LoginID.left(30), client, project, task, startTime, endTime, comment});
+        AddFinishedTimeRecord(m_dm, StoredLoginID(m_config.LoginID), {client, project, task}, startTime, endTime,
+                              comment);
     } catch (const ChvError& error) {
         return refuse(error.message());
     }

@@ -16,8 +16,8 @@
 #include "app/UserPrompt.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
-#include "data/DbTransaction.h"
 #include "data/Lookups.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
 #include "records/TfrmAddField.h"
@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 #include <malloc.h>
@@ -759,16 +758,12 @@ void TfrmMain::PunchIn(bool manual) {
         emit changed();
         m_config.StartTime = WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
         const int amount = FirstInteger(cboNumItems.text);
-        const QString login = m_config.LoginID.left(30);
-        if (rePunch) {
-            m_dm->exec(QStringLiteral("UPDATE TimeHist SET StartTime = ?, LoginID = ?, ClientID = ?, ProjectID = ?, "
-                                      "TaskID = ?, Item = ?, NumItems = ? WHERE ID = ?"),
-                       {m_config.StartTime, login, client, project, task, item, amount, openRecord});
-        } else {
-            m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Item,"
-                                      "NumItems) VALUES (?,?,?,?,?,NULL,?,?)"),
-                       {login, client, project, task, m_config.StartTime, item, amount});
-        }
+        const QString login = StoredLoginID(m_config.LoginID);
+        const ChargeAccount account{client, project, task};
+        if (rePunch)
+            RestartTimeRecord(*m_dm, openRecord, login, account, item, amount, m_config.StartTime);
+        else
+            OpenTimeRecord(*m_dm, login, account, item, amount, m_config.StartTime);
         if (bPause) {
             bPause = false;
             command(QStringLiteral("Pause1")).caption = QStringLiteral("&Pause");
@@ -926,56 +921,26 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
     return closed;
 }
 
-void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end,
-                           const QDateTime& start) {
-    const QString client = SelectedClientID();
-    const QString task = SelectedTaskID();
-    const QString item = SelectedItemID();
-    const QString comment = cboComments.text;
+ClosedCharge TfrmMain::ShownCharge(const QString& projectId, int billingType) const {
+    ClosedCharge charge;
+    charge.account = {SelectedClientID(), projectId, SelectedTaskID()};
+    charge.item = SelectedItemID();
+    charge.comment = cboComments.text;
+    charge.billingType = billingType;
     const QString amountText = cboNumItems.text.trimmed();
-    bool amountIsNumber = true;
-    const int amount = amountText.toInt(&amountIsNumber);
-    if (!amountText.isEmpty() && !amountIsNumber)
-        throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') + amountText);
-
-    QDateTime realEnd;
-    if (end.time() > QTime(0, 0) && start.date() < end.date()) {
-        realEnd = end;
-        end = WallDateTime(start.date(), QTime(23, 59, 59, 999));
-    }
-    QString sql = QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, EndTime = ?, "
-                                 "BillingType = ?");
-    QVariantList values{client, projectId, task, end, billingType};
-    if (!item.isEmpty()) {
-        sql += QStringLiteral(", Item = ?");
-        values << item;
-    }
     if (!amountText.isEmpty()) {
-        sql += QStringLiteral(", NumItems = ?");
-        values << amount;
+        bool amountIsNumber = false;
+        charge.amount = amountText.toInt(&amountIsNumber);
+        if (!amountIsNumber)
+            throw ChvError(Translate(QStringLiteral("The amount must be a whole number:")) + QLatin1Char(' ') +
+                           amountText);
     }
-    if (!comment.isEmpty()) {
-        sql += QStringLiteral(", Comments = ?");
-        values << comment;
-    }
-    sql += QStringLiteral(" WHERE ID = ?");
-    values << recordId;
+    return charge;
+}
 
-    // The record and its continuation days stand or fall together.
-    DbTransaction transaction(*m_dm);
-    m_dm->exec(sql, values);
-    if (realEnd.isValid()) {
-        const QString login = m_config.LoginID.left(30);
-        for (QDate day = start.date().addDays(1); day <= realEnd.date(); day = day.addDays(1)) {
-            const QDateTime dayStart = WallDayStart(day);
-            const QDateTime dayEnd = day < realEnd.date() ? WallDateTime(day, QTime(23, 59, 59, 999)) : realEnd;
-            m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
-                                      "Comments,BillingType) VALUES (?,?,?,?,?,?,?,?)"),
-                       {login, client, projectId, task, dayStart, dayEnd, comment, billingType});
-        }
-    }
-    transaction.commit();
-
+void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
+                           const QDateTime& start) {
+    CloseTimeRecord(*m_dm, recordId, StoredLoginID(m_config.LoginID), ShownCharge(projectId, billingType), start, end);
     if (m_config.ClearFieldsOnPunchOut) {
         for (PickList* list : {&cboClient, &cboProject, &cboTask, &cboItem})
             list->setItemIndex(-1);
@@ -997,20 +962,15 @@ void TfrmMain::SwitchProject(const QString& projectId) {
             if (record < 0) {
                 clientToSelect = ClientOfProject(*m_dm, projectId);
             } else {
-                QSqlQuery row = m_dm->exec(QStringLiteral("SELECT StartTime, ClientID, TaskID, Item, NumItems, "
-                                                          "Comments FROM TimeHist WHERE ID = ?"),
-                                           {record});
-                if (row.next()) {
-                    m_config.StartTime = TDM::toDateTime(row.value(0));
+                if (const std::optional<TimeRecordFields> row = ReadTimeRecord(*m_dm, record)) {
+                    m_config.StartTime = row->start;
                     edtIn.text = FormatLocaleTime(m_config.StartTime.time());
-                    clientToSelect = row.value(1).toString();
-                    taskToSelect = row.value(2).toString();
-                    SelectAccountID(cboItem, row.value(3).toString(), m_config.IDsInFirstColumn, false);
-                    const int amount = row.value(4).toInt();
-                    const QString amountText = QStringLiteral("%1").arg(amount, 2, 10, QLatin1Char('0'));
+                    clientToSelect = row->account.client;
+                    taskToSelect = row->account.task;
+                    SelectAccountID(cboItem, row->item, m_config.IDsInFirstColumn, false);
+                    const QString amountText = QStringLiteral("%1").arg(row->amount, 2, 10, QLatin1Char('0'));
                     cboNumItems.text = cboNumItemsList.contains(amountText) ? amountText : QString();
-                    const QString comment = row.value(5).toString();
-                    cboComments.text = cboCommentsList.contains(comment) ? comment : QString();
+                    cboComments.text = cboCommentsList.contains(row->comment) ? row->comment : QString();
                 }
                 cboComments.enabled = true;
                 edtOut.enabled = m_config.AllowManualTimeEdits;

@@ -3,6 +3,7 @@
 #include "AccountRows.h"
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
+#include "data/TimeRecords.h"
 #include "security/LoginSession.h"
 
 #include <QDate>
@@ -139,6 +140,9 @@ public:
     QString SelectedClientID() const;
     QString SelectedItemID() const;
 
+    // The charge the window shows for the project: the selected client, task and item, the amount and the
+    // comment. Throws ChvError when the amount is no whole number.
+    ClosedCharge ShownCharge(const QString& projectId, int billingType) const;
     // Opens a time record for the selected account (manual: at the typed in time), or restarts the open one.
     void PunchIn(bool manual);
     // Closes the open record of the project: returns true when a record was closed. quiet suppresses the
@@ -228,7 +232,8 @@ private:
     QTime timeOfDayNow();
     // The warning that a punch could not be written because the server cannot be reached (not when quiet).
     void warnUnreachable(bool quiet);
-    void closeRecord(int recordId, const QString& projectId, int billingType, QDateTime end, const QDateTime& start);
+    void closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
+                     const QDateTime& start);
     void rebuildQuickPunchMenus();
     void setPauseCommandsEnabled(bool enabled);
     void setCorrectionCommandsEnabled(bool enabled);

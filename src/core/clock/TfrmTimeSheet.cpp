@@ -11,8 +11,8 @@
 #include "app/TextHelpers.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
-#include "data/DbTransaction.h"
 #include "data/Lookups.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
 #include "security/ReadOnlyGate.h"
@@ -460,14 +460,11 @@ bool TfrmTimeSheet::Save() {
 }
 
 bool TfrmTimeSheet::checkAndWrite() {
-    struct Account {
-        QString client, project, task;
-    };
-    QList<Account> accounts;
+    QList<ChargeAccount> accounts;
     bool over18 = false;
     bool over24 = false;
     for (int row = 0; row < rowCount(); ++row) {
-        const Account account{resolveId(row, 0), resolveId(row, 1), resolveId(row, 2)};
+        const ChargeAccount account{resolveId(row, 0), resolveId(row, 1), resolveId(row, 2)};
         for (int day = 0; day < 7; ++day) {
             QString& text = m_rows[row].cells[static_cast<size_t>(FirstDayColumn + day)];
             if (text.trimmed().isEmpty())
@@ -509,27 +506,19 @@ bool TfrmTimeSheet::checkAndWrite() {
         return refuse(QStringLiteral("You cannot have more than 24 hours charged to one day."));
 
     // The whole week is replaced at once: a failure on the way leaves the records as they were.
-    const QString login = m_config.LoginID.left(30);
-    DbTransaction transaction(m_dm);
     // Open records are a running punch (another project's, with simultaneous billing): they are not the grid's and
     // stay as they are.
-    m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"
-                             " AND EndTime IS NOT NULL"),
-              {login, WallDayStart(dte), WallDayStart(dte.addDays(7))});
+    QList<TimesheetEntry> entries;
     for (int row = 0; row < rowCount(); ++row) {
-        const Account& account = accounts.at(row);
         for (int day = 0; day < 7; ++day) {
-            const QString text = cell(row, FirstDayColumn + day);
-            if (text.trimmed().isEmpty())
+            if (cell(row, FirstDayColumn + day).trimmed().isEmpty())
                 continue;
             const QDate date = dte.addDays(day);
-            m_dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
-                                     "Comments) VALUES (?,?,?,?,?,?,?)"),
-                      {login, account.client, account.project, account.task, WallDayStart(date),
-                       wallClockEnd(date, cellHours(row, day)), cell(row, CommentColumn)});
+            entries << TimesheetEntry{accounts.at(row), WallDayStart(date), wallClockEnd(date, cellHours(row, day)),
+                                      cell(row, CommentColumn)};
         }
     }
-    transaction.commit();
+    ReplaceTimesheetWeek(m_dm, StoredLoginID(m_config.LoginID), dte, entries);
     Modified = false;
     emit changed();
     return true;

@@ -1,6 +1,7 @@
 #include "Lookups.h"
 
 #include "app/TConfig.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
 
@@ -86,7 +87,7 @@ QDateTime GetRecordStartTime(const TDM& dm, int recordId) {
 
 QString GetOpenProject(const TDM& dm) {
     return firstText(dm, QStringLiteral("SELECT ProjectID FROM TimeHist WHERE EndTime IS NULL AND LoginID = ?"),
-                     dm.config().LoginID.left(30));
+                     StoredLoginID(dm.config().LoginID));
 }
 
 QString GetWorkGroup(const TDM& dm, const QString& loginId) {
@@ -123,5 +124,5 @@ bool TaskAssignmentsUsed(const TDM& dm) {
 
 bool HasWorkGroup(const TDM& dm) {
     return exists(dm, QStringLiteral("SELECT LoginID FROM WorkGrp WHERE UPPER(LoginID) = ?"),
-                  {dm.config().LoginID.left(30).toUpper()});
+                  {StoredLoginID(dm.config().LoginID).toUpper()});
 }

@@ -9,6 +9,7 @@
 #include "data/DbLog.h"
 #include "data/DbTransaction.h"
 #include "data/SqlScript.h"
+#include "data/StoredLogin.h"
 #include "data/dialect/SqlDialect.h"
 #include "security/StoredPasswords.h"
 
@@ -517,7 +518,7 @@ void TDM::RecordProgramEnd() {
 }
 
 void TDM::writeUserRow(const QString& insertSql, const QString& updateSql) {
-    const QString user = desktopUserName().left(30);
+    const QString user = StoredLoginID(desktopUserName());
     if (user.isEmpty())
         return;
     const QDateTime now = m_clock.now();

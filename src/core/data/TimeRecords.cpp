@@ -2,6 +2,8 @@
 
 #include "app/DateTimeText.h"
 #include "app/TConfig.h"
+#include "data/DbTransaction.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
 #include "security/TSecure.h"
@@ -11,7 +13,7 @@
 namespace {
 
 QString login30(const TDM& dm) {
-    return dm.config().LoginID.left(30);
+    return StoredLoginID(dm.config().LoginID);
 }
 
 // Restricted logins see only their own records.
@@ -115,4 +117,115 @@ QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart) 
         records << record;
     }
     return records;
+}
+
+void OpenTimeRecord(const TDM& dm, const QString& login, const ChargeAccount& account, const QString& item, int amount,
+                    const QDateTime& start) {
+    dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Item,NumItems) "
+                           "VALUES (?,?,?,?,?,NULL,?,?)"),
+            {login, account.client, account.project, account.task, start, item, amount});
+}
+
+void RestartTimeRecord(const TDM& dm, int recordId, const QString& login, const ChargeAccount& account,
+                       const QString& item, int amount, const QDateTime& start) {
+    dm.exec(QStringLiteral("UPDATE TimeHist SET StartTime = ?, LoginID = ?, ClientID = ?, ProjectID = ?, TaskID = ?, "
+                           "Item = ?, NumItems = ? WHERE ID = ?"),
+            {start, login, account.client, account.project, account.task, item, amount, recordId});
+}
+
+namespace {
+
+// "UPDATE TimeHist SET " + the given assignments + the optional item, amount and comment of the charge.
+void updateWithCharge(const TDM& dm, int recordId, QString sql, QVariantList values, const ClosedCharge& charge) {
+    if (!charge.item.isEmpty()) {
+        sql += QStringLiteral(", Item = ?");
+        values << charge.item;
+    }
+    if (charge.amount) {
+        sql += QStringLiteral(", NumItems = ?");
+        values << *charge.amount;
+    }
+    if (!charge.comment.isEmpty()) {
+        sql += QStringLiteral(", Comments = ?");
+        values << charge.comment;
+    }
+    sql += QStringLiteral(" WHERE ID = ?");
+    values << recordId;
+    dm.exec(sql, values);
+}
+
+} // namespace
+
+void CloseTimeRecord(const TDM& dm, int recordId, const QString& login, const ClosedCharge& charge,
+                     const QDateTime& start, const QDateTime& end) {
+    const ChargeAccount& account = charge.account;
+    QDateTime firstEnd = end;
+    const bool split = end.time() > QTime(0, 0) && start.date() < end.date();
+    if (split)
+        firstEnd = WallDateTime(start.date(), QTime(23, 59, 59, 999));
+    // The record and its continuation days stand or fall together.
+    DbTransaction transaction(dm);
+    updateWithCharge(dm, recordId,
+                     QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, EndTime = ?, "
+                                    "BillingType = ?"),
+                     {account.client, account.project, account.task, firstEnd, charge.billingType}, charge);
+    if (split) {
+        for (QDate day = start.date().addDays(1); day <= end.date(); day = day.addDays(1)) {
+            const QDateTime dayEnd = day < end.date() ? WallDateTime(day, QTime(23, 59, 59, 999)) : end;
+            dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
+                                   "Comments,BillingType) VALUES (?,?,?,?,?,?,?,?)"),
+                    {login, account.client, account.project, account.task, WallDayStart(day), dayEnd, charge.comment,
+                     charge.billingType});
+        }
+    }
+    transaction.commit();
+}
+
+void SaveEditedTimeRecord(const TDM& dm, int recordId, const ClosedCharge& charge, const QDateTime& start,
+                          const QDateTime& end) {
+    const ChargeAccount& account = charge.account;
+    updateWithCharge(dm, recordId,
+                     QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, StartTime = ?, "
+                                    "EndTime = ?, BillingType = 0"),
+                     {account.client, account.project, account.task, start, end}, charge);
+}
+
+void AddFinishedTimeRecord(const TDM& dm, const QString& login, const ChargeAccount& account, const QDateTime& start,
+                           const QDateTime& end, const QString& comment) {
+    dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Comments,"
+                           "BillingType) VALUES (?,?,?,?,?,?,?,0)"),
+            {login, account.client, account.project, account.task, start, end, comment});
+}
+
+void DeleteTimeRecord(const TDM& dm, int recordId) {
+    dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {recordId});
+}
+
+std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId) {
+    QSqlQuery row = dm.exec(QStringLiteral("SELECT ClientID, ProjectID, TaskID, StartTime, Item, NumItems, Comments "
+                                           "FROM TimeHist WHERE ID = ?"),
+                            {recordId});
+    if (!row.next())
+        return std::nullopt;
+    TimeRecordFields fields;
+    fields.account = {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+    fields.start = TDM::toDateTime(row.value(3));
+    fields.item = row.value(4).toString();
+    fields.amount = row.value(5).toInt();
+    fields.comment = row.value(6).toString();
+    return fields;
+}
+
+void ReplaceTimesheetWeek(const TDM& dm, const QString& login, const QDate& weekStart,
+                          const QList<TimesheetEntry>& entries) {
+    DbTransaction transaction(dm);
+    dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"
+                           " AND EndTime IS NOT NULL"),
+            {login, WallDayStart(weekStart), WallDayStart(weekStart.addDays(7))});
+    for (const TimesheetEntry& entry : entries)
+        dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Comments) "
+                               "VALUES (?,?,?,?,?,?,?)"),
+                {login, entry.account.client, entry.account.project, entry.account.task, entry.start, entry.end,
+                 entry.comment});
+    transaction.commit();
 }

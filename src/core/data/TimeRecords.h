@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class TDM;
 
@@ -40,3 +41,66 @@ bool AlreadyCharged(const TDM& dm, int billingType, const QDate& d);
 // The login's closed records of the seven days from weekStart, ordered by client, project and task (an open
 // record is a running punch, not part of the week's sheet).
 QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart);
+
+// The account a time record is charged to.
+struct ChargeAccount {
+    QString client;
+    QString project;
+    QString task;
+};
+
+// The fields of one time record that the punch clock shows again (the open record after a restart, the last
+// charge for an edit).
+struct TimeRecordFields {
+    ChargeAccount account;
+    QDateTime start;
+    QString item;
+    int amount = 0;
+    QString comment;
+};
+
+// What closing a charge writes. An empty item or comment and an absent amount leave the record's own.
+struct ClosedCharge {
+    ChargeAccount account;
+    QString item;
+    std::optional<int> amount;
+    QString comment;
+    int billingType = 0;
+};
+
+// The statements that write TimeHist. Each throws ChvError when the database refuses (DbUnreachableError when
+// the server cannot be reached); where several statements belong together they run in one transaction.
+
+// Opens a record for the login at start (EndTime NULL); amount is the item quantity.
+void OpenTimeRecord(const TDM& dm, const QString& login, const ChargeAccount& account, const QString& item, int amount,
+                    const QDateTime& start);
+// Restarts the open record with a new start, login and account (a re-punch).
+void RestartTimeRecord(const TDM& dm, int recordId, const QString& login, const ChargeAccount& account,
+                       const QString& item, int amount, const QDateTime& start);
+// Closes the record that started at start with end. A charge that ends on a later day (after midnight) is split:
+// the record ends at 23:59:59.999 of its day and the login gets one record per following day, from midnight to
+// the end of that day or to end, with the account, comment and billing type (no item, no amount).
+void CloseTimeRecord(const TDM& dm, int recordId, const QString& login, const ClosedCharge& charge,
+                     const QDateTime& start, const QDateTime& end);
+// Rewrites the last charge from the edit of the main window: account, times, billing type 0, and item, amount
+// and comment where given.
+void SaveEditedTimeRecord(const TDM& dm, int recordId, const ClosedCharge& charge, const QDateTime& start,
+                          const QDateTime& end);
+// A finished record of ordinary time (the hours window).
+void AddFinishedTimeRecord(const TDM& dm, const QString& login, const ChargeAccount& account, const QDateTime& start,
+                           const QDateTime& end, const QString& comment);
+void DeleteTimeRecord(const TDM& dm, int recordId);
+// The record's fields; nothing when it is gone.
+std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId);
+
+// One filled cell of a timesheet week.
+struct TimesheetEntry {
+    ChargeAccount account;
+    QDateTime start;
+    QDateTime end;
+    QString comment;
+};
+// Replaces the login's finished records of the seven days from weekStart by the entries, in one transaction.
+// Open records (a running punch) are left as they are.
+void ReplaceTimesheetWeek(const TDM& dm, const QString& login, const QDate& weekStart,
+                          const QList<TimesheetEntry>& entries);

@@ -3,6 +3,7 @@
 #include "TSecure.h"
 #include "app/SqlText.h"
 #include "app/TConfig.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
 
@@ -38,7 +39,7 @@ LoginFilter ApplyLoginFilter(const TDM& dm, const QString& table, const QString&
         return filter;
     }
     // The tables keep at most 30 characters of a login, as the punch clock writes it.
-    const QString login = dm.config().LoginID.left(30);
+    const QString login = StoredLoginID(dm.config().LoginID);
     const QString column = alias.isEmpty() ? QStringLiteral("LoginID") : alias + QStringLiteral(".LoginID");
     filter.condition = column + QStringLiteral(" = ?");
     filter.values = {login};

@@ -1,7 +1,7 @@
 #include "TimeSheetOptionsPageView.h"
 
-#include "PickListCombo.h"
-#include "app/TimeSheetOptionsPage.h"
+#include "app/PickListCombo.h"
+#include "options/TimeSheetOptionsPage.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -1,5 +1,5 @@
-#include "app/TfrmOptions.h"
-#include "app/NetworkOptionsPage.h"
+#include "options/TfrmOptions.h"
+#include "options/NetworkOptionsPage.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "security/TSecure.h"

@@ -1,7 +1,7 @@
 #include "NetworkOptionsPageView.h"
 
 #include "app/Messages.h"
-#include "app/NetworkOptionsPage.h"
+#include "options/NetworkOptionsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "app/OptionsText.h"
+#include "options/OptionsText.h"
 #include "app/TConfig.h"
 #include "security/TSecure.h"
 

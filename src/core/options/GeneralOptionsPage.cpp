@@ -3,7 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/Messages.h"
-#include "app/OptionsText.h"
+#include "options/OptionsText.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "security/TSecure.h"

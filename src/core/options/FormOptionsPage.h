@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OptionsField.h"
-#include "app/OptionsPage.h"
+#include "options/OptionsField.h"
+#include "options/OptionsPage.h"
 
 #include <QObject>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "app/OptionsText.h"
+#include "options/OptionsText.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "comm/TMail.h"

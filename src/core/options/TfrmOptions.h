@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OptionsPage.h"
+#include "options/OptionsPage.h"
 #include "app/ViewTypes.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FormOptionsPage.h"
+#include "options/FormOptionsPage.h"
 
 class TConfig;
 

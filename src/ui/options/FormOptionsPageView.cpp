@@ -1,6 +1,6 @@
 #include "FormOptionsPageView.h"
 
-#include "app/FormOptionsPage.h"
+#include "options/FormOptionsPage.h"
 #include "app/Messages.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "OptionsWindow.h"
 
 #include "TfrmOptionsView.h"
-#include "WidgetPrompt.h"
-#include "app/TfrmOptions.h"
+#include "app/WidgetPrompt.h"
+#include "options/TfrmOptions.h"
 
 #include <QApplication>
 
