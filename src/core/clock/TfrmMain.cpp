@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <malloc.h>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,7 @@ TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock)
     cboComments.enabled = false;
     edtOut.enabled = false;
     buildCommands();
+    bindHandlers();
 }
 
 Command& TfrmMain::addCommand(const QString& name, const QString& caption, const QString& shortcut) {
@@ -358,130 +360,133 @@ void TfrmMain::SaveStateOnClose() {
 }
 
 void TfrmMain::Execute(const QString& commandName) {
-    if (commandName == QLatin1String("Exit1") || commandName == QLatin1String("TrayClose1")) {
-        ExitRequested = true;
-        emit closeWindow();
-    } else if (commandName == QLatin1String("btnIn") || commandName == QLatin1String("In1") ||
-               commandName == QLatin1String("TrayPunchIn1")) {
-        PunchIn(false);
-    } else if (commandName == QLatin1String("btnOut") || commandName == QLatin1String("Out1") ||
-               commandName == QLatin1String("TrayPunchOut1")) {
-        PunchOut(SelectedProjectID(), false, 0, false);
-    } else if (commandName == QLatin1String("Clearfields1")) {
-        ClearFields();
-    } else if (commandName == QLatin1String("Pause1") || commandName == QLatin1String("TrayPause1") ||
-               commandName == QLatin1String("btnPause")) {
-        PunchCommands(*this, m_config, m_prompt, m_clock).PauseOrResume();
-    } else if (commandName == QLatin1String("BreakforLunch1")) {
-        PunchCommands(*this, m_config, m_prompt, m_clock).BreakForLunch();
-    } else if (commandName == QLatin1String("DayPunch1")) {
-        PunchCommands(*this, m_config, m_prompt, m_clock).DayPunch();
-    } else if (commandName == QLatin1String("HolidayPunch1") || commandName == QLatin1String("SickdayPunch1")) {
-        PunchCommands(*this, m_config, m_prompt, m_clock)
-            .WholeDayPunch(commandName == QLatin1String("HolidayPunch1") ? 1 : 2);
-    } else if (commandName == QLatin1String("Canceltimecharge1")) {
-        PunchCommands(*this, m_config, m_prompt, m_clock).CancelTimeCharge();
-    } else if (commandName == QLatin1String("Editlasttimecharge1")) {
-        PunchCommands(*this, m_config, m_prompt, m_clock).EditOrSaveLastTimeCharge();
-    } else if (commandName == QLatin1String("PreviousAccount1") || commandName == QLatin1String("PreviousAccountKey")) {
-        const bool fromMenu = commandName == QLatin1String("PreviousAccount1");
-        PunchCommands(*this, m_config, m_prompt, m_clock).PreviousAccount(fromMenu);
-    } else if (commandName == QLatin1String("btnNewClient") || commandName == QLatin1String("btnNewProject") ||
-               commandName == QLatin1String("btnNewTask")) {
-        if (securityOn() && m_config.IsUser()) {
-            const QString what = commandName == QLatin1String("btnNewClient")    ? QStringLiteral("clients")
-                                 : commandName == QLatin1String("btnNewProject") ? QStringLiteral("projects")
-                                                                                 : QStringLiteral("tasks");
-            ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what), MessageIcon::Warning);
-        } else {
-            quickAdd(commandName);
+    if (const auto handler = m_handlers.constFind(commandName); handler != m_handlers.cend())
+        (*handler)();
+}
+
+void TfrmMain::bindHandlers() {
+    const auto punch = [this] { return PunchCommands(*this, m_config, m_prompt, m_clock); };
+    const auto help = [this](const char* anchor) {
+        return [this, anchor] { LaunchFile(m_prompt, HelpPage(QLatin1String(anchor)), {}, *m_launcher); };
+    };
+    const auto userAccounts = [this](int accountType) {
+        return [this, accountType] { openUserAccounts(accountType); };
+    };
+    // Menu entries, buttons and tray entries that do the same share one handler.
+    const std::vector<std::pair<std::vector<const char*>, std::function<void()>>> handlers{
+        {{"Exit1", "TrayClose1"},
+         [this] {
+             ExitRequested = true;
+             emit closeWindow();
+         }},
+        {{"btnIn", "In1", "TrayPunchIn1"}, [this] { PunchIn(false); }},
+        {{"btnOut", "Out1", "TrayPunchOut1"}, [this] { PunchOut(SelectedProjectID(), false, 0, false); }},
+        {{"Clearfields1"}, [this] { ClearFields(); }},
+        {{"Pause1", "TrayPause1", "btnPause"}, [punch] { punch().PauseOrResume(); }},
+        {{"BreakforLunch1"}, [punch] { punch().BreakForLunch(); }},
+        {{"DayPunch1"}, [punch] { punch().DayPunch(); }},
+        {{"HolidayPunch1"}, [punch] { punch().WholeDayPunch(1); }},
+        {{"SickdayPunch1"}, [punch] { punch().WholeDayPunch(2); }},
+        {{"Canceltimecharge1"}, [punch] { punch().CancelTimeCharge(); }},
+        {{"Editlasttimecharge1"}, [punch] { punch().EditOrSaveLastTimeCharge(); }},
+        {{"PreviousAccount1"}, [punch] { punch().PreviousAccount(true); }},
+        {{"PreviousAccountKey"}, [punch] { punch().PreviousAccount(false); }},
+        {{"btnNewClient"}, [this] { quickAddChecked(QStringLiteral("btnNewClient"), QStringLiteral("clients")); }},
+        {{"btnNewProject"}, [this] { quickAddChecked(QStringLiteral("btnNewProject"), QStringLiteral("projects")); }},
+        {{"btnNewTask"}, [this] { quickAddChecked(QStringLiteral("btnNewTask"), QStringLiteral("tasks")); }},
+        {{"ManageClients1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageClient"), true); }},
+        {{"ManageProjects1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageProjects"), true); }},
+        {{"ManageTasks1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageTasks"), true); }},
+        {{"ManageItems1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageItems"), false); }},
+        {{"ManageTimeHistory1"},
+         [this] {
+             if (DatabaseReady())
+                 m_prompt.openWindow(QStringLiteral("TfrmManageTimeHistory"));
+         }},
+        {{"ManageEstimates1"},
+         [this] {
+             if (!DatabaseReady() || readOnlyGateRefuses())
+                 return;
+             m_prompt.openWindow(QStringLiteral("TfrmManageEstimates"),
+                                 {{QStringLiteral("clientId"), SelectedClientID()},
+                                  {QStringLiteral("projectId"), SelectedProjectID()},
+                                  {QStringLiteral("taskId"), SelectedTaskID()}});
+         }},
+        {{"ManageExpenses1", "btnExpenseEntry"},
+         [this] {
+             if (DatabaseReady())
+                 m_prompt.openWindow(QStringLiteral("TfrmExpenses"),
+                                     {{QStringLiteral("projectId"), SelectedProjectID()},
+                                      {QStringLiteral("taskId"), SelectedTaskID()},
+                                      {QStringLiteral("clientId"), SelectedClientID()},
+                                      {QStringLiteral("date"), DateEdit1}});
+         }},
+        {{"AddHours1"}, [this] { addHours(); }},
+        {{"TimesheetEntry1"}, [this] { openTimesheet(); }},
+        {{"HMStoHoursConverter1"},
+         [this] {
+             m_prompt.openWindow(QStringLiteral("TfConvert"), {{QStringLiteral("focus"), QStringLiteral("elapsed")}});
+         }},
+        {{"Calculator1"},
+         [this] {
+             m_prompt.openWindow(QStringLiteral("TfConvert"),
+                                 {{QStringLiteral("focus"), QStringLiteral("calculator")}});
+         }},
+        {{"ManageUserClients1"}, userAccounts(0)},
+        {{"ManageUserProjects1"}, userAccounts(1)},
+        {{"ManageUserTasks1"}, userAccounts(2)},
+        {{"Minimize1"}, [this] { emit minimizeRequested(); }},
+        {{"About1"}, [this] { emit aboutRequested(); }},
+        {{"Contents1", "TrayHelp1"}, help("contents")},
+        {{"KeywordSearch1"}, help("search")},
+        {{"CommonQuestions1"}, help("topic1360")},
+        {{"ChronvaleWebPage1"}, [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},
+        {{"ChronvaleOnlineHelp1"}, [this] { OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher); }},
+        {{"EmailFeedback1"}, [this] { sendFeedback(); }},
+        {{"Login1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Login()); }},
+        {{"Logout1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Logout()); }},
+        {{"Changepassword1"}, [this] { LoginSession(m_config, m_prompt, m_dm).ChangePassword(); }},
+        {{"ManageSecurity1"}, [this] { LoginSession(m_config, m_prompt, m_dm).ManageSecurity(); }},
+        {{"Options1"}, [this] { openOptions(); }},
+    };
+    for (const auto& [names, handler] : handlers)
+        for (const char* name : names)
+            m_handlers.insert(QLatin1String(name), handler);
+}
+
+void TfrmMain::quickAddChecked(const QString& buttonName, const QString& what) {
+    if (securityOn() && m_config.IsUser())
+        ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what), MessageIcon::Warning);
+    else
+        quickAdd(buttonName);
+}
+
+void TfrmMain::openUserAccounts(int accountType) {
+    if (!DatabaseReady() || readOnlyGateRefuses())
+        return;
+    m_prompt.openWindow(QStringLiteral("TfrmManageEmployeeAccounts"), {{QStringLiteral("accountType"), accountType}});
+    // New assignments restrict the lists of this login too.
+    UpdateAccounts();
+}
+
+void TfrmMain::openOptions() {
+    // One login at a time edits the firm's configuration; an administrator may lift a stale lock.
+    if (m_config.HasConfigLock()) {
+        const WorkstationLocale& locale = WorkstationLocale::current();
+        const QString since = QLocale::c().toString(m_config.ConfigLockTime.date(), locale.shortDateFormat) +
+                              QLatin1Char(' ') + FormatLocaleTime(m_config.ConfigLockTime.time());
+        ShowMessageBox(m_prompt,
+                       Translate(QStringLiteral("User")) + QLatin1Char(' ') + m_config.ConfigLockUser +
+                           QLatin1Char(' ') + Translate(QStringLiteral("has been editing the configuration since")) +
+                           QLatin1Char(' ') + since,
+                       MessageIcon::Warning);
+        if (m_config.IsAdmin() &&
+            ShowConfirmation(m_prompt, QStringLiteral("Would you like to clear this lock?")) == PromptButton::Yes) {
+            m_config.ConfigLockUser.clear();
+            m_config.ConfigLockTime = QDateTime();
         }
-    } else if (commandName == QLatin1String("ManageClients1")) {
-        openRecordEditor(QStringLiteral("TfrmManageClient"), true);
-    } else if (commandName == QLatin1String("ManageProjects1")) {
-        openRecordEditor(QStringLiteral("TfrmManageProjects"), true);
-    } else if (commandName == QLatin1String("ManageTasks1")) {
-        openRecordEditor(QStringLiteral("TfrmManageTasks"), true);
-    } else if (commandName == QLatin1String("ManageItems1")) {
-        openRecordEditor(QStringLiteral("TfrmManageItems"), false);
-    } else if (commandName == QLatin1String("ManageTimeHistory1")) {
-        if (DatabaseReady())
-            m_prompt.openWindow(QStringLiteral("TfrmManageTimeHistory"));
-    } else if (commandName == QLatin1String("ManageEstimates1")) {
-        if (!DatabaseReady() || readOnlyGateRefuses())
-            return;
-        m_prompt.openWindow(QStringLiteral("TfrmManageEstimates"), {{QStringLiteral("clientId"), SelectedClientID()},
-                                                                    {QStringLiteral("projectId"), SelectedProjectID()},
-                                                                    {QStringLiteral("taskId"), SelectedTaskID()}});
-    } else if (commandName == QLatin1String("ManageExpenses1") || commandName == QLatin1String("btnExpenseEntry")) {
-        if (DatabaseReady())
-            m_prompt.openWindow(QStringLiteral("TfrmExpenses"), {{QStringLiteral("projectId"), SelectedProjectID()},
-                                                                 {QStringLiteral("taskId"), SelectedTaskID()},
-                                                                 {QStringLiteral("clientId"), SelectedClientID()},
-                                                                 {QStringLiteral("date"), DateEdit1}});
-    } else if (commandName == QLatin1String("AddHours1")) {
-        addHours();
-    } else if (commandName == QLatin1String("TimesheetEntry1")) {
-        openTimesheet();
-    } else if (commandName == QLatin1String("HMStoHoursConverter1") || commandName == QLatin1String("Calculator1")) {
-        const QString focus =
-            commandName == QLatin1String("Calculator1") ? QStringLiteral("calculator") : QStringLiteral("elapsed");
-        m_prompt.openWindow(QStringLiteral("TfConvert"), {{QStringLiteral("focus"), focus}});
-    } else if (commandName == QLatin1String("ManageUserClients1") ||
-               commandName == QLatin1String("ManageUserProjects1") ||
-               commandName == QLatin1String("ManageUserTasks1")) {
-        if (!DatabaseReady() || readOnlyGateRefuses())
-            return;
-        const int accountType = commandName == QLatin1String("ManageUserClients1")    ? 0
-                                : commandName == QLatin1String("ManageUserProjects1") ? 1
-                                                                                      : 2;
-        m_prompt.openWindow(QStringLiteral("TfrmManageEmployeeAccounts"),
-                            {{QStringLiteral("accountType"), accountType}});
-        // New assignments restrict the lists of this login too.
-        UpdateAccounts();
-    } else if (commandName == QLatin1String("Minimize1")) {
-        emit minimizeRequested();
-    } else if (commandName == QLatin1String("About1")) {
-        emit aboutRequested();
-    } else if (commandName == QLatin1String("Contents1") || commandName == QLatin1String("TrayHelp1")) {
-        LaunchFile(m_prompt, HelpPage(QStringLiteral("contents")), {}, *m_launcher);
-    } else if (commandName == QLatin1String("KeywordSearch1")) {
-        LaunchFile(m_prompt, HelpPage(QStringLiteral("search")), {}, *m_launcher);
-    } else if (commandName == QLatin1String("CommonQuestions1")) {
-        LaunchFile(m_prompt, HelpPage(QStringLiteral("topic1360")), {}, *m_launcher);
-    } else if (commandName == QLatin1String("ChronvaleWebPage1")) {
-        OpenURL(m_prompt, WebPageAddress(), false, *m_launcher);
-    } else if (commandName == QLatin1String("ChronvaleOnlineHelp1")) {
-        OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher);
-    } else if (commandName == QLatin1String("EmailFeedback1")) {
-        sendFeedback();
-    } else if (commandName == QLatin1String("Login1")) {
-        applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Login());
-    } else if (commandName == QLatin1String("Logout1")) {
-        applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Logout());
-    } else if (commandName == QLatin1String("Changepassword1")) {
-        LoginSession(m_config, m_prompt, m_dm).ChangePassword();
-    } else if (commandName == QLatin1String("ManageSecurity1")) {
-        LoginSession(m_config, m_prompt, m_dm).ManageSecurity();
-    } else if (commandName == QLatin1String("Options1")) {
-        // One login at a time edits the firm's configuration; an administrator may lift a stale lock.
-        if (m_config.HasConfigLock()) {
-            const WorkstationLocale& locale = WorkstationLocale::current();
-            const QString since = QLocale::c().toString(m_config.ConfigLockTime.date(), locale.shortDateFormat) +
-                                  QLatin1Char(' ') + FormatLocaleTime(m_config.ConfigLockTime.time());
-            ShowMessageBox(
-                m_prompt,
-                Translate(QStringLiteral("User")) + QLatin1Char(' ') + m_config.ConfigLockUser + QLatin1Char(' ') +
-                    Translate(QStringLiteral("has been editing the configuration since")) + QLatin1Char(' ') + since,
-                MessageIcon::Warning);
-            if (m_config.IsAdmin() &&
-                ShowConfirmation(m_prompt, QStringLiteral("Would you like to clear this lock?")) == PromptButton::Yes) {
-                m_config.ConfigLockUser.clear();
-                m_config.ConfigLockTime = QDateTime();
-            }
-        } else if (m_prompt.openWindow(QStringLiteral("TfrmOptions"))) {
-            RefreshControls();
-        }
+    } else if (m_prompt.openWindow(QStringLiteral("TfrmOptions"))) {
+        RefreshControls();
     }
 }
 

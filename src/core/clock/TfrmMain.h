@@ -7,6 +7,7 @@
 #include "security/LoginSession.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -212,6 +213,14 @@ signals:
 
 private:
     void buildCommands();
+    // The table of what each command, button and tray entry does (Execute looks the name up).
+    void bindHandlers();
+    // A new client, project or task button: refused for plain users with security on.
+    void quickAddChecked(const QString& buttonName, const QString& what);
+    // "Manage User Clients", "... Projects", "... Tasks" (account type 0, 1, 2).
+    void openUserAccounts(int accountType);
+    // "&Options": the options dialog unless another login holds the configuration lock.
+    void openOptions();
     Command& addCommand(const QString& name, const QString& caption, const QString& shortcut = QString());
     void applyProjectListRule();
     bool securityOn() const;
@@ -245,6 +254,7 @@ private:
     UserPrompt& m_prompt;
     Clock& m_clock;
     QMap<QString, Command> m_commands;
+    QHash<QString, std::function<void()>> m_handlers;
     QList<Menu> m_menus;
     QList<Menu> m_submenus;
     Menu m_trayMenu;
