@@ -138,6 +138,7 @@ TEST_F(ExpressionTest, ValuesOfExpressions) {
         {"1 +", "error: Expected a value at position 4"},
         {"(1 + 2", "error: Expected \")\" at position 7"},
         {"1 2", "error: Unexpected \"2\" at position 3"},
+        {"varA varB", "error: Unexpected \"varB\" at position 6"},
         {"'abc", "error: Text without its closing quote at position 1"},
         {"12abc", "error: Invalid number at position 1"},
         {"1 + and", "error: Expected a value before \"and\" at position 5"},

@@ -44,8 +44,10 @@ std::unique_ptr<ExpressionNode> ExpressionParser::parse(const QString& text,
         throw ExpressionError(QStringLiteral("Empty expression"));
     Node root = parser.parseOr();
     parser.skipBlanks();
-    if (!parser.atEnd())
-        parser.fail(QStringLiteral("Unexpected \"%1\"").arg(parser.peek()));
+    if (!parser.atEnd()) {
+        const QString word = parser.peekIdentifier();
+        parser.fail(QStringLiteral("Unexpected \"%1\"").arg(word.isEmpty() ? QString(parser.peek()) : word));
+    }
     return root;
 }
 
