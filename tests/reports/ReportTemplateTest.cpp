@@ -169,7 +169,7 @@ TEST(ReportTemplate, SavedFilesLoadBackWithTheirFolder) {
 }
 
 TEST(ReportTemplate, HandWrittenFormsReadAsTheirCanonicalText) {
-    const ReportTemplate report = ReportTemplate::fromText(S(R"(<?xml version="1.0"?>
+    const ReportTemplate report = ReportTemplate::fromText(QChar(0xFEFF) + S(R"(<?xml version="1.0"?>
 <!-- written by hand -->
 <chronvale-report version="1">
   <bands>
@@ -245,6 +245,8 @@ TEST(ReportTemplate, FaultsInHandWrittenTemplatesNameTheLine) {
         {wrapped("<master-data name=\"M\"/>", "<variables><variable name=\"A\"/><variable name=\"a\"/></variables>"),
          "Line 3: The variable \"a\" is defined twice"},
         {wrapped("<master-data name=\"M\"><text name=\"M\"/></master-data>"), "The name \"M\" is used twice"},
+        {wrapped("<master-data name=\"Master Data\"/>"),
+         "The name \"Master Data\" may hold only letters, digits and \"_\""},
         {wrapped("<master-data name=\"M\" data-source=\"Other\"/>"),
          "The band \"M\" prints from the undeclared data source \"Other\""},
         {wrapped("<group-footer name=\"F\"/>"), "The group footer \"F\" has no group header before it"},

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -26,7 +27,8 @@ ReportTemplate ReportTemplate::load(const QString& fileName) {
 }
 
 ReportTemplate ReportTemplate::fromText(const QString& text, const QString& folder) {
-    ReportTemplate loaded = ReportTemplateReader::read(text);
+    // Editors on some systems start UTF-8 files with a byte order mark.
+    ReportTemplate loaded = ReportTemplateReader::read(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
     loaded.validate();
     loaded.m_folder = folder;
     return loaded;
@@ -88,6 +90,10 @@ ReportBand& ReportTemplate::addBand(ReportBand::Kind kind, const QString& name) 
         band->dataSource = MainDataSource;
     else if (kind == ReportBand::Kind::DetailData)
         band->dataSource = DetailDataSource;
+    return addBand(std::move(band));
+}
+
+ReportBand& ReportTemplate::addBand(std::unique_ptr<ReportBand> band) {
     m_bands.push_back(std::move(band));
     return *m_bands.back();
 }
@@ -143,9 +149,13 @@ const ReportBand* ReportTemplate::groupFooterOf(const ReportBand& header) const 
 
 void ReportTemplate::validate() const {
     QSet<QString> names;
-    const auto claim = [&](const QString& name, const QString& what) {
+    // where: "a band" or "an object on band "X"", for the message about a missing name.
+    const auto claim = [&](const QString& name, const QString& where) {
         if (name.isEmpty())
-            throw ChvError(QStringLiteral("A %1 has no name").arg(what));
+            throw ChvError(QStringLiteral("There is %1 without a name").arg(where));
+        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!identifier.match(name).hasMatch())
+            throw ChvError(QStringLiteral("The name \"%1\" may hold only letters, digits and \"_\"").arg(name));
         if (names.contains(name))
             throw ChvError(QStringLiteral("The name \"%1\" is used twice").arg(name));
         names.insert(name);
@@ -176,9 +186,9 @@ void ReportTemplate::validate() const {
         for (const ReportBand* current = band.get(); current; current = current->child.get()) {
             if (current != band.get() && current->kind() != ReportBand::Kind::Child)
                 throw ChvError(QStringLiteral("The band \"%1\" cannot be a child band").arg(current->name));
-            claim(current->name, QStringLiteral("band"));
+            claim(current->name, QStringLiteral("a band"));
             for (const auto& object : current->objects)
-                claim(object->name, QStringLiteral("object on band \"%1\"").arg(current->name));
+                claim(object->name, QStringLiteral("an object on band \"%1\"").arg(current->name));
         }
     }
 }

@@ -59,8 +59,11 @@ public:
     void addDataSource(const QString& name);
 
     const std::vector<std::unique_ptr<ReportBand>>& bands() const { return m_bands; }
-    // Appends a band; its name must be set before the template is saved.
+    // Appends a new band; a data band starts on the data source of its kind (master data on the main, detail data
+    // on the detail data source).
     ReportBand& addBand(ReportBand::Kind kind, const QString& name);
+    // Appends a band built elsewhere.
+    ReportBand& addBand(std::unique_ptr<ReportBand> band);
     // The band (child bands included) or object of that name; nullptr when none.
     ReportBand* findBand(const QString& name) const;
     ReportObject* findObject(const QString& name) const;
@@ -69,7 +72,8 @@ public:
     // The group footer that closes the group of a group header; nullptr when the group has none.
     const ReportBand* groupFooterOf(const ReportBand& header) const;
 
-    // Checks what the layout relies on: names present and unique, data bands on declared data sources, group
+    // Checks what the layout relies on: names present, unique and written like identifiers (letters, digits, "_",
+    // not starting with a digit) so that expressions can name them, data bands on declared data sources, group
     // headers with a condition, every group footer closing an open group, detail data below master data, child
     // bands only as children. Throws ChvError describing the first fault.
     void validate() const;

@@ -272,16 +272,7 @@ void TemplateParser::parseBands(ReportTemplate& reportTemplate) {
         bool known = false;
         for (ReportBand::Kind kind : topLevelKinds) {
             if (ReportTemplateWriter::bandElement(kind) == element) {
-                std::unique_ptr<ReportBand> band = parseBand(kind);
-                ReportBand& added = reportTemplate.addBand(kind, band->name);
-                added.height = band->height;
-                added.dataSource = band->dataSource;
-                added.condition = band->condition;
-                added.startNewPage = band->startNewPage;
-                added.reprintOnNewPage = band->reprintOnNewPage;
-                added.keepTogether = band->keepTogether;
-                added.objects = std::move(band->objects);
-                added.child = std::move(band->child);
+                reportTemplate.addBand(parseBand(kind));
                 known = true;
                 break;
             }
