@@ -31,6 +31,10 @@ protected:
         context.fields[main + S("Comments")] = ReportValue::fromVariant(QVariant(QMetaType(QMetaType::QString)));
         context.fields[main + S("StartTime")] = ReportValue::fromDateTime(WallDateTime(QDate(2024, 3, 1), QTime(8, 0)));
         context.fields[main + S("EndTime")] = ReportValue::fromDateTime(WallDateTime(QDate(2024, 3, 1), QTime(20, 0)));
+        // SQLite hands date-times and dates back as text.
+        context.fields[main + S("StoredStart")] = ReportValue::fromVariant(S("2024-03-01 08:00:00.000"));
+        context.fields[main + S("StoredEnd")] = ReportValue::fromVariant(S("2024-03-01 09:30"));
+        context.fields[main + S("StoredDate")] = ReportValue::fromVariant(S("2024-03-01"));
         context.variables[S("varSalesTax")] = number("8.25");
         context.variables[S("varDateFrom")] = ReportValue::fromText(S("3/1/2024"));
         context.page = 2;
@@ -113,6 +117,8 @@ TEST_F(ExpressionTest, ValuesOfExpressions) {
         {"frxDBDataset1.StartTime + 1.5", "date-time 2024-03-02 20:00:00"},
         {"frxDBDataset1.StartTime < frxDBDataset1.EndTime", "true"},
         {"FormatDateTime('yyyy-MM-dd hh:mm', frxDBDataset1.EndTime)", "text '2024-03-01 20:00'"},
+        {"(frxDBDataset1.StoredEnd - frxDBDataset1.StoredStart) * 24", "number 1.5"},
+        {"frxDBDataset1.StoredDate", "text '2024-03-01'"},
         {"DayOfWeek(frxDBDataset1.StartTime)", "number 6"},
         {"YearOf(frxDBDataset1.StartTime) * 100 + MonthOf(frxDBDataset1.StartTime)", "number 202403"},
         {"DateToStr(frxDBDataset1.StartTime)", "text '3/1/2024'"},
@@ -221,6 +227,8 @@ TEST_F(ExpressionTest, TextObjectsPrintTheirExpressionsThroughTheDisplayFormat) 
     EXPECT_EQ(print("[-1234.5]", {DisplayFormat::Kind::Currency, {}}), S("-$1,234.50"));
     EXPECT_EQ(print("[-0.001]", {DisplayFormat::Kind::Currency, {}}), S("$0.00"));
     EXPECT_EQ(print("[frxDBDataset1.StartTime]", {DisplayFormat::Kind::Date, S("dd.MM.yy")}), S("01.03.24"));
+    EXPECT_EQ(print("[frxDBDataset1.StoredDate] [frxDBDataset1.ClientID]", {DisplayFormat::Kind::Date, {}}),
+              S("3/1/2024 ACME"));
     EXPECT_EQ(print("[frxDBDataset1.EndTime]"), S("3/1/2024 8:00:00 PM"));
     EXPECT_EQ(print("[1 = 1]/[1 = 2]", {DisplayFormat::Kind::Boolean, S("No,Yes")}), S("Yes/No"));
     context.format.decimalSeparator = QLatin1Char(',');

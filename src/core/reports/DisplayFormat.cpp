@@ -1,11 +1,22 @@
 #include "reports/DisplayFormat.h"
 
+#include "app/ChvError.h"
+
 #include "reports/NumberPattern.h"
 #include "reports/ValueFormatting.h"
 
 namespace {
 
 const QString DefaultNumberPattern = QStringLiteral("#,##0.00");
+
+bool readsAsDate(const ReportValue& value) {
+    try {
+        value.toDateTime();
+        return true;
+    } catch (const ChvError&) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -33,7 +44,9 @@ QString DisplayFormat::apply(const ReportValue& value, const ValueFormatting& fo
         }
         break;
     case Kind::Date:
-        if (value.type() == ReportValue::Type::DateTime)
+        // A date kept as text ("2024-03-01", as SQLite returns dates) is a date too.
+        if (value.type() == ReportValue::Type::DateTime ||
+            (value.type() == ReportValue::Type::Text && readsAsDate(value)))
             return value.toDateTime().toString(pattern.isEmpty() ? formatting.shortDateFormat : pattern);
         break;
     case Kind::Boolean:

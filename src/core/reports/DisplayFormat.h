@@ -12,7 +12,8 @@ struct ValueFormatting;
 // values print as they are, null prints as nothing.
 //  - Number: numbers by a NumberPattern ("#,##0.00" when the pattern is empty);
 //  - Currency: numbers as the currency symbol followed by the pattern ("#,##0.00" when empty), a minus sign first;
-//  - Date: date-times by Qt date-time format letters (the short date format when empty);
+//  - Date: date-times, and texts holding a date "yyyy-MM-dd" with an optional time, by Qt date-time format
+//    letters (the short date format when empty);
 //  - Boolean: true/false as the two texts of the pattern "no text,yes text" ("False,True" when empty).
 struct DisplayFormat {
     enum class Kind { None, Number, Currency, Date, Boolean };

@@ -4,6 +4,8 @@
 #include "app/DateTimeText.h"
 #include "reports/ValueFormatting.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const qint64 MillisecondsPerDay = 86400000;
@@ -86,6 +88,20 @@ ReportValue ReportValue::fromVariant(const QVariant& value) {
         return fromDateTime(WallDateTime(QDate(1899, 12, 30), value.toTime()));
     case QMetaType::QDateTime:
         return fromDateTime(value.toDateTime());
+    case QMetaType::QString: {
+        // SQLite keeps date-times as text in the stored form; they must compute and print as date-times there as
+        // on every other engine.
+        static const QRegularExpression storedDateTime(
+            QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?$)"));
+        const QString text = value.toString();
+        if (storedDateTime.match(text).hasMatch()) {
+            try {
+                return fromDateTime(ParseSQLDateTime(text));
+            } catch (const ChvError&) {
+            }
+        }
+        return fromText(text);
+    }
     default:
         return fromText(value.toString());
     }

@@ -24,7 +24,9 @@ public:
     static ReportValue fromDateTime(const QDateTime& value);
     // A database value: null stays null; whole numbers and doubles become numbers (a double by its shortest
     // decimal text, so that 12.1 stays 12.1); booleans, texts, dates (at midnight), times (on day zero,
-    // 1899-12-30) and date-times keep their kind; anything else becomes its text.
+    // 1899-12-30) and date-times keep their kind, and so does a text in the stored date-time form
+    // "yyyy-MM-dd hh:mm:ss.zzz" (seconds and milliseconds optional), as SQLite returns date-times; anything else
+    // becomes its text.
     static ReportValue fromVariant(const QVariant& value);
 
     Type type() const { return m_type; }
