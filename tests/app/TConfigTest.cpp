@@ -363,3 +363,522 @@ TEST_F(TConfigTest, FilesOfTheOldUserFolderMoveOnce) {
     EXPECT_FALSE(QFile::exists(old + QStringLiteral("RecentAccounts.csv")));
     EXPECT_EQ(config.CurrentProject, QStringLiteral("NEW")) << "an existing file is never replaced";
 }
+
+namespace {
+
+// Every stored setting away from its default, so that a key read into or written from the wrong field, or left
+// out, shows in the stored texts.
+void configureEverySetting(TConfig& c, const QString& reportsFolder) {
+    c.ServerPort = QStringLiteral("5433");
+    c.IPAddress = QStringLiteral("db.firm");
+    c.Protocol = QStringLiteral("postgresql");
+    c.DataBaseName = QStringLiteral("ledger");
+    c.DBUserName = QStringLiteral("clerk");
+    c.DBPassword = QStringLiteral("pw;=x");
+    c.AutoFill = false;
+    c.IDsInFirstColumn = true;
+    c.PunchOutOnNewTask = true;
+    c.ClearFieldsOnNewProject = true;
+    c.ClearFieldsOnPunchOut = true;
+    c.ProjUpdateInterval = 90;
+    c.PunchOutAfterXHours = 9.5;
+    c.IncludeLunchInDayPunch = false;
+    c.CSVFieldSeparator = QLatin1Char(';');
+    c.Language = QStringLiteral("German");
+    c.Rounding = false;
+    c.RoundUp = true;
+    c.DefaultPrevWeek = true;
+    c.AllowPrintedEdits = false;
+    c.ShowSplash = false;
+    c.MinimizeToTray = true;
+    c.LoadOnStart = true;
+    c.StartMinimized = true;
+    c.PunchOutOnNewProject = true;
+    c.PunchOutOnProgramClose = true;
+    c.PunchOutOnWindowsClose = true;
+    c.PunchInOnStart = true;
+    c.AlwaysOnTop = true;
+    c.strExportDir = QStringLiteral("/exports");
+    c.DayStart = QStringLiteral("08:00");
+    c.LunchStart = QStringLiteral("12:00");
+    c.LunchEnd = QStringLiteral("12:30");
+    c.DayEnd = QStringLiteral("17:00");
+    c.DayHours = QStringLiteral("7.5");
+    c.Round = 0.25;
+    c.wrdDOW = 0;
+    c.LastVersionCheck = 10.5;
+
+    c.ShowTips = false;
+    c.StartingTip = 4;
+    c.QRCompanyFile = QStringLiteral("/qb/firm.qbw");
+    c.CurrentProject = QStringLiteral("P-7");
+    c.CurrentTask = QStringLiteral("T-2");
+    c.CurrentClient = QStringLiteral("C-9");
+    c.LastTable = 3;
+    c.LastTableTab = 2;
+    c.LastReport = 11;
+    c.LastLogin = QStringLiteral("ann");
+    c.OldStartupChecked = true;
+    c.NewExpenseRecordAfterSave = true;
+    c.ClearFieldsOnNewExpenseRecord = true;
+
+    TMail& mail = c.Mail();
+    mail.HostAddress = QStringLiteral("smtp.firm");
+    mail.SMTPPort = 587;
+    mail.UseMAPI = true;
+    mail.Authentication = true;
+    mail.EMailLoginID = QStringLiteral("ann@firm");
+    mail.EMailPassword = QStringLiteral("m@il");
+    c.NotifyOnNearProjectCompletion = true;
+    c.DefaultFromEMailAddress = QStringLiteral("office@firm");
+    c.ClientVis = false;
+    c.TaskVis = false;
+    c.ItemVis = false;
+    c.AllowManualTimeEdits = false;
+    c.AllowDateChange = false;
+    c.ShowAllTasksIfUnassigned = false;
+    c.Font = FontSetting{QStringLiteral("DejaVu Sans"), 11, 255};
+    c.TrackPrograms = true;
+    c.ForceLogin = true;
+    c.LimitToWkgrp = true;
+    c.DataReadOnly = true;
+    c.UsersViewReports = false;
+    c.LogTimeHistoryChanges = true;
+    c.UseFieldNamesInCSVExport = true;
+    c.ReportInterval = 14;
+    c.SalesTax = 0.07;
+    c.ArchiveAfterInvoice = true;
+    c.InvoicePrefix = QStringLiteral("yy");
+    c.LateInterestRate = 12.5;
+    c.InterestDays = 45;
+    c.ReportsPath = reportsFolder;
+    c.ProjectTerm = QStringLiteral("Job");
+    c.TaskTerm = QStringLiteral("Step");
+    c.ClientTerm = QStringLiteral("Customer");
+    c.ClientRank = 3;
+    c.ProjRank = 1;
+    c.TaskRank = 2;
+    c.ForceProject = false;
+    c.ForceTask = true;
+    c.ForceClient = true;
+    c.ForceComments = true;
+    c.AllowMultPunchIn = false;
+    c.AllowProjectChangeAfterPunchIn = true;
+    c.SimultaneousBilling = true;
+    c.MinBill = 0.25;
+    c.TimeServer = QStringLiteral("time.firm");
+}
+
+struct StoredTexts {
+    QString machine;
+    QString user;
+    QString shared;
+};
+
+// What the three stores hold after a save: with every default, and with configureEverySetting ("%1" is the
+// report folder).
+const char* const kDefaultMachineText = R"([Options]
+Port=0
+IPAddr=127.0.0.1
+Protocol=sqlite
+DataBaseName=chvd
+DBUserName=root
+DBPassword=
+ClearFieldsOnNewProject=0
+ClearFieldsOnPunchOut=0
+AutoFill=1
+IDInPullDowns=0
+PunchOutOnNewTask=0
+DefaultPrevWeek=0
+AllowPrintedEdits=1
+IncludeLunchInDayPunch=1
+ProjUpdateInterval=60
+PunchOutAfterXHours=0
+CSVFieldSeparator=,
+Language=English
+Rounding=1
+RoundUp=0
+ShowSplash=1
+
+[Defaults]
+Tray=0
+StartUp=0
+StartMin=0
+OnTop=0
+AutoOut=0
+PunchOutOnProgramClose=0
+PunchOutOnWindowsClose=0
+PunchInOnStart=0
+DayStart=
+LunchStart=
+LunchEnd=
+DayEnd=
+HolHrs=8
+Round=0.001
+DayOfWeek=1
+LastVersionCheck=1
+)";
+
+const char* const kDefaultUserText = R"([Checks]
+OldStartupChecked=0
+
+[Defaults]
+QRCompanyFile=
+ShowTips=1
+StartingTip=1
+ExportDir=
+LastProject=
+LastTask=
+LastClient=
+LastTable=0
+LastTableTab=0
+LastReport=0
+LastLogin=Administrator
+
+[Options]
+NewExpenseRecordAfterSave=0
+ClearFieldsOnNewExpenseRecord=0
+)";
+
+const char* const kDefaultSharedText = R"([MailOptions]
+HostAddress=mail
+SMTPPort=25
+NotifyOnNearProjectCompletion=0
+UseMAPI=0
+Authentication=0
+EMailLoginID=
+EMailPassword=
+DefaultFromEMailAddress=
+Domain=mail
+
+[Options]
+ClientVis=1
+TaskVis=1
+ItemVis=1
+AllowManualTimeEdits=1
+AllowDateChange=1
+ShowAllTasksIfUnassigned=1
+TrackPrograms=0
+ForceLogin=0
+LimitToWkgrp=0
+DataReadOnly=0
+UsersViewReports=1
+FontColor=-16777208
+FontName=Segoe UI
+FontSize=8
+LogTimeHistoryChanges=0
+UseFieldNamesInCSVExport=0
+ReportInterval=7
+SalesTax=0
+ArchiveAfterInvoice=0
+InvoicePrefix=yyyy
+LateInterestRate=10
+InterestDays=30
+ReportsPath=
+ProjectTerm=Project
+TaskTerm=Task
+ClientTerm=Client
+ProjRank=2
+TaskRank=3
+ClientRank=1
+ForceProject=1
+ForceTask=0
+ForceClient=0
+ForceComments=0
+AllowMultPunchIn=1
+AllowProjectChangeAfterPunchIn=0
+SimultaneousBilling=0
+MinBill=0
+TimeServer=
+
+[Settings]
+Build=10.13
+)";
+
+const char* const kMachineText = R"([Options]
+Port=5433
+IPAddr=db.firm
+Protocol=postgresql
+DataBaseName=ledger
+DBUserName=clerk
+DBPassword=cad19597d2
+ClearFieldsOnNewProject=1
+ClearFieldsOnPunchOut=1
+AutoFill=0
+IDInPullDowns=1
+PunchOutOnNewTask=1
+DefaultPrevWeek=1
+AllowPrintedEdits=0
+IncludeLunchInDayPunch=0
+ProjUpdateInterval=90
+PunchOutAfterXHours=9.5
+CSVFieldSeparator=;
+Language=German
+Rounding=0
+RoundUp=1
+ShowSplash=0
+
+[Defaults]
+Tray=1
+StartUp=1
+StartMin=1
+OnTop=1
+AutoOut=1
+PunchOutOnProgramClose=1
+PunchOutOnWindowsClose=1
+PunchInOnStart=1
+DayStart=08:00
+LunchStart=12:00
+LunchEnd=12:30
+DayEnd=17:00
+HolHrs=7.5
+Round=0.25
+DayOfWeek=0
+LastVersionCheck=10.5
+)";
+
+const char* const kUserText = R"([Checks]
+OldStartupChecked=1
+
+[Defaults]
+QRCompanyFile=/qb/firm.qbw
+ShowTips=0
+StartingTip=4
+ExportDir=/exports
+LastProject=P-7
+LastTask=T-2
+LastClient=C-9
+LastTable=3
+LastTableTab=2
+LastReport=11
+LastLogin=ann
+
+[Options]
+NewExpenseRecordAfterSave=1
+ClearFieldsOnNewExpenseRecord=1
+)";
+
+const char* const kSharedText = R"([MailOptions]
+HostAddress=smtp.firm
+SMTPPort=587
+NotifyOnNearProjectCompletion=1
+UseMAPI=1
+Authentication=1
+EMailLoginID=ann@firm
+EMailPassword=6d1466bb
+DefaultFromEMailAddress=office@firm
+Domain=smtp.firm
+
+[Options]
+ClientVis=0
+TaskVis=0
+ItemVis=0
+AllowManualTimeEdits=0
+AllowDateChange=0
+ShowAllTasksIfUnassigned=0
+TrackPrograms=1
+ForceLogin=1
+LimitToWkgrp=1
+DataReadOnly=1
+UsersViewReports=0
+FontColor=255
+FontName=DejaVu Sans
+FontSize=11
+LogTimeHistoryChanges=1
+UseFieldNamesInCSVExport=1
+ReportInterval=14
+SalesTax=0.07
+ArchiveAfterInvoice=1
+InvoicePrefix=yy
+LateInterestRate=12.5
+InterestDays=45
+ReportsPath=%1
+ProjectTerm=Job
+TaskTerm=Step
+ClientTerm=Customer
+ProjRank=1
+TaskRank=2
+ClientRank=3
+ForceProject=0
+ForceTask=1
+ForceClient=1
+ForceComments=1
+AllowMultPunchIn=0
+AllowProjectChangeAfterPunchIn=1
+SimultaneousBilling=1
+MinBill=0.25
+TimeServer=time.firm
+
+[Settings]
+Build=10.13
+)";
+
+class StoredSettingsTest : public TConfigTest {
+protected:
+    void SetUp() override {
+        WorkstationLocale locale = savedLocale;
+        locale.decimalSeparator = QLatin1Char('.');
+        WorkstationLocale::setCurrent(locale);
+        QDir().mkpath(reportsFolder());
+    }
+    QString reportsFolder() const { return home.path() + QStringLiteral("/FirmReports/"); }
+    QString machineFile() const { return home.commonData() + QStringLiteral("Chv.ini"); }
+    QString userFile() const { return home.userData() + QStringLiteral("Chv.ini"); }
+    StoredTexts saveAll(TConfig& config, MemorySharedStore& store) {
+        config.SaveMachineSettings();
+        config.SaveUserSettings();
+        config.SaveSettings(store);
+        return {readFile(machineFile()), readFile(userFile()), store.stored};
+    }
+    void removeFiles() {
+        QFile::remove(machineFile());
+        QFile::remove(userFile());
+    }
+};
+
+} // namespace
+
+TEST_F(StoredSettingsTest, EveryKeyIsWrittenToItsStoreInOrder) {
+    MemorySharedStore store;
+    {
+        TConfig config(prompt, clock);
+        config.Initialize();
+        config.LoadSettings(store);
+        const StoredTexts texts = saveAll(config, store);
+        EXPECT_EQ(texts.machine, QString::fromUtf8(kDefaultMachineText));
+        EXPECT_EQ(texts.user, QString::fromUtf8(kDefaultUserText));
+        EXPECT_EQ(texts.shared, QString::fromUtf8(kDefaultSharedText));
+    }
+    removeFiles();
+    store.stored.clear();
+    TConfig config(prompt, clock);
+    config.Initialize();
+    config.LoadSettings(store);
+    configureEverySetting(config, reportsFolder());
+    const StoredTexts texts = saveAll(config, store);
+    EXPECT_EQ(texts.machine, QString::fromUtf8(kMachineText));
+    EXPECT_EQ(texts.user, QString::fromUtf8(kUserText));
+    EXPECT_EQ(texts.shared, QString::fromUtf8(kSharedText).arg(reportsFolder().chopped(1)));
+    EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Loading the stored texts and saving them again into empty stores gives the same texts: every written key is
+// read back into the field it came from.
+TEST_F(StoredSettingsTest, EveryWrittenKeyReadsBackIntoItsField) {
+    IniFile machine;
+    machine.setText(QString::fromUtf8(kMachineText));
+    // The export folder is read from the machine settings and written to the user settings.
+    machine.writeString(QStringLiteral("Defaults"), QStringLiteral("ExportDir"), QStringLiteral("/exports"));
+    writeFile(machineFile(), machine.text());
+    writeFile(userFile(), QString::fromUtf8(kUserText));
+    MemorySharedStore store;
+    const QString shared = QString::fromUtf8(kSharedText).arg(reportsFolder().chopped(1));
+    store.stored = shared;
+
+    TConfig config(prompt, clock);
+    config.Initialize();
+    config.LoadSettings(store);
+    EXPECT_EQ(config.DBPassword, QStringLiteral("pw;=x"));
+    EXPECT_EQ(config.Mail().EMailPassword, QStringLiteral("m@il"));
+    EXPECT_EQ(config.ReportsPath, reportsFolder());
+    removeFiles();
+    store.stored.clear();
+    const StoredTexts texts = saveAll(config, store);
+    EXPECT_EQ(texts.machine, QString::fromUtf8(kMachineText));
+    EXPECT_EQ(texts.user, QString::fromUtf8(kUserText));
+    EXPECT_EQ(texts.shared, shared);
+}
+
+// Keys read by a rule of their own: an empty value, an older key, a key that only some stores hold.
+TEST_F(StoredSettingsTest, KeysWithReadingRules) {
+    const struct {
+        const char* what;
+        QString machine;
+        QString user;
+        QString shared;
+        std::function<void(TConfig&)> check;
+    } cases[] = {
+        {"empty port and address read as their defaults",
+         QStringLiteral("[Options]\nPort=\nIPAddr=\n"),
+         {},
+         {},
+         [](TConfig& c) {
+             EXPECT_EQ(c.ServerPort, QStringLiteral("0"));
+             EXPECT_EQ(c.IPAddress, QStringLiteral("127.0.0.1"));
+         }},
+        {"an empty separator leaves the one set before",
+         QStringLiteral("[Options]\nCSVFieldSeparator=\n"),
+         {},
+         {},
+         [](TConfig& c) { EXPECT_EQ(c.CSVFieldSeparator, QLatin1Char(';')); }},
+        {"a separator of several characters gives its first",
+         QStringLiteral("[Options]\nCSVFieldSeparator=|x\n"),
+         {},
+         {},
+         [](TConfig& c) { EXPECT_EQ(c.CSVFieldSeparator, QLatin1Char('|')); }},
+        {"the new key wins over PunchOutJob",
+         QStringLiteral("[Options]\nPunchOutJob=1\nPunchOutOnNewTask=0\n"),
+         {},
+         {},
+         [](TConfig& c) { EXPECT_FALSE(c.PunchOutOnNewTask); }},
+        {"the export folder is read from the machine settings only",
+         QStringLiteral("[Defaults]\nExportDir=/machine\n"),
+         QStringLiteral("[Defaults]\nExportDir=/user\n"),
+         {},
+         [](TConfig& c) { EXPECT_EQ(c.strExportDir, QStringLiteral("/machine")); }},
+        {"AutoNotifyAttendees is the default of the new key",
+         {},
+         {},
+         QStringLiteral("[MailOptions]\nAutoNotifyAttendees=1\n"),
+         [](TConfig& c) { EXPECT_TRUE(c.NotifyOnNearProjectCompletion); }},
+        {"the new key wins over AutoNotifyAttendees",
+         {},
+         {},
+         QStringLiteral("[MailOptions]\nAutoNotifyAttendees=1\nNotifyOnNearProjectCompletion=0\n"),
+         [](TConfig& c) { EXPECT_FALSE(c.NotifyOnNearProjectCompletion); }},
+        {"without Domain the host address stands",
+         {},
+         {},
+         QStringLiteral("[MailOptions]\nHostAddress=smtp.firm\n"),
+         [](TConfig& c) { EXPECT_EQ(c.Mail().HostAddress, QStringLiteral("smtp.firm")); }},
+        {"a report folder that is not there gives the default",
+         {},
+         {},
+         QStringLiteral("[Options]\nReportsPath=/no/such/folder\n"),
+         [](TConfig& c) { EXPECT_EQ(c.ReportsPath, c.DefaultReportsPath()); }},
+        {"the administrator's default password is read",
+         {},
+         {},
+         QStringLiteral("[Options]\nAdminDefaultPassword=first-run\n"),
+         [](TConfig& c) { EXPECT_EQ(c.AdminDefaultPassword, QStringLiteral("first-run")); }},
+    };
+    for (const auto& [what, machine, user, shared, check] : cases) {
+        SCOPED_TRACE(what);
+        removeFiles();
+        if (!machine.isEmpty())
+            writeFile(machineFile(), machine);
+        if (!user.isEmpty())
+            writeFile(userFile(), user);
+        MemorySharedStore store;
+        store.stored = shared;
+        TConfig config(prompt, clock);
+        config.CSVFieldSeparator = QLatin1Char(';');
+        config.Initialize();
+        config.LoadSettings(store);
+        check(config);
+    }
+}
+
+TEST_F(StoredSettingsTest, TheAdministratorsDefaultPasswordIsNeverWritten) {
+    MemorySharedStore store;
+    store.stored = QStringLiteral("[Options]\nAdminDefaultPassword=first-run\n");
+    TConfig config(prompt, clock);
+    config.Initialize();
+    config.LoadSettings(store);
+    config.AdminDefaultPassword = QStringLiteral("changed");
+    config.SaveSettings(store);
+    IniFile saved;
+    saved.setText(store.stored);
+    EXPECT_EQ(saved.readString(QStringLiteral("Options"), QStringLiteral("AdminDefaultPassword")),
+              QStringLiteral("first-run"));
+}

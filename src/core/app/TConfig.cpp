@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DateTimeText.h"
 #include "Messages.h"
+#include "SettingsTable.h"
 #include "SharedSettingsStore.h"
 #include "TLocalizer.h"
 #include "WorkstationLocale.h"
@@ -23,6 +24,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,154 @@ QByteArray storedTextToBytes(const QString& text) {
 }
 
 } // namespace
+
+namespace {
+
+// The field a setting fills: one of the settings object, of its font or of its mail component.
+template <auto Member> constexpr auto field = +[](TConfig& config) -> auto& {
+    return config.*Member;
+};
+template <auto Member> constexpr auto fontField = +[](TConfig& config) -> auto& {
+    return config.Font.*Member;
+};
+template <auto Member> constexpr auto mailField = +[](TConfig& config) -> auto& {
+    return config.Mail().*Member;
+};
+
+} // namespace
+
+// Every setting of the three stores, each store's keys in the order they are written. Read in the same order:
+// Domain comes after HostAddress because it replaces it. Not in the table: the configuration lock (Locks Config,
+// read at load and written by LockConfig), Options Security (kept by the security object) and Settings Build
+// (written on every shared save, never read). Derived values follow the loads: the data folder and language
+// file, the first day of the week, the accounting file and the pick-list ranks.
+std::span<const SettingRow> TConfig::settingsTable() {
+    using namespace Qt::StringLiterals;
+    using enum SettingsStore;
+    using Rule = SettingRules;
+    static const StoredForm dbPassword{
+        [](const TConfig&, const QString& stored) { return UnscrambleDBPassword(stored); },
+        [](const TConfig&, const QString& value) { return ScrambleDBPassword(value); }};
+    static const StoredForm mailPassword{
+        [](const TConfig&, const QString& stored) { return DecipherMailPassword(stored); },
+        [](const TConfig&, const QString& value) { return EncipherMailPassword(value); }};
+    static const StoredForm reportsFolder{
+        [](const TConfig& config, const QString& stored) { return config.resolvedReportsPath(stored); },
+        [](const TConfig& config, const QString& value) { return config.storedReportsPath(value); }};
+    static const std::vector<SettingRow> rows{
+        {Machine, kOptions, u"Port"_s, field<&TConfig::ServerPort>, u"0"_s, Rule::emptyMeansDefault()},
+        {Machine, kOptions, u"IPAddr"_s, field<&TConfig::IPAddress>, u"127.0.0.1"_s, Rule::emptyMeansDefault()},
+        {Machine, kOptions, u"Protocol"_s, field<&TConfig::Protocol>, u"sqlite"_s},
+        {Machine, kOptions, u"DataBaseName"_s, field<&TConfig::DataBaseName>, u"chvd"_s},
+        {Machine, kOptions, u"DBUserName"_s, field<&TConfig::DBUserName>, u"root"_s},
+        {Machine, kOptions, u"DBPassword"_s, field<&TConfig::DBPassword>, QString(), Rule::storedAs(dbPassword)},
+        {Machine, kDefaults, u"Tray"_s, field<&TConfig::MinimizeToTray>, false},
+        {Machine, kDefaults, u"StartUp"_s, field<&TConfig::LoadOnStart>, false},
+        {Machine, kDefaults, u"StartMin"_s, field<&TConfig::StartMinimized>, false},
+        {Machine, kDefaults, u"OnTop"_s, field<&TConfig::AlwaysOnTop>, false},
+        {Machine, kDefaults, u"AutoOut"_s, field<&TConfig::PunchOutOnNewProject>, false},
+        {Machine, kOptions, u"ClearFieldsOnNewProject"_s, field<&TConfig::ClearFieldsOnNewProject>, false},
+        {Machine, kOptions, u"ClearFieldsOnPunchOut"_s, field<&TConfig::ClearFieldsOnPunchOut>, false},
+        {Machine, kOptions, u"AutoFill"_s, field<&TConfig::AutoFill>, true},
+        {Machine, kOptions, u"IDInPullDowns"_s, field<&TConfig::IDsInFirstColumn>, false},
+        {Machine, kOptions, u"PunchOutOnNewTask"_s, field<&TConfig::PunchOutOnNewTask>, false,
+         Rule::defaultFrom(u"PunchOutJob"_s)},
+        {Machine, kDefaults, u"PunchOutOnProgramClose"_s, field<&TConfig::PunchOutOnProgramClose>, false},
+        {Machine, kDefaults, u"PunchOutOnWindowsClose"_s, field<&TConfig::PunchOutOnWindowsClose>, false},
+        {Machine, kDefaults, u"PunchInOnStart"_s, field<&TConfig::PunchInOnStart>, false},
+        {Machine, kOptions, u"DefaultPrevWeek"_s, field<&TConfig::DefaultPrevWeek>, false},
+        {Machine, kOptions, u"AllowPrintedEdits"_s, field<&TConfig::AllowPrintedEdits>, true},
+        {Machine, kDefaults, u"DayStart"_s, field<&TConfig::DayStart>, QString()},
+        {Machine, kDefaults, u"LunchStart"_s, field<&TConfig::LunchStart>, QString()},
+        {Machine, kDefaults, u"LunchEnd"_s, field<&TConfig::LunchEnd>, QString()},
+        {Machine, kDefaults, u"DayEnd"_s, field<&TConfig::DayEnd>, QString()},
+        {Machine, kDefaults, u"HolHrs"_s, field<&TConfig::DayHours>, u"8"_s},
+        {Machine, kOptions, u"IncludeLunchInDayPunch"_s, field<&TConfig::IncludeLunchInDayPunch>, true},
+        {Machine, kDefaults, u"Round"_s, field<&TConfig::Round>, 0.001},
+        {Machine, kOptions, u"ProjUpdateInterval"_s, field<&TConfig::ProjUpdateInterval>, 60},
+        {Machine, kOptions, u"PunchOutAfterXHours"_s, field<&TConfig::PunchOutAfterXHours>, 0.0},
+        {Machine, kOptions, u"CSVFieldSeparator"_s, field<&TConfig::CSVFieldSeparator>, QLatin1Char(',')},
+        {Machine, kOptions, u"Language"_s, field<&TConfig::Language>, u"English"_s},
+        {Machine, kOptions, u"Rounding"_s, field<&TConfig::Rounding>, true},
+        {Machine, kOptions, u"RoundUp"_s, field<&TConfig::RoundUp>, false},
+        {Machine, kOptions, u"ShowSplash"_s, field<&TConfig::ShowSplash>, true},
+        {Machine, kDefaults, u"DayOfWeek"_s, field<&TConfig::wrdDOW>, 1},
+        {Machine, kDefaults, u"LastVersionCheck"_s, field<&TConfig::LastVersionCheck>, 1.0},
+        // Read from the machine settings, written to the user settings (the row below).
+        {Machine, kDefaults, u"ExportDir"_s, field<&TConfig::strExportDir>, QString(), Rule::neverWritten()},
+
+        {User, kChecks, u"OldStartupChecked"_s, field<&TConfig::OldStartupChecked>, false},
+        {User, kDefaults, u"QRCompanyFile"_s, field<&TConfig::QRCompanyFile>, QString()},
+        {User, kDefaults, u"ShowTips"_s, field<&TConfig::ShowTips>, true},
+        {User, kDefaults, u"StartingTip"_s, field<&TConfig::StartingTip>, 1},
+        {User, kDefaults, u"ExportDir"_s, field<&TConfig::strExportDir>, QString(), Rule::neverRead()},
+        {User, kDefaults, u"LastProject"_s, field<&TConfig::CurrentProject>, QString()},
+        {User, kDefaults, u"LastTask"_s, field<&TConfig::CurrentTask>, QString()},
+        {User, kDefaults, u"LastClient"_s, field<&TConfig::CurrentClient>, QString()},
+        {User, kDefaults, u"LastTable"_s, field<&TConfig::LastTable>, 0},
+        {User, kDefaults, u"LastTableTab"_s, field<&TConfig::LastTableTab>, 0},
+        {User, kDefaults, u"LastReport"_s, field<&TConfig::LastReport>, 0},
+        {User, kDefaults, u"LastLogin"_s, field<&TConfig::LastLogin>, u"Administrator"_s},
+        {User, kOptions, u"NewExpenseRecordAfterSave"_s, field<&TConfig::NewExpenseRecordAfterSave>, false},
+        {User, kOptions, u"ClearFieldsOnNewExpenseRecord"_s, field<&TConfig::ClearFieldsOnNewExpenseRecord>, false},
+
+        {Shared, kMailOptions, u"HostAddress"_s, mailField<&TMail::HostAddress>, u"mail"_s},
+        {Shared, kMailOptions, u"SMTPPort"_s, mailField<&TMail::SMTPPort>, 25},
+        {Shared, kMailOptions, u"NotifyOnNearProjectCompletion"_s, field<&TConfig::NotifyOnNearProjectCompletion>,
+         false, Rule::defaultFrom(u"AutoNotifyAttendees"_s)},
+        {Shared, kMailOptions, u"UseMAPI"_s, mailField<&TMail::UseMAPI>, false},
+        {Shared, kMailOptions, u"Authentication"_s, mailField<&TMail::Authentication>, false},
+        {Shared, kMailOptions, u"EMailLoginID"_s, mailField<&TMail::EMailLoginID>, QString()},
+        {Shared, kMailOptions, u"EMailPassword"_s, mailField<&TMail::EMailPassword>, QString(),
+         Rule::storedAs(mailPassword)},
+        {Shared, kMailOptions, u"DefaultFromEMailAddress"_s, field<&TConfig::DefaultFromEMailAddress>, QString()},
+        // Domain, when present, replaces the host address (even when empty); it is written with the same value.
+        {Shared, kMailOptions, u"Domain"_s, mailField<&TMail::HostAddress>, QString(), Rule::keepWhenMissing()},
+        {Shared, kOptions, u"ClientVis"_s, field<&TConfig::ClientVis>, true},
+        {Shared, kOptions, u"TaskVis"_s, field<&TConfig::TaskVis>, true},
+        {Shared, kOptions, u"ItemVis"_s, field<&TConfig::ItemVis>, true},
+        {Shared, kOptions, u"AllowManualTimeEdits"_s, field<&TConfig::AllowManualTimeEdits>, true},
+        {Shared, kOptions, u"AllowDateChange"_s, field<&TConfig::AllowDateChange>, true},
+        {Shared, kOptions, u"ShowAllTasksIfUnassigned"_s, field<&TConfig::ShowAllTasksIfUnassigned>, true},
+        {Shared, kOptions, u"TrackPrograms"_s, field<&TConfig::TrackPrograms>, false},
+        {Shared, kOptions, u"ForceLogin"_s, field<&TConfig::ForceLogin>, false},
+        {Shared, kOptions, u"LimitToWkgrp"_s, field<&TConfig::LimitToWkgrp>, false},
+        {Shared, kOptions, u"DataReadOnly"_s, field<&TConfig::DataReadOnly>, false},
+        {Shared, kOptions, u"UsersViewReports"_s, field<&TConfig::UsersViewReports>, true},
+        {Shared, kOptions, u"FontColor"_s, fontField<&FontSetting::color>, -16777208},
+        {Shared, kOptions, u"FontName"_s, fontField<&FontSetting::name>, u"Segoe UI"_s},
+        {Shared, kOptions, u"FontSize"_s, fontField<&FontSetting::size>, 8},
+        {Shared, kOptions, u"LogTimeHistoryChanges"_s, field<&TConfig::LogTimeHistoryChanges>, false},
+        {Shared, kOptions, u"UseFieldNamesInCSVExport"_s, field<&TConfig::UseFieldNamesInCSVExport>, false},
+        {Shared, kOptions, u"ReportInterval"_s, field<&TConfig::ReportInterval>, 7},
+        {Shared, kOptions, u"SalesTax"_s, field<&TConfig::SalesTax>, 0.0},
+        {Shared, kOptions, u"ArchiveAfterInvoice"_s, field<&TConfig::ArchiveAfterInvoice>, false},
+        {Shared, kOptions, u"InvoicePrefix"_s, field<&TConfig::InvoicePrefix>, u"yyyy"_s},
+        {Shared, kOptions, u"LateInterestRate"_s, field<&TConfig::LateInterestRate>, 10.0},
+        {Shared, kOptions, u"InterestDays"_s, field<&TConfig::InterestDays>, 30},
+        // Empty: the subfolder "Reports" of the data folder.
+        {Shared, kOptions, u"ReportsPath"_s, field<&TConfig::ReportsPath>, QString(), Rule::storedAs(reportsFolder)},
+        {Shared, kOptions, u"ProjectTerm"_s, field<&TConfig::ProjectTerm>, u"Project"_s},
+        {Shared, kOptions, u"TaskTerm"_s, field<&TConfig::TaskTerm>, u"Task"_s},
+        {Shared, kOptions, u"ClientTerm"_s, field<&TConfig::ClientTerm>, u"Client"_s},
+        {Shared, kOptions, u"ProjRank"_s, field<&TConfig::ProjRank>, 2},
+        {Shared, kOptions, u"TaskRank"_s, field<&TConfig::TaskRank>, 3},
+        {Shared, kOptions, u"ClientRank"_s, field<&TConfig::ClientRank>, 1},
+        {Shared, kOptions, u"ForceProject"_s, field<&TConfig::ForceProject>, true},
+        {Shared, kOptions, u"ForceTask"_s, field<&TConfig::ForceTask>, false},
+        {Shared, kOptions, u"ForceClient"_s, field<&TConfig::ForceClient>, false},
+        {Shared, kOptions, u"ForceComments"_s, field<&TConfig::ForceComments>, false},
+        {Shared, kOptions, u"AllowMultPunchIn"_s, field<&TConfig::AllowMultPunchIn>, true},
+        {Shared, kOptions, u"AllowProjectChangeAfterPunchIn"_s, field<&TConfig::AllowProjectChangeAfterPunchIn>, false},
+        {Shared, kOptions, u"SimultaneousBilling"_s, field<&TConfig::SimultaneousBilling>, false},
+        {Shared, kOptions, u"MinBill"_s, field<&TConfig::MinBill>, 0.0},
+        {Shared, kOptions, u"TimeServer"_s, field<&TConfig::TimeServer>, QString()},
+        // Read only: the shared settings save never writes it.
+        {Shared, kOptions, u"AdminDefaultPassword"_s, field<&TConfig::AdminDefaultPassword>, u"tulip"_s,
+         Rule::neverWritten()},
+    };
+    return rows;
+}
 
 TConfig::TConfig(UserPrompt& prompt, Clock& clock)
     : m_prompt(prompt)
@@ -179,51 +329,7 @@ void TConfig::LoadMachineSettings() {
                 QLatin1Char(' ') + onOk;
         }
     }
-    ServerPort = ini.readString(kOptions, QStringLiteral("Port"), QStringLiteral("0"));
-    if (ServerPort.isEmpty())
-        ServerPort = QStringLiteral("0");
-    IPAddress = ini.readString(kOptions, QStringLiteral("IPAddr"), QStringLiteral("127.0.0.1"));
-    if (IPAddress.isEmpty())
-        IPAddress = QStringLiteral("127.0.0.1");
-    Protocol = ini.readString(kOptions, QStringLiteral("Protocol"), QStringLiteral("sqlite"));
-    DataBaseName = ini.readString(kOptions, QStringLiteral("DataBaseName"), QStringLiteral("chvd"));
-    DBUserName = ini.readString(kOptions, QStringLiteral("DBUserName"), QStringLiteral("root"));
-    DBPassword = UnscrambleDBPassword(ini.readString(kOptions, QStringLiteral("DBPassword")));
-    AutoFill = ini.readBool(kOptions, QStringLiteral("AutoFill"), true);
-    IDsInFirstColumn = ini.readBool(kOptions, QStringLiteral("IDInPullDowns"), false);
-    const bool punchOutJob = ini.readBool(kOptions, QStringLiteral("PunchOutJob"), false);
-    PunchOutOnNewTask = ini.readBool(kOptions, QStringLiteral("PunchOutOnNewTask"), punchOutJob);
-    ClearFieldsOnNewProject = ini.readBool(kOptions, QStringLiteral("ClearFieldsOnNewProject"), false);
-    ClearFieldsOnPunchOut = ini.readBool(kOptions, QStringLiteral("ClearFieldsOnPunchOut"), false);
-    ProjUpdateInterval = static_cast<quint16>(ini.readInt(kOptions, QStringLiteral("ProjUpdateInterval"), 60));
-    PunchOutAfterXHours = ini.readReal(kOptions, QStringLiteral("PunchOutAfterXHours"), 0);
-    IncludeLunchInDayPunch = ini.readBool(kOptions, QStringLiteral("IncludeLunchInDayPunch"), true);
-    const QString separator = ini.readString(kOptions, QStringLiteral("CSVFieldSeparator"), QStringLiteral(","));
-    if (!separator.isEmpty())
-        CSVFieldSeparator = separator.at(0);
-    Language = ini.readString(kOptions, QStringLiteral("Language"), QStringLiteral("English"));
-    Rounding = ini.readBool(kOptions, QStringLiteral("Rounding"), true);
-    RoundUp = ini.readBool(kOptions, QStringLiteral("RoundUp"), false);
-    DefaultPrevWeek = ini.readBool(kOptions, QStringLiteral("DefaultPrevWeek"), false);
-    AllowPrintedEdits = ini.readBool(kOptions, QStringLiteral("AllowPrintedEdits"), true);
-    ShowSplash = ini.readBool(kOptions, QStringLiteral("ShowSplash"), true);
-    MinimizeToTray = ini.readBool(kDefaults, QStringLiteral("Tray"), false);
-    LoadOnStart = ini.readBool(kDefaults, QStringLiteral("StartUp"), false);
-    StartMinimized = ini.readBool(kDefaults, QStringLiteral("StartMin"), false);
-    PunchOutOnNewProject = ini.readBool(kDefaults, QStringLiteral("AutoOut"), false);
-    PunchOutOnProgramClose = ini.readBool(kDefaults, QStringLiteral("PunchOutOnProgramClose"), false);
-    PunchOutOnWindowsClose = ini.readBool(kDefaults, QStringLiteral("PunchOutOnWindowsClose"), false);
-    PunchInOnStart = ini.readBool(kDefaults, QStringLiteral("PunchInOnStart"), false);
-    AlwaysOnTop = ini.readBool(kDefaults, QStringLiteral("OnTop"), false);
-    strExportDir = ini.readString(kDefaults, QStringLiteral("ExportDir"));
-    DayStart = ini.readString(kDefaults, QStringLiteral("DayStart"));
-    LunchStart = ini.readString(kDefaults, QStringLiteral("LunchStart"));
-    LunchEnd = ini.readString(kDefaults, QStringLiteral("LunchEnd"));
-    DayEnd = ini.readString(kDefaults, QStringLiteral("DayEnd"));
-    DayHours = ini.readString(kDefaults, QStringLiteral("HolHrs"), QStringLiteral("8"));
-    Round = ini.readReal(kDefaults, QStringLiteral("Round"), 0.001);
-    wrdDOW = static_cast<quint16>(ini.readInt(kDefaults, QStringLiteral("DayOfWeek"), 1));
-    LastVersionCheck = ini.readReal(kDefaults, QStringLiteral("LastVersionCheck"), 1.0);
+    readSettings(settingsTable(), SettingsStore::Machine, ini, *this);
 
     DataPath = AllUsersCommonDataPath + QStringLiteral("Chronv/");
     QDir().mkpath(DataPath);
@@ -261,43 +367,7 @@ void TConfig::SaveMachineSettings() {
     IniFile ini(CommonDefaultIniFile);
     try {
         ini.load();
-        ini.writeString(kOptions, QStringLiteral("Port"), ServerPort);
-        ini.writeString(kOptions, QStringLiteral("IPAddr"), IPAddress);
-        ini.writeString(kOptions, QStringLiteral("Protocol"), Protocol);
-        ini.writeString(kOptions, QStringLiteral("DataBaseName"), DataBaseName);
-        ini.writeString(kOptions, QStringLiteral("DBUserName"), DBUserName);
-        ini.writeString(kOptions, QStringLiteral("DBPassword"), ScrambleDBPassword(DBPassword));
-        ini.writeBool(kDefaults, QStringLiteral("Tray"), MinimizeToTray);
-        ini.writeBool(kDefaults, QStringLiteral("StartUp"), LoadOnStart);
-        ini.writeBool(kDefaults, QStringLiteral("StartMin"), StartMinimized);
-        ini.writeBool(kDefaults, QStringLiteral("OnTop"), AlwaysOnTop);
-        ini.writeBool(kDefaults, QStringLiteral("AutoOut"), PunchOutOnNewProject);
-        ini.writeBool(kOptions, QStringLiteral("ClearFieldsOnNewProject"), ClearFieldsOnNewProject);
-        ini.writeBool(kOptions, QStringLiteral("ClearFieldsOnPunchOut"), ClearFieldsOnPunchOut);
-        ini.writeBool(kOptions, QStringLiteral("AutoFill"), AutoFill);
-        ini.writeBool(kOptions, QStringLiteral("IDInPullDowns"), IDsInFirstColumn);
-        ini.writeBool(kOptions, QStringLiteral("PunchOutOnNewTask"), PunchOutOnNewTask);
-        ini.writeBool(kDefaults, QStringLiteral("PunchOutOnProgramClose"), PunchOutOnProgramClose);
-        ini.writeBool(kDefaults, QStringLiteral("PunchOutOnWindowsClose"), PunchOutOnWindowsClose);
-        ini.writeBool(kDefaults, QStringLiteral("PunchInOnStart"), PunchInOnStart);
-        ini.writeBool(kOptions, QStringLiteral("DefaultPrevWeek"), DefaultPrevWeek);
-        ini.writeBool(kOptions, QStringLiteral("AllowPrintedEdits"), AllowPrintedEdits);
-        ini.writeString(kDefaults, QStringLiteral("DayStart"), DayStart);
-        ini.writeString(kDefaults, QStringLiteral("LunchStart"), LunchStart);
-        ini.writeString(kDefaults, QStringLiteral("LunchEnd"), LunchEnd);
-        ini.writeString(kDefaults, QStringLiteral("DayEnd"), DayEnd);
-        ini.writeString(kDefaults, QStringLiteral("HolHrs"), DayHours);
-        ini.writeBool(kOptions, QStringLiteral("IncludeLunchInDayPunch"), IncludeLunchInDayPunch);
-        ini.writeReal(kDefaults, QStringLiteral("Round"), Round);
-        ini.writeInt(kOptions, QStringLiteral("ProjUpdateInterval"), ProjUpdateInterval);
-        ini.writeReal(kOptions, QStringLiteral("PunchOutAfterXHours"), PunchOutAfterXHours);
-        ini.writeString(kOptions, QStringLiteral("CSVFieldSeparator"), QString(CSVFieldSeparator));
-        ini.writeString(kOptions, QStringLiteral("Language"), Language);
-        ini.writeBool(kOptions, QStringLiteral("Rounding"), Rounding);
-        ini.writeBool(kOptions, QStringLiteral("RoundUp"), RoundUp);
-        ini.writeBool(kOptions, QStringLiteral("ShowSplash"), ShowSplash);
-        ini.writeInt(kDefaults, QStringLiteral("DayOfWeek"), wrdDOW);
-        ini.writeReal(kDefaults, QStringLiteral("LastVersionCheck"), LastVersionCheck);
+        writeSettings(settingsTable(), SettingsStore::Machine, ini, *this);
         ini.save();
     } catch (const ChvError& error) {
         reportError(QStringLiteral("Machine settings write error"), error.message());
@@ -311,19 +381,7 @@ void TConfig::LoadUserSettings() {
     } catch (const ChvError& error) {
         reportError(QStringLiteral("Write error"), error.message());
     }
-    ShowTips = ini.readBool(kDefaults, QStringLiteral("ShowTips"), true);
-    StartingTip = static_cast<quint16>(ini.readInt(kDefaults, QStringLiteral("StartingTip"), 1));
-    QRCompanyFile = ini.readString(kDefaults, QStringLiteral("QRCompanyFile"));
-    CurrentProject = ini.readString(kDefaults, QStringLiteral("LastProject"));
-    CurrentTask = ini.readString(kDefaults, QStringLiteral("LastTask"));
-    CurrentClient = ini.readString(kDefaults, QStringLiteral("LastClient"));
-    LastTable = static_cast<quint16>(ini.readInt(kDefaults, QStringLiteral("LastTable"), 0));
-    LastTableTab = static_cast<quint16>(ini.readInt(kDefaults, QStringLiteral("LastTableTab"), 0));
-    LastReport = static_cast<quint16>(ini.readInt(kDefaults, QStringLiteral("LastReport"), 0));
-    LastLogin = ini.readString(kDefaults, QStringLiteral("LastLogin"), QStringLiteral("Administrator"));
-    OldStartupChecked = ini.readBool(kChecks, QStringLiteral("OldStartupChecked"), false);
-    NewExpenseRecordAfterSave = ini.readBool(kOptions, QStringLiteral("NewExpenseRecordAfterSave"), false);
-    ClearFieldsOnNewExpenseRecord = ini.readBool(kOptions, QStringLiteral("ClearFieldsOnNewExpenseRecord"), false);
+    readSettings(settingsTable(), SettingsStore::User, ini, *this);
     if (QRCompanyFile.isEmpty())
         QRCompanyFile = GetAccountingCompanyPath();
 }
@@ -332,20 +390,7 @@ void TConfig::SaveUserSettings() {
     IniFile ini(DefaultIniFile);
     try {
         ini.load();
-        ini.writeBool(kChecks, QStringLiteral("OldStartupChecked"), OldStartupChecked);
-        ini.writeString(kDefaults, QStringLiteral("QRCompanyFile"), QRCompanyFile);
-        ini.writeBool(kDefaults, QStringLiteral("ShowTips"), ShowTips);
-        ini.writeInt(kDefaults, QStringLiteral("StartingTip"), StartingTip);
-        ini.writeString(kDefaults, QStringLiteral("ExportDir"), strExportDir);
-        ini.writeString(kDefaults, QStringLiteral("LastProject"), CurrentProject);
-        ini.writeString(kDefaults, QStringLiteral("LastTask"), CurrentTask);
-        ini.writeString(kDefaults, QStringLiteral("LastClient"), CurrentClient);
-        ini.writeInt(kDefaults, QStringLiteral("LastTable"), LastTable);
-        ini.writeInt(kDefaults, QStringLiteral("LastTableTab"), LastTableTab);
-        ini.writeInt(kDefaults, QStringLiteral("LastReport"), LastReport);
-        ini.writeString(kDefaults, QStringLiteral("LastLogin"), LastLogin);
-        ini.writeBool(kOptions, QStringLiteral("NewExpenseRecordAfterSave"), NewExpenseRecordAfterSave);
-        ini.writeBool(kOptions, QStringLiteral("ClearFieldsOnNewExpenseRecord"), ClearFieldsOnNewExpenseRecord);
+        writeSettings(settingsTable(), SettingsStore::User, ini, *this);
         ini.save();
     } catch (const ChvError& error) {
         reportError(QStringLiteral("User settings write error"), error.message());
@@ -391,59 +436,7 @@ void TConfig::readSharedValues() {
         }
     }
 
-    TMail& mail = *m_mail;
-    mail.HostAddress = ini.readString(kMailOptions, QStringLiteral("HostAddress"), QStringLiteral("mail"));
-    mail.SMTPPort = static_cast<quint16>(ini.readInt(kMailOptions, QStringLiteral("SMTPPort"), 25));
-    const bool autoNotify = ini.readBool(kMailOptions, QStringLiteral("AutoNotifyAttendees"), false);
-    NotifyOnNearProjectCompletion =
-        ini.readBool(kMailOptions, QStringLiteral("NotifyOnNearProjectCompletion"), autoNotify);
-    mail.UseMAPI = ini.readBool(kMailOptions, QStringLiteral("UseMAPI"), false);
-    mail.Authentication = ini.readBool(kMailOptions, QStringLiteral("Authentication"), false);
-    mail.EMailLoginID = ini.readString(kMailOptions, QStringLiteral("EMailLoginID"));
-    mail.EMailPassword = DecipherMailPassword(ini.readString(kMailOptions, QStringLiteral("EMailPassword")));
-    DefaultFromEMailAddress = ini.readString(kMailOptions, QStringLiteral("DefaultFromEMailAddress"));
-    // Domain, when present, replaces the host address (even when empty).
-    mail.HostAddress = ini.readString(kMailOptions, QStringLiteral("Domain"), mail.HostAddress);
-
-    ClientVis = ini.readBool(kOptions, QStringLiteral("ClientVis"), true);
-    TaskVis = ini.readBool(kOptions, QStringLiteral("TaskVis"), true);
-    ItemVis = ini.readBool(kOptions, QStringLiteral("ItemVis"), true);
-    AllowManualTimeEdits = ini.readBool(kOptions, QStringLiteral("AllowManualTimeEdits"), true);
-    AllowDateChange = ini.readBool(kOptions, QStringLiteral("AllowDateChange"), true);
-    ShowAllTasksIfUnassigned = ini.readBool(kOptions, QStringLiteral("ShowAllTasksIfUnassigned"), true);
-    Font.color = ini.readInt(kOptions, QStringLiteral("FontColor"), -16777208);
-    Font.name = ini.readString(kOptions, QStringLiteral("FontName"), QStringLiteral("Segoe UI"));
-    Font.size = ini.readInt(kOptions, QStringLiteral("FontSize"), 8);
-    TrackPrograms = ini.readBool(kOptions, QStringLiteral("TrackPrograms"), false);
-    ForceLogin = ini.readBool(kOptions, QStringLiteral("ForceLogin"), false);
-    LimitToWkgrp = ini.readBool(kOptions, QStringLiteral("LimitToWkgrp"), false);
-    DataReadOnly = ini.readBool(kOptions, QStringLiteral("DataReadOnly"), false);
-    UsersViewReports = ini.readBool(kOptions, QStringLiteral("UsersViewReports"), true);
-    LogTimeHistoryChanges = ini.readBool(kOptions, QStringLiteral("LogTimeHistoryChanges"), false);
-    UseFieldNamesInCSVExport = ini.readBool(kOptions, QStringLiteral("UseFieldNamesInCSVExport"), false);
-    ReportInterval = static_cast<quint16>(ini.readInt(kOptions, QStringLiteral("ReportInterval"), 7));
-    SalesTax = ini.readReal(kOptions, QStringLiteral("SalesTax"), 0);
-    ArchiveAfterInvoice = ini.readBool(kOptions, QStringLiteral("ArchiveAfterInvoice"), false);
-    InvoicePrefix = ini.readString(kOptions, QStringLiteral("InvoicePrefix"), QStringLiteral("yyyy"));
-    LateInterestRate = ini.readReal(kOptions, QStringLiteral("LateInterestRate"), 10);
-    InterestDays = static_cast<quint16>(ini.readInt(kOptions, QStringLiteral("InterestDays"), 30));
-    resolveReportsPath(ini.readString(kOptions, QStringLiteral("ReportsPath"), DefaultReportsPath()));
-    ProjectTerm = ini.readString(kOptions, QStringLiteral("ProjectTerm"), QStringLiteral("Project"));
-    TaskTerm = ini.readString(kOptions, QStringLiteral("TaskTerm"), QStringLiteral("Task"));
-    ClientTerm = ini.readString(kOptions, QStringLiteral("ClientTerm"), QStringLiteral("Client"));
-    ClientRank = static_cast<quint16>(ini.readInt(kOptions, QStringLiteral("ClientRank"), 1));
-    ProjRank = static_cast<quint16>(ini.readInt(kOptions, QStringLiteral("ProjRank"), 2));
-    TaskRank = static_cast<quint16>(ini.readInt(kOptions, QStringLiteral("TaskRank"), 3));
-    ForceProject = ini.readBool(kOptions, QStringLiteral("ForceProject"), true);
-    ForceTask = ini.readBool(kOptions, QStringLiteral("ForceTask"), false);
-    ForceClient = ini.readBool(kOptions, QStringLiteral("ForceClient"), false);
-    ForceComments = ini.readBool(kOptions, QStringLiteral("ForceComments"), false);
-    AllowMultPunchIn = ini.readBool(kOptions, QStringLiteral("AllowMultPunchIn"), true);
-    AllowProjectChangeAfterPunchIn = ini.readBool(kOptions, QStringLiteral("AllowProjectChangeAfterPunchIn"), false);
-    SimultaneousBilling = ini.readBool(kOptions, QStringLiteral("SimultaneousBilling"), false);
-    MinBill = ini.readReal(kOptions, QStringLiteral("MinBill"), 0);
-    TimeServer = ini.readString(kOptions, QStringLiteral("TimeServer"));
-    AdminDefaultPassword = ini.readString(kOptions, QStringLiteral("AdminDefaultPassword"), QStringLiteral("tulip"));
+    readSettings(settingsTable(), SettingsStore::Shared, ini, *this);
     repairRanks();
 }
 
@@ -455,7 +448,7 @@ QString TConfig::LanguageFileInAppPath() const {
     return AppPath + Language + QStringLiteral(".lng");
 }
 
-void TConfig::resolveReportsPath(const QString& stored) {
+QString TConfig::resolvedReportsPath(const QString& stored) const {
     const QString dataReports = DefaultReportsPath();
     QString path = stored;
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
@@ -468,7 +461,17 @@ void TConfig::resolveReportsPath(const QString& stored) {
     }
     if (!QFileInfo(path).isDir())
         path = dataReports;
-    ReportsPath = AppFolders::withSeparator(path);
+    return AppFolders::withSeparator(path);
+}
+
+QString TConfig::storedReportsPath(const QString& path) const {
+    // The default folder is stored as an empty value, so that it follows the data folder.
+    QString stored = path;
+    if (AppFolders::withSeparator(stored) == DefaultReportsPath())
+        stored.clear();
+    else if (stored.endsWith(QLatin1Char('/')) && stored.size() > 1)
+        stored.chop(1);
+    return stored;
 }
 
 void TConfig::repairRanks() {
@@ -487,59 +490,8 @@ void TConfig::repairRanks() {
 
 void TConfig::writeSharedValues() {
     IniFile& ini = m_shared;
-    const TMail& mail = *m_mail;
-    ini.writeString(kMailOptions, QStringLiteral("HostAddress"), mail.HostAddress);
-    ini.writeInt(kMailOptions, QStringLiteral("SMTPPort"), mail.SMTPPort);
-    ini.writeBool(kMailOptions, QStringLiteral("NotifyOnNearProjectCompletion"), NotifyOnNearProjectCompletion);
-    ini.writeBool(kMailOptions, QStringLiteral("UseMAPI"), mail.UseMAPI);
-    ini.writeBool(kMailOptions, QStringLiteral("Authentication"), mail.Authentication);
-    ini.writeString(kMailOptions, QStringLiteral("EMailLoginID"), mail.EMailLoginID);
-    ini.writeString(kMailOptions, QStringLiteral("EMailPassword"), EncipherMailPassword(mail.EMailPassword));
-    ini.writeString(kMailOptions, QStringLiteral("DefaultFromEMailAddress"), DefaultFromEMailAddress);
-    ini.writeString(kMailOptions, QStringLiteral("Domain"), mail.HostAddress);
-    ini.writeBool(kOptions, QStringLiteral("ClientVis"), ClientVis);
-    ini.writeBool(kOptions, QStringLiteral("TaskVis"), TaskVis);
-    ini.writeBool(kOptions, QStringLiteral("ItemVis"), ItemVis);
-    ini.writeBool(kOptions, QStringLiteral("AllowManualTimeEdits"), AllowManualTimeEdits);
-    ini.writeBool(kOptions, QStringLiteral("AllowDateChange"), AllowDateChange);
-    ini.writeBool(kOptions, QStringLiteral("ShowAllTasksIfUnassigned"), ShowAllTasksIfUnassigned);
-    ini.writeBool(kOptions, QStringLiteral("TrackPrograms"), TrackPrograms);
-    ini.writeBool(kOptions, QStringLiteral("ForceLogin"), ForceLogin);
-    ini.writeBool(kOptions, QStringLiteral("LimitToWkgrp"), LimitToWkgrp);
-    ini.writeBool(kOptions, QStringLiteral("DataReadOnly"), DataReadOnly);
-    ini.writeBool(kOptions, QStringLiteral("UsersViewReports"), UsersViewReports);
-    ini.writeInt(kOptions, QStringLiteral("FontColor"), Font.color);
-    ini.writeString(kOptions, QStringLiteral("FontName"), Font.name);
-    ini.writeInt(kOptions, QStringLiteral("FontSize"), Font.size);
-    ini.writeBool(kOptions, QStringLiteral("LogTimeHistoryChanges"), LogTimeHistoryChanges);
-    ini.writeBool(kOptions, QStringLiteral("UseFieldNamesInCSVExport"), UseFieldNamesInCSVExport);
-    ini.writeInt(kOptions, QStringLiteral("ReportInterval"), ReportInterval);
-    ini.writeReal(kOptions, QStringLiteral("SalesTax"), SalesTax);
-    ini.writeBool(kOptions, QStringLiteral("ArchiveAfterInvoice"), ArchiveAfterInvoice);
-    ini.writeString(kOptions, QStringLiteral("InvoicePrefix"), InvoicePrefix);
-    ini.writeReal(kOptions, QStringLiteral("LateInterestRate"), LateInterestRate);
-    ini.writeInt(kOptions, QStringLiteral("InterestDays"), InterestDays);
-    QString reports = ReportsPath;
-    if (AppFolders::withSeparator(reports) == DefaultReportsPath())
-        reports.clear();
-    else if (reports.endsWith(QLatin1Char('/')) && reports.size() > 1)
-        reports.chop(1);
-    ini.writeString(kOptions, QStringLiteral("ReportsPath"), reports);
-    ini.writeString(kOptions, QStringLiteral("ProjectTerm"), ProjectTerm);
-    ini.writeString(kOptions, QStringLiteral("TaskTerm"), TaskTerm);
-    ini.writeString(kOptions, QStringLiteral("ClientTerm"), ClientTerm);
-    ini.writeInt(kOptions, QStringLiteral("ProjRank"), ProjRank);
-    ini.writeInt(kOptions, QStringLiteral("TaskRank"), TaskRank);
-    ini.writeInt(kOptions, QStringLiteral("ClientRank"), ClientRank);
-    ini.writeBool(kOptions, QStringLiteral("ForceProject"), ForceProject);
-    ini.writeBool(kOptions, QStringLiteral("ForceTask"), ForceTask);
-    ini.writeBool(kOptions, QStringLiteral("ForceClient"), ForceClient);
-    ini.writeBool(kOptions, QStringLiteral("ForceComments"), ForceComments);
-    ini.writeBool(kOptions, QStringLiteral("AllowMultPunchIn"), AllowMultPunchIn);
-    ini.writeBool(kOptions, QStringLiteral("AllowProjectChangeAfterPunchIn"), AllowProjectChangeAfterPunchIn);
-    ini.writeBool(kOptions, QStringLiteral("SimultaneousBilling"), SimultaneousBilling);
-    ini.writeReal(kOptions, QStringLiteral("MinBill"), MinBill);
-    ini.writeString(kOptions, QStringLiteral("TimeServer"), TimeServer);
+    writeSettings(settingsTable(), SettingsStore::Shared, ini, *this);
+    // Which program version wrote the text last; never read.
     ini.writeReal(kSettings, QStringLiteral("Build"), ProgramVersion);
 }
 

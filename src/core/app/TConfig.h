@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <span>
 
 class Clock;
+class SettingRow;
 class SharedSettingsStore;
 class TLocalizer;
 class TMail;
@@ -22,7 +24,9 @@ struct FontSetting {
 
 // Every option of the program and some per-run state. Values come from three stores in the INI format: the
 // machine settings file (one per workstation), the user settings file (one per user) and the shared settings
-// text in table Config (one per firm). Owns the security object, the localizer and the mail component.
+// text in table Config (one per firm). Which key of which store fills which field is one table
+// (settingsTable, in TConfig.cpp): adding a setting is adding its field here and its row there. Owns the
+// security object, the localizer and the mail component.
 class TConfig {
 public:
     static constexpr double ProgramVersion = 10.13;
@@ -224,7 +228,11 @@ private:
     QString keptUnreadableFile() const;
     void readSharedValues();
     void writeSharedValues();
-    void resolveReportsPath(const QString& stored);
+    // Every stored setting; see SettingRow.
+    static std::span<const SettingRow> settingsTable();
+    // The report folder to use for a stored value (empty: the default), and the value stored for a folder.
+    QString resolvedReportsPath(const QString& stored) const;
+    QString storedReportsPath(const QString& path) const;
     void repairRanks();
     void reportError(const QString& caption, const QString& message) const;
 
