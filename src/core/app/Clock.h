@@ -7,7 +7,7 @@
 class Clock {
 public:
     virtual ~Clock() = default;
-    // The workstation's local wall-clock date and time, without a zone (Qt::UTC spec), as every stored
+    // The workstation's local wall-clock date and time, without a zone (held as Qt::UTC), as every stored
     // date-time is.
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }

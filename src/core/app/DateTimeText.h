@@ -10,7 +10,7 @@
 // that fail throw ChvError with the message the user sees.
 
 // Stored date-times are the workstation's wall-clock date and time without a zone. The program holds them as
-// QDateTime in Qt::UTC spec, so that durations, sums, midnight splits and typed times are plain wall-clock
+// QDateTime with the Qt::UTC time zone, so that durations, sums, midnight splits and typed times are plain wall-clock
 // arithmetic and never meet the gaps and repeats of local time on the days the clocks change.
 
 // The wall-clock date-time of a date and a time of day; invalid when either is.

@@ -116,7 +116,7 @@ public:
     QVariant bindable(const QVariant& value) const;
     // The value that binds a date-time column to NULL.
     static QVariant NullDateTime() { return QVariant(QMetaType::fromType<QDateTime>()); }
-    // A date-time read from any engine (SQLite returns text), as a wall-clock value (Qt::UTC spec).
+    // A date-time read from any engine (SQLite returns text), as a wall-clock value (held as Qt::UTC).
     static QDateTime toDateTime(const QVariant& value);
     static QDate toDate(const QVariant& value);
     // The desktop user's log-on name.

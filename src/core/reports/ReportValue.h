@@ -9,7 +9,7 @@
 struct ValueFormatting;
 
 // One value of a report expression: nothing (null), true/false, an exact decimal number, a text or a wall-clock
-// date-time (Qt::UTC spec holding the wall-clock date and time). Database values arrive through fromVariant.
+// date-time (held as Qt::UTC, the wall-clock date and time). Database values arrive through fromVariant.
 // Conversions that do not apply throw ChvError with a message that names the value.
 class ReportValue {
 public:
@@ -20,7 +20,7 @@ public:
     static ReportValue fromNumber(const ExactDecimal& value);
     static ReportValue fromInteger(qint64 value);
     static ReportValue fromText(const QString& value);
-    // A date-time taken as wall-clock date and time whatever its spec; an invalid one gives null.
+    // A date-time taken as wall-clock date and time whatever its time zone; an invalid one gives null.
     static ReportValue fromDateTime(const QDateTime& value);
     // A database value: null stays null; whole numbers and doubles become numbers (a double by its shortest
     // decimal text, so that 12.1 stays 12.1); booleans, texts, dates (at midnight), times (on day zero,
