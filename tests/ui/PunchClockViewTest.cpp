@@ -129,8 +129,9 @@ void PunchClockViewTest::typedInTimeStartsTheAutomaticPunchOutAnew() {
     QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnIn")), Qt::LeftButton);
     auto* timer = m_view->findChild<QTimer*>(QStringLiteral("TimerPunchOutAfterXHours"));
     QVERIFY(timer->isActive());
-    QTest::qWait(300);
-    QVERIFY(timer->remainingTime() < 3600000 - 200);
+    QTest::qWait(1000);
+    const int remainingBefore = timer->remainingTime();
+    QVERIFY(remainingBefore < 3600000 - 900);
 
     auto* in = m_view->findChild<QLineEdit*>(QStringLiteral("edtIn"));
     in->setFocus();
@@ -139,7 +140,8 @@ void PunchClockViewTest::typedInTimeStartsTheAutomaticPunchOutAnew() {
     QTest::keyClick(in, Qt::Key_Return);
     QCOMPARE(in->text(), QStringLiteral("08:30:00"));
     QVERIFY(timer->isActive());
-    QVERIFY2(timer->remainingTime() > 3600000 - 200, qPrintable(QString::number(timer->remainingTime())));
+    // A new count of a whole hour: more time left than before the in time was typed.
+    QVERIFY2(timer->remainingTime() > remainingBefore, qPrintable(QString::number(timer->remainingTime())));
 }
 
 QTEST_MAIN(PunchClockViewTest)
