@@ -585,3 +585,7 @@ QString TConfig::EncipherMailPassword(const QString& password) {
 QString TConfig::DecipherMailPassword(const QString& stored) {
     return QString::fromUtf8(runningKeyCipher(storedTextToBytes(stored), false));
 }
+
+bool TConfig::SecurityOn() const {
+    return m_security->Security;
+}

@@ -97,6 +97,8 @@ public:
     QString LanguageFileInAppPath() const;
 
     TSecure& Security() { return *m_security; }
+    // True when security is on (logins, levels and the row filter apply).
+    bool SecurityOn() const;
     TLocalizer& Localizer() { return *m_localizer; }
     TMail& Mail() { return *m_mail; }
     UserPrompt& prompt() { return m_prompt; }

@@ -6,7 +6,6 @@
 #include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
-#include "security/TSecure.h"
 
 #include <QSqlQuery>
 
@@ -19,7 +18,7 @@ QString login30(const TDM& dm) {
 // Restricted logins see only their own records.
 bool ownRecordsOnly(const TDM& dm) {
     TConfig& config = dm.config();
-    return config.Security().Security && config.IsNotAdmin();
+    return config.SecurityOn() && config.IsNotAdmin();
 }
 
 } // namespace
