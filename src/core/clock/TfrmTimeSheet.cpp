@@ -23,7 +23,6 @@
 namespace {
 
 const QString kModifiedQuestion = QStringLiteral("Time sheet has been modified, save now?");
-constexpr qint64 kMsecsPerDay = 24 * 60 * 60 * 1000;
 
 QString widthKey(int column) {
     return QStringLiteral("ColWidth") + QString::number(column);
@@ -37,17 +36,10 @@ int standardWidth(int column) {
     return 220;
 }
 
-// The end of a record that starts at midnight and lasts the hours, counted on the wall clock so that a day on
-// which the clocks change still gets the hours typed.
+// The end of a record that starts at midnight and lasts the hours: wall-clock arithmetic, so that a day on which
+// the clocks change still gets the hours typed.
 QDateTime wallClockEnd(const QDate& day, double hours) {
-    const qint64 msecs = std::llround(hours * 3600000.0);
-    qint64 days = msecs / kMsecsPerDay;
-    qint64 rest = msecs % kMsecsPerDay;
-    if (rest < 0) {
-        rest += kMsecsPerDay;
-        --days;
-    }
-    return WallDateTime(day.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
+    return WallDayStart(day).addMSecs(std::llround(hours * 3600000.0));
 }
 
 } // namespace
