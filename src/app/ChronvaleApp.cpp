@@ -15,6 +15,7 @@
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
 #include "clock/TfrmTimeSheetView.h"
+#include "comm/TMail.h"
 #include "comm/TfrmMailView.h"
 #include "data/TDM.h"
 #include "options/OptionsWindow.h"
@@ -72,7 +73,9 @@ ChronvaleApp::~ChronvaleApp() {
     m_dm.reset();
     delete m_view;
     m_main.reset();
+    m_mail.reset();
     m_config.reset();
+    SetMessageTranslator(nullptr);
 }
 
 int ChronvaleApp::run(int argc, char** argv) {
@@ -105,14 +108,15 @@ void ChronvaleApp::registerWindows() {
         TAboutBox model;
         TAboutBoxView box(model, m_view);
         if (m_config->Language != QLatin1String("English") && QFileInfo::exists(m_config->LanguageFileInAppPath())) {
-            m_config->Localizer().LanguageFile = m_config->LanguageFileInAppPath();
-            m_config->Localizer().TranslateForm(&box);
+            TLocalizer shipped;
+            shipped.LanguageFile = m_config->LanguageFileInAppPath();
+            shipped.TranslateForm(&box);
         }
         box.exec();
         return true;
     });
     m_prompt.registerWindow(QStringLiteral("TfrmMail"), [this](const QVariantMap&) {
-        TfrmMailView::showModal(*m_config, m_prompt, m_view);
+        TfrmMailView::showModal(*m_config, *m_mail, m_prompt, m_view);
         return true;
     });
     m_prompt.registerWindow(QStringLiteral("TfrmLogin"), [this](const QVariantMap& arguments) {
@@ -205,12 +209,19 @@ bool ChronvaleApp::startUp() {
         m_exitCode = TDM::CreateSchemaCommand(*m_config, m_prompt, m_clock);
         return false;
     }
+    SetMessageTranslator(&m_localizer);
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->claim())
         return false; // the running instance comes to the front; this one shows nothing
 
     m_config = std::make_unique<TConfig>(m_prompt, m_clock);
+    m_config->checkSecurityFile = [this](const QString& dataPath) { m_security.CheckSecurityFile(dataPath, m_prompt); };
     m_config->Initialize();
+    m_localizer.LanguageFile = m_config->LanguageFileInDataPath();
+    m_localizer.setActive(m_config->Language != QLatin1String("English"));
+    m_mail = std::make_unique<TMail>(m_config->MailServer);
+    m_mail->MachineDataPath = m_config->AllUsersCommonDataPath;
+    m_mail->translate = [](const QString& text) { return Translate(text); };
     installLanguageFiles();
     QApplication::processEvents();
 
@@ -219,8 +230,9 @@ bool ChronvaleApp::startUp() {
         TfrmSplash model;
         splash = std::make_unique<TfrmSplashView>(model);
         if (m_config->Language != QLatin1String("English")) {
-            m_config->Localizer().LanguageFile = m_config->LanguageFileInAppPath();
-            m_config->Localizer().TranslateForm(splash.get());
+            TLocalizer shipped;
+            shipped.LanguageFile = m_config->LanguageFileInAppPath();
+            shipped.TranslateForm(splash.get());
         }
         splash->show();
         splash->repaint();
@@ -233,15 +245,19 @@ bool ChronvaleApp::startUp() {
     m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
     m_main->setDataModule(m_dm.get());
     m_main->nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, m_prompt, client, project, task);
+        NotifyNearCompletion(*m_dm, *m_mail, m_prompt, client, project, task);
     };
     registerWindows();
-    registerOptionsWindow(m_prompt, *m_config, *m_dm);
+    registerOptionsWindow(m_prompt, *m_config, *m_dm, *m_mail);
     connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
     connect(m_main.get(), &TfrmMain::aboutRequested, this,
             [this] { m_prompt.openWindow(QStringLiteral("TAboutBox"), {}); });
-    connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this] { m_config->Localizer().TranslateForm(m_view); });
+    connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this](const QString& languageFile) {
+        m_localizer.LanguageFile = languageFile;
+        m_localizer.setActive(m_config->Language != QLatin1String("English"));
+        m_localizer.TranslateForm(m_view);
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &ChronvaleApp::onCommitDataRequest);
 
     QApplication::processEvents();

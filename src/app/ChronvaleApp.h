@@ -2,7 +2,9 @@
 
 #include "app/Clock.h"
 #include "app/TAppLog.h"
+#include "app/TLocalizer.h"
 #include "app/WidgetPrompt.h"
+#include "security/TSecure.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +13,7 @@
 class SingleInstance;
 class TConfig;
 class TDM;
+class TMail;
 class TfrmMain;
 class TfrmMainView;
 
@@ -35,8 +38,11 @@ private:
     int m_exitCode = 0;
     WidgetPrompt m_prompt;
     SystemClock m_clock;
+    TSecure m_security;
+    TLocalizer m_localizer;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TConfig> m_config;
+    std::unique_ptr<TMail> m_mail;
     std::unique_ptr<TfrmMain> m_main;
     QPointer<TfrmMainView> m_view;
     std::unique_ptr<TDM> m_dm;

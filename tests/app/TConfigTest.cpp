@@ -250,11 +250,11 @@ TEST_F(TConfigTest, SharedSettingsRepairRanksAndReadTheDomainLast) {
     TConfig config(prompt, clock);
     config.Initialize();
     config.LoadSettings(store);
-    EXPECT_EQ(config.Mail().HostAddress, QString()) << "a present, empty Domain replaces the host";
+    EXPECT_EQ(config.MailServer.HostAddress, QString()) << "a present, empty Domain replaces the host";
     EXPECT_EQ(config.ClientRank, 1);
     EXPECT_EQ(config.ProjRank, 2);
     EXPECT_EQ(config.TaskRank, 3);
-    EXPECT_TRUE(config.Security().Security);
+    EXPECT_TRUE(config.Security);
 
     store.stored = QStringLiteral("[Options]\nClientRank=4\nProjRank=3\nTaskRank=2\n");
     config.LoadSettings(store);
@@ -271,7 +271,7 @@ TEST_F(TConfigTest, SavingSharedSettingsKeepsSecurityLocksAndForeignKeys) {
     config.LoadSettings(store);
     EXPECT_EQ(config.ProjectTerm, QStringLiteral("Job"));
     config.TaskTerm = QStringLiteral("Step");
-    config.Mail().EMailPassword = QStringLiteral("mail-pass");
+    config.MailServer.EMailPassword = QStringLiteral("mail-pass");
     config.ReportsPath = config.DefaultReportsPath();
     config.SaveSettings(store);
 
@@ -288,7 +288,7 @@ TEST_F(TConfigTest, SavingSharedSettingsKeepsSecurityLocksAndForeignKeys) {
     TConfig other(prompt, clock);
     other.Initialize();
     other.LoadSettings(store);
-    EXPECT_EQ(other.Mail().EMailPassword, QStringLiteral("mail-pass"));
+    EXPECT_EQ(other.MailServer.EMailPassword, QStringLiteral("mail-pass"));
     EXPECT_EQ(other.TaskTerm, QStringLiteral("Step"));
 }
 
@@ -422,7 +422,7 @@ void configureEverySetting(TConfig& c, const QString& reportsFolder) {
     c.NewExpenseRecordAfterSave = true;
     c.ClearFieldsOnNewExpenseRecord = true;
 
-    TMail& mail = c.Mail();
+    MailServerSettings& mail = c.MailServer;
     mail.HostAddress = QStringLiteral("smtp.firm");
     mail.SMTPPort = 587;
     mail.UseMAPI = true;
@@ -779,7 +779,7 @@ TEST_F(StoredSettingsTest, EveryWrittenKeyReadsBackIntoItsField) {
     config.Initialize();
     config.LoadSettings(store);
     EXPECT_EQ(config.DBPassword, QStringLiteral("pw;=x"));
-    EXPECT_EQ(config.Mail().EMailPassword, QStringLiteral("m@il"));
+    EXPECT_EQ(config.MailServer.EMailPassword, QStringLiteral("m@il"));
     EXPECT_EQ(config.ReportsPath, reportsFolder());
     removeFiles();
     store.stored.clear();
@@ -840,7 +840,7 @@ TEST_F(StoredSettingsTest, KeysWithReadingRules) {
          {},
          {},
          QStringLiteral("[MailOptions]\nHostAddress=smtp.firm\n"),
-         [](TConfig& c) { EXPECT_EQ(c.Mail().HostAddress, QStringLiteral("smtp.firm")); }},
+         [](TConfig& c) { EXPECT_EQ(c.MailServer.HostAddress, QStringLiteral("smtp.firm")); }},
         {"a report folder that is not there gives the default",
          {},
          {},

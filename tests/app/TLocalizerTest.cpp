@@ -66,10 +66,12 @@ TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive) {
     TConfig config(prompt, clock);
     config.Initialize();
     writeFile(config.DataPath + QStringLiteral("Languages/Deutsch.lng"), kGerman);
+    TLocalizer localizer;
+    localizer.LanguageFile = config.DataPath + QStringLiteral("Languages/Deutsch.lng");
+    SetMessageTranslator(&localizer);
     EXPECT_EQ(Translate(QStringLiteral("Invalid Login.")), QStringLiteral("Invalid Login."));
 
-    config.Localizer().LanguageFile = config.DataPath + QStringLiteral("Languages/Deutsch.lng");
-    config.Localizer().setActive(true);
+    localizer.setActive(true);
     EXPECT_EQ(Translate(QStringLiteral("invalid login.")), QStringLiteral("Ungueltige Anmeldung."));
     EXPECT_EQ(Translate(QStringLiteral("Not translated")), QStringLiteral("Not translated"));
     EXPECT_EQ(Translate(QStringLiteral("a=b")), QStringLiteral("a=b"));
@@ -77,6 +79,7 @@ TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive) {
     ShowMessageBox(prompt, QStringLiteral("Invalid Login."), MessageIcon::Stop);
     EXPECT_EQ(prompt.lastText(), QStringLiteral("Ungueltige Anmeldung."));
     EXPECT_EQ(prompt.messages.last().caption, QStringLiteral("Stop"));
+    SetMessageTranslator(nullptr);
 }
 
 TEST(TLocalizer, RightToLeftOnlyForArabicAndHebrew) {

@@ -237,7 +237,7 @@ TEST_P(HoursEntryTest, QuickAddSelectsTheNewAccountAndTellsTheMainWindow) {
 }
 
 TEST_P(HoursEntryTest, PlainUsersMayNotAddAccountsNorSeeReportsWhenBarred) {
-    m_config->Security().Security = true;
+    m_config->Security = true;
     m_config->SecurityLevel = QStringLiteral("U");
     m_config->UsersViewReports = false;
     TfrmHours& hours = open();

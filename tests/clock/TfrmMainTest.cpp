@@ -38,7 +38,7 @@ TEST_F(TfrmMainTest, SqlModeRunsTheFileAndEndsTheProgram) {
 }
 
 TEST_F(TfrmMainTest, SqlModeIsIgnoredForNonAdministratorsWhenSecurityIsOn) {
-    config.Security().Security = true;
+    config.Security = true;
     initialize({QStringLiteral("chronvale"), QStringLiteral("/EXECSQL"), QStringLiteral("/tmp/a.sql")});
     EXPECT_TRUE(executed.isEmpty());
     EXPECT_FALSE(main.ExitRequested);
@@ -72,7 +72,7 @@ TEST_F(TfrmMainTest, RefreshAppliesTermsAndGates) {
     config.TaskTerm = QStringLiteral("Step");
     config.ClientTerm = QStringLiteral("Customer");
     config.AllowManualTimeEdits = false;
-    config.Security().Security = true;
+    config.Security = true;
     config.UsersViewReports = false;
     config.SecurityLevel = QStringLiteral("U");
     main.RefreshControls();

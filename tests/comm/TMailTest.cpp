@@ -34,8 +34,8 @@ class TMailTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mail.MachineDataPath = home.path() + QLatin1Char('/');
-        mail.HostAddress = QStringLiteral("127.0.0.1");
-        mail.SMTPPort = MailSink::plainPort();
+        settings.HostAddress = QStringLiteral("127.0.0.1");
+        settings.SMTPPort = MailSink::plainPort();
         mail.From = QStringLiteral("Chronvale Office <office@chronvale.test>");
         mail.Too = QStringLiteral("ann@client.test");
         mail.Subject = QStringLiteral("Test ") + token;
@@ -43,7 +43,7 @@ protected:
         mail.CC.clear();
         mail.BCC.clear();
         mail.Attachment.clear();
-        mail.Authentication = false;
+        settings.Authentication = false;
     }
 
     // The STARTTLS sink, with its certificate trusted.
@@ -51,13 +51,14 @@ protected:
         CurlMailTransport::Options options;
         options.caFile = MailSink::caFile();
         mail.setTransport(std::make_unique<CurlMailTransport>(options));
-        mail.SMTPPort = MailSink::tlsPort();
+        settings.SMTPPort = MailSink::tlsPort();
     }
 
     QString log() const { return MailSink::readUtf16Log(mail.LogFile()); }
 
     TempHome home;
-    TMail mail;
+    MailServerSettings settings;
+    TMail mail{settings};
     const QString token = MailSink::token();
 };
 
@@ -129,9 +130,9 @@ TEST_F(TMailTest, StartTlsIsUsedWhenOfferedAndTheLoginFollowsIt) {
     for (const bool authentication : {false, true}) {
         SCOPED_TRACE(authentication);
         const QString login = QStringLiteral("user-%1-%2").arg(token).arg(authentication);
-        mail.Authentication = authentication;
-        mail.EMailLoginID = login;
-        mail.EMailPassword = QStringLiteral("pw-") + login;
+        settings.Authentication = authentication;
+        settings.EMailLoginID = login;
+        settings.EMailPassword = QStringLiteral("pw-") + login;
         mail.Subject = QStringLiteral("%1 %2").arg(token).arg(authentication);
 
         ASSERT_TRUE(mail.SendEmail()) << mail.LastError().toStdString();
@@ -151,9 +152,9 @@ TEST_F(TMailTest, PasswordIsNeverSentOverAnUnencryptedLink) {
     SKIP_WITHOUT_MAIL_SINK();
     // The plain sink offers AUTH without STARTTLS: exactly where a careless client would log in.
     const QString login = QStringLiteral("plain-") + token;
-    mail.Authentication = true;
-    mail.EMailLoginID = login;
-    mail.EMailPassword = QStringLiteral("pw-") + login;
+    settings.Authentication = true;
+    settings.EMailLoginID = login;
+    settings.EMailPassword = QStringLiteral("pw-") + login;
 
     EXPECT_FALSE(mail.SendEmail());
     EXPECT_TRUE(mail.LastError().startsWith(
@@ -166,16 +167,16 @@ TEST_F(TMailTest, PasswordIsNeverSentOverAnUnencryptedLink) {
 
 TEST_F(TMailTest, RefusedLoginAndUntrustedCertificateAreReported) {
     SKIP_WITHOUT_MAIL_SINK();
-    mail.SMTPPort = MailSink::tlsPort();
-    mail.Authentication = true;
-    mail.EMailLoginID = QStringLiteral("user-") + token;
-    mail.EMailPassword = QStringLiteral("wrong");
+    settings.SMTPPort = MailSink::tlsPort();
+    settings.Authentication = true;
+    settings.EMailLoginID = QStringLiteral("user-") + token;
+    settings.EMailPassword = QStringLiteral("wrong");
     // The system's certificate store does not know the sink's certificate: no fallback to plain text.
     EXPECT_FALSE(mail.SendEmail());
     EXPECT_TRUE(mail.LastError().startsWith(
         QStringLiteral("Could not set up a trusted encrypted connection with the SMTP server.")))
         << mail.LastError().toStdString();
-    EXPECT_TRUE(MailSink::logins(mail.EMailLoginID).isEmpty());
+    EXPECT_TRUE(MailSink::logins(settings.EMailLoginID).isEmpty());
 
     useTlsSink();
     EXPECT_FALSE(mail.SendEmail());
@@ -197,7 +198,7 @@ TEST_F(TMailTest, MissingHostOrSenderIsReportedAndLogged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         QFile::remove(mail.LogFile());
-        mail.HostAddress = QString::fromUtf8(c.host);
+        settings.HostAddress = QString::fromUtf8(c.host);
         mail.From = QString::fromUtf8(c.from);
         EXPECT_FALSE(mail.SendEmail());
         EXPECT_EQ(mail.LastError(), QString::fromUtf8(c.error));
@@ -222,7 +223,7 @@ TEST_F(TMailTest, UnusableFieldsFailBeforeAnyConnection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         SetUp();
-        mail.SMTPPort = server.serverPort();
+        settings.SMTPPort = server.serverPort();
         const QString value = QString::fromUtf8(c.value);
         const QString field = QString::fromUtf8(c.field);
         if (field == QLatin1String("to"))
@@ -230,7 +231,7 @@ TEST_F(TMailTest, UnusableFieldsFailBeforeAnyConnection) {
         else if (field == QLatin1String("from"))
             mail.From = value;
         else if (field == QLatin1String("host"))
-            mail.HostAddress = value;
+            settings.HostAddress = value;
         else
             mail.Attachment = value;
         EXPECT_FALSE(mail.SendEmail());
@@ -241,7 +242,7 @@ TEST_F(TMailTest, UnusableFieldsFailBeforeAnyConnection) {
 
 TEST_F(TMailTest, UnreachableOrSilentServerFailsWithinSeconds) {
     // Nobody listens: refused at once.
-    mail.SMTPPort = MailSink::closedPort();
+    settings.SMTPPort = MailSink::closedPort();
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(mail.SendEmail());
@@ -253,7 +254,7 @@ TEST_F(TMailTest, UnreachableOrSilentServerFailsWithinSeconds) {
     // Connection accepted, but the server never greets.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    mail.SMTPPort = silent.serverPort();
+    settings.SMTPPort = silent.serverPort();
     timer.restart();
     EXPECT_FALSE(mail.SendEmail());
     EXPECT_LT(timer.elapsed(), 15000);
@@ -265,7 +266,7 @@ TEST_F(TMailTest, DesktopMailProgramReceivesTheMessage) {
     auto desktop = std::make_unique<FakeDesktopMailClient>();
     FakeDesktopMailClient& fake = *desktop;
     mail.setDesktopClient(std::move(desktop));
-    mail.UseMAPI = true;
+    settings.UseMAPI = true;
     mail.CC = QStringLiteral("carol@client.test");
     mail.Attachment = QStringLiteral("/tmp/report.pdf");
 

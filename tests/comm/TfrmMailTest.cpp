@@ -22,9 +22,8 @@ namespace {
 class TfrmMailTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TMail& mail = config.Mail();
-        mail.HostAddress = QStringLiteral("127.0.0.1");
-        mail.SMTPPort = MailSink::plainPort();
+        config.MailServer.HostAddress = QStringLiteral("127.0.0.1");
+        config.MailServer.SMTPPort = MailSink::plainPort();
         mail.From = QStringLiteral("office@chronvale.test");
         mail.Too = QStringLiteral("ann@client.test,\nbob@client.test");
         mail.CC = QStringLiteral("left@over.test");
@@ -56,19 +55,20 @@ protected:
     ScriptedPrompt prompt;
     FakeClock clock;
     TConfig config{prompt, clock};
+    TMail mail{config.MailServer};
     CurlMailTransport transport;
     FakeDesktopMailClient desktop;
-    TfrmMail form{config, prompt, transport, desktop};
+    TfrmMail form{config, mail, prompt, transport, desktop};
 };
 
 TEST_F(TfrmMailTest, ShowingFillsTheFieldsFromTheMailComponent) {
     EXPECT_EQ(form.Caption, QStringLiteral("Mailer - ann@client.test, bob@client.test"));
-    EXPECT_EQ(form.edtTo.text, config.Mail().Too);
-    EXPECT_EQ(form.edtSubject.text, config.Mail().Subject);
-    EXPECT_EQ(form.memBody.text, config.Mail().Body);
+    EXPECT_EQ(form.edtTo.text, mail.Too);
+    EXPECT_EQ(form.edtSubject.text, mail.Subject);
+    EXPECT_EQ(form.memBody.text, mail.Body);
     EXPECT_TRUE(form.edtCC.text.isEmpty());
     EXPECT_TRUE(form.edtBCC.text.isEmpty());
-    EXPECT_EQ(form.edtFile.text, config.Mail().Attachment);
+    EXPECT_EQ(form.edtFile.text, mail.Attachment);
 
     prompt.files.enqueue(QStringLiteral("/tmp/report.zip"));
     form.Browse();
@@ -111,7 +111,7 @@ TEST_F(TfrmMailTest, SendsWrappedBodyAndAttachmentAndWritesTheTranscript) {
         recipients << value.toString();
     EXPECT_EQ(recipients, QStringList({QStringLiteral("ann@client.test"), QStringLiteral("bob@client.test"),
                                        QStringLiteral("carol@client.test"), QStringLiteral("dave@client.test")}));
-    EXPECT_EQ(message.value(QStringLiteral("subject")).toString(), config.Mail().Subject);
+    EXPECT_EQ(message.value(QStringLiteral("subject")).toString(), mail.Subject);
     EXPECT_EQ(message.value(QStringLiteral("body")).toString().split(QStringLiteral("\r\n")), wrapped);
     EXPECT_EQ(MailSink::attachmentData(message), bytes);
     const QJsonObject headers = message.value(QStringLiteral("headers")).toObject();
@@ -138,7 +138,7 @@ TEST_F(TfrmMailTest, SendsWrappedBodyAndAttachmentAndWritesTheTranscript) {
 }
 
 TEST_F(TfrmMailTest, UnreachableHostWarnsAndLogsNothing) {
-    config.Mail().SMTPPort = MailSink::closedPort();
+    config.MailServer.SMTPPort = MailSink::closedPort();
     form.Send();
     EXPECT_FALSE(form.btnSend.enabled);
     EXPECT_FALSE(finishSend());
@@ -166,9 +166,9 @@ TEST_F(TfrmMailTest, MissingHostOrSenderStopsBeforeSending) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);
         prompt.messages.clear();
-        config.Mail().HostAddress = QString::fromUtf8(c.host);
-        config.Mail().From = QString::fromUtf8(c.from);
-        config.Mail().UseMAPI = true;
+        config.MailServer.HostAddress = QString::fromUtf8(c.host);
+        mail.From = QString::fromUtf8(c.from);
+        config.MailServer.UseMAPI = true;
         form.Send();
         EXPECT_FALSE(form.sending());
         ASSERT_EQ(prompt.messages.size(), 1);
@@ -179,7 +179,7 @@ TEST_F(TfrmMailTest, MissingHostOrSenderStopsBeforeSending) {
 }
 
 TEST_F(TfrmMailTest, DesktopMailProgramGetsTheWindowsFields) {
-    config.Mail().UseMAPI = true;
+    config.MailServer.UseMAPI = true;
     form.edtCC.text = QStringLiteral("carol@client.test");
     form.memBody.text = QString(100, QLatin1Char('y'));
     form.Send();
@@ -204,17 +204,18 @@ TEST(TfrmMailClose, ClosingDuringASendStopsItPromptly) {
     ScriptedPrompt prompt;
     FakeClock clock;
     TConfig config(prompt, clock);
+    TMail mail(config.MailServer);
     QTcpServer silent; // accepts the connection and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    config.Mail().HostAddress = QStringLiteral("127.0.0.1");
-    config.Mail().SMTPPort = silent.serverPort();
-    config.Mail().From = QStringLiteral("office@chronvale.test");
-    config.Mail().Too = QStringLiteral("ann@client.test");
+    config.MailServer.HostAddress = QStringLiteral("127.0.0.1");
+    config.MailServer.SMTPPort = silent.serverPort();
+    mail.From = QStringLiteral("office@chronvale.test");
+    mail.Too = QStringLiteral("ann@client.test");
     CurlMailTransport transport;
     FakeDesktopMailClient desktop;
     QElapsedTimer timer;
     {
-        TfrmMail form(config, prompt, transport, desktop);
+        TfrmMail form(config, mail, prompt, transport, desktop);
         form.FormShow();
         form.Send();
         ASSERT_TRUE(form.sending());

@@ -51,7 +51,7 @@ TEST_P(TimeRecordsTest, DayTotalHoursAreFractionalAndSkipOpenRecordsAndOtherDays
     EXPECT_NEAR(DayTotalHours(*m_dm, true, at(2, 0, 0)) * 24, kThirdOfAnHour + lastRecord, 1e-6);
 
     // Restricted logins count their own records only.
-    m_config->Security().Security = true;
+    m_config->Security = true;
     m_config->SecurityLevel = QStringLiteral("U");
     m_config->LoginID = QStringLiteral("bob");
     EXPECT_NEAR(DayTotalHours(*m_dm, false, at(2, 0, 0)) * 24, 1.5, 1e-6);
@@ -78,7 +78,7 @@ TEST_P(TimeRecordsTest, AlreadyChargedLooksAtTheWholeDayAndTheBillingType) {
     EXPECT_TRUE(AlreadyCharged(*m_dm, 1, QDate(2026, 3, 2)));
     EXPECT_FALSE(AlreadyCharged(*m_dm, 2, QDate(2026, 3, 2)));
     EXPECT_FALSE(AlreadyCharged(*m_dm, 1, QDate(2026, 3, 3)));
-    m_config->Security().Security = true;
+    m_config->Security = true;
     m_config->SecurityLevel = QStringLiteral("U");
     EXPECT_FALSE(AlreadyCharged(*m_dm, 1, QDate(2026, 3, 2))); // alice's own records only
 }

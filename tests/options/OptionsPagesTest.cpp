@@ -1,21 +1,21 @@
-#include "options/BillingOptionsPage.h"
 #include "app/ChvError.h"
-#include "options/EmailOptionsPage.h"
 #include "app/FileHelpers.h"
-#include "options/GeneralOptionsPage.h"
 #include "app/IniFile.h"
-#include "options/NetworkOptionsPage.h"
-#include "options/ReportingOptionsPage.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
-#include "options/TermsOptionsPage.h"
-#include "options/TfrmOptions.h"
-#include "options/TimeSheetOptionsPage.h"
-#include "options/WorkingDayOptionsPage.h"
 #include "comm/MailMessage.h"
 #include "comm/MailTransport.h"
 #include "comm/TMail.h"
 #include "data/TDM.h"
+#include "options/BillingOptionsPage.h"
+#include "options/EmailOptionsPage.h"
+#include "options/GeneralOptionsPage.h"
+#include "options/NetworkOptionsPage.h"
+#include "options/ReportingOptionsPage.h"
+#include "options/TermsOptionsPage.h"
+#include "options/TfrmOptions.h"
+#include "options/TimeSheetOptionsPage.h"
+#include "options/WorkingDayOptionsPage.h"
 #include "security/TSecure.h"
 
 #include "FakeClock.h"
@@ -66,12 +66,13 @@ class OptionsPagesTest : public ::testing::Test {
 protected:
     OptionsPagesTest() {
         m_config.Initialize();
+        m_mail.MachineDataPath = m_config.AllUsersCommonDataPath;
         m_config.LoginID = QStringLiteral("alice");
         m_config.SecurityLevel = QStringLiteral("A");
         EXPECT_TRUE(m_dm.Initialize());
         m_prompt.messages.clear();
     }
-    std::unique_ptr<TfrmOptions> open() { return std::make_unique<TfrmOptions>(m_config, m_dm, m_prompt); }
+    std::unique_ptr<TfrmOptions> open() { return std::make_unique<TfrmOptions>(m_config, m_dm, m_mail, m_prompt); }
     QStringList securityLog() const {
         return ReadTextFile(m_config.DataPath + QStringLiteral("security_disabled.log"))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -83,6 +84,7 @@ protected:
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
     TDM m_dm{m_config, m_prompt, m_clock};
+    TMail m_mail{m_config.MailServer};
 };
 
 } // namespace
@@ -307,8 +309,9 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
     EXPECT_DOUBLE_EQ(m_config.MinBill, 0.25);
     EXPECT_DOUBLE_EQ(m_config.PunchOutAfterXHours, 10.5);
     EXPECT_TRUE(m_config.ForceTask);
-    EXPECT_EQ(m_config.Mail().HostAddress, QStringLiteral("smtp.firm.org")); // the untouched domain field lost nothing
-    EXPECT_EQ(m_config.Mail().SMTPPort, 25);
+    EXPECT_EQ(m_config.MailServer.HostAddress,
+              QStringLiteral("smtp.firm.org")); // the untouched domain field lost nothing
+    EXPECT_EQ(m_config.MailServer.SMTPPort, 25);
     EXPECT_TRUE(m_prompt.messages.isEmpty());
 
     // Another workstation reads what this one saved.
@@ -318,7 +321,7 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
     EXPECT_EQ(other.ProjectTerm, QStringLiteral("Job"));
     EXPECT_EQ(other.TaskTerm, QStringLiteral("Step"));
     EXPECT_DOUBLE_EQ(other.MinBill, 0.25);
-    EXPECT_EQ(other.Mail().HostAddress, QStringLiteral("smtp.firm.org"));
+    EXPECT_EQ(other.MailServer.HostAddress, QStringLiteral("smtp.firm.org"));
     EXPECT_EQ(other.DefaultFromEMailAddress, QStringLiteral("office@firm.org"));
     other.LoadMachineSettings();
     EXPECT_TRUE(other.AlwaysOnTop);
@@ -330,7 +333,7 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
     options->Email.edtDomain.text = QStringLiteral("@mail.firm.org"); // a typed domain wins over the host
     ASSERT_TRUE(options->OK());
     EXPECT_EQ(m_config.ReportsPath, m_config.DefaultReportsPath());
-    EXPECT_EQ(m_config.Mail().HostAddress, QStringLiteral("@mail.firm.org"));
+    EXPECT_EQ(m_config.MailServer.HostAddress, QStringLiteral("@mail.firm.org"));
 }
 
 TEST_F(OptionsPagesTest, SwitchingSecurityOffIsLoggedAndOnIsNot) {
@@ -339,7 +342,7 @@ TEST_F(OptionsPagesTest, SwitchingSecurityOffIsLoggedAndOnIsNot) {
         options->General.chkSecurity.checked = true;
         ASSERT_TRUE(options->OK());
     }
-    EXPECT_TRUE(m_config.Security().Security);
+    EXPECT_TRUE(m_config.Security);
     EXPECT_TRUE(m_dm.ReadSharedSettings().contains(QStringLiteral("Security=1")));
     EXPECT_TRUE(securityLog().isEmpty());
 
@@ -352,7 +355,7 @@ TEST_F(OptionsPagesTest, SwitchingSecurityOffIsLoggedAndOnIsNot) {
         EXPECT_FALSE(options->General.chkForceLogin.enabled);
         ASSERT_TRUE(options->OK());
     }
-    EXPECT_FALSE(m_config.Security().Security);
+    EXPECT_FALSE(m_config.Security);
     EXPECT_EQ(securityLog(), QStringList{QStringLiteral("3/4/2026 2:05:06 PM,\"alice\"")});
     {
         const auto options = open(); // unchanged: nothing more is logged
@@ -362,7 +365,7 @@ TEST_F(OptionsPagesTest, SwitchingSecurityOffIsLoggedAndOnIsNot) {
 }
 
 TEST_F(OptionsPagesTest, WhatALoginMayChangeFollowsTheLevel) {
-    m_config.Security().Security = true;
+    m_config.Security = true;
     m_dm.WriteSharedSettings(QStringLiteral("[Options]\nSecurity=1\n"));
     m_config.SecurityLevel = QStringLiteral("M");
     const auto options = open();
@@ -477,7 +480,7 @@ TEST(OptionsAddressRules, PlausibleAndValidAddresses) {
 TEST_F(OptionsPagesTest, TestEmailSendsWithThePageSettingsAndLeavesTheComponentAlone) {
     auto transport = std::make_unique<RecordingTransport>();
     RecordingTransport& sent = *transport;
-    m_config.Mail().setTransport(std::move(transport));
+    m_mail.setTransport(std::move(transport));
     const auto options = open();
     EmailOptionsPage& page = options->Email;
     page.edtSMTPHost.text = QStringLiteral("smtp.firm.org");
@@ -495,7 +498,7 @@ TEST_F(OptionsPagesTest, TestEmailSendsWithThePageSettingsAndLeavesTheComponentA
     EXPECT_EQ(m_prompt.messages[0].caption, QStringLiteral("Email test"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Test email sent."));
     EXPECT_EQ(m_prompt.messages.last().icon, MessageIcon::Information);
-    EXPECT_EQ(m_config.Mail().HostAddress, QStringLiteral("mail")); // reaches the settings only with OK
+    EXPECT_EQ(m_config.MailServer.HostAddress, QStringLiteral("mail")); // reaches the settings only with OK
 
     sent.refuse = true;
     m_prompt.inputs.enqueue(QStringLiteral("boss@firm.org"));
@@ -515,7 +518,7 @@ TEST_F(OptionsPagesTest, ViewLogOpensTheMailLogWhenThereIsOne) {
     options->Email.setLauncher(launcher);
     options->Email.ViewLog();
     EXPECT_TRUE(launcher.urls.isEmpty() && launcher.programs.isEmpty());
-    const QString log = m_config.Mail().LogFile();
+    const QString log = m_mail.LogFile();
     QDir().mkpath(QFileInfo(log).absolutePath());
     ASSERT_TRUE(WriteTextFile(QStringLiteral("E-Mail sent: x\n"), log));
     options->Email.ViewLog();

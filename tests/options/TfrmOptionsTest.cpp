@@ -1,7 +1,8 @@
 #include "options/TfrmOptions.h"
-#include "options/NetworkOptionsPage.h"
 #include "app/TConfig.h"
+#include "comm/TMail.h"
 #include "data/TDM.h"
+#include "options/NetworkOptionsPage.h"
 #include "security/TSecure.h"
 
 #include "FakeClock.h"
@@ -34,6 +35,7 @@ protected:
     OptionsPrompt m_prompt;
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
+    TMail m_mail{m_config.MailServer};
 };
 
 } // namespace
@@ -43,7 +45,7 @@ TEST_F(TfrmOptionsTest, WithoutDatabaseOnlyTheNetworkPageShowsAndOkStoresTheMach
     m_config.IPAddress = QStringLiteral("127.0.0.1");
     m_config.ServerPort = QStringLiteral("1"); // nothing listens there
     TDM dm(m_config, m_prompt, m_clock);
-    TfrmOptions options(m_config, dm, m_prompt);
+    TfrmOptions options(m_config, dm, m_mail, m_prompt);
     EXPECT_EQ(options.Caption(), QStringLiteral("Chronvale Configuration"));
     EXPECT_EQ(options.visiblePages(), QStringList{QStringLiteral("Network")});
     EXPECT_EQ(options.currentPage(), QStringLiteral("Network"));
@@ -101,7 +103,7 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
     };
     TDM dm(m_config, m_prompt, m_clock);
     for (const Case& c : cases) {
-        TfrmOptions options(m_config, dm, m_prompt);
+        TfrmOptions options(m_config, dm, m_mail, m_prompt);
         QList<QStringList> selected;
         QObject::connect(&options, &TfrmOptions::selectField, [&](const QString& page, const QString& field) {
             selected << QStringList{page, field};
@@ -116,7 +118,7 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
         EXPECT_EQ(selected[0], (QStringList{QStringLiteral("Network"), c.field})) << c.name;
         EXPECT_EQ(m_config.Protocol, QStringLiteral("sqlite")) << c.name; // nothing stored
     }
-    TfrmOptions accepted(m_config, dm, m_prompt);
+    TfrmOptions accepted(m_config, dm, m_mail, m_prompt);
     accepted.Network.cboProtocol.text = QStringLiteral("ado");
     accepted.Network.edtDatabase.text = QStringLiteral("Data Source=db;Initial Catalog=chvd");
     EXPECT_TRUE(accepted.OK());
@@ -124,7 +126,7 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
 
 TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {
     TDM dm(m_config, m_prompt, m_clock);
-    TfrmOptions options(m_config, dm, m_prompt);
+    TfrmOptions options(m_config, dm, m_mail, m_prompt);
     NetworkOptionsPage& page = options.Network;
     EXPECT_FALSE(page.btnSetupADO.enabled);
     page.protocolChanged(QStringLiteral("ado"));
@@ -150,7 +152,7 @@ TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTr
     dm.WriteSharedSettings(QStringLiteral("[Options]\nSecurity=1\n")); // the dialog reads the shared settings again
     m_config.SecurityLevel = QStringLiteral("A");
     {
-        TfrmOptions options(m_config, dm, m_prompt);
+        TfrmOptions options(m_config, dm, m_mail, m_prompt);
         EXPECT_TRUE(options.Network.edtTimeServer.enabled);
         options.Network.edtTimeServer.text = QStringLiteral("time.example.org");
         ASSERT_TRUE(options.OK());
@@ -158,7 +160,7 @@ TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTr
     }
     EXPECT_TRUE(dm.ReadSharedSettings().contains(QStringLiteral("TimeServer=time.example.org")));
 
-    TfrmOptions options(m_config, dm, m_prompt);
+    TfrmOptions options(m_config, dm, m_mail, m_prompt);
     options.Network.edtDatabase.text = QStringLiteral("second");
     ASSERT_TRUE(options.OK());
     options.ApplyConnection();
@@ -172,7 +174,7 @@ TEST_F(TfrmOptionsTest, InsideTheConnectLoopTheLoopTriesTheNewSettings) {
     int dialogs = 0;
     m_prompt.onWindow = [&](const QVariantMap& arguments) {
         ++dialogs;
-        TfrmOptions options(m_config, dm, m_prompt, arguments);
+        TfrmOptions options(m_config, dm, m_mail, m_prompt, arguments);
         EXPECT_EQ(options.currentPage(), QStringLiteral("Network"));
         options.Network.edtDatabase.text = QStringLiteral("chvd");
         const bool accepted = options.OK();

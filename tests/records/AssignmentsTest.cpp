@@ -93,7 +93,7 @@ TEST_P(AssignmentsTest, LoginsComeFromTheTableTheSecuritySettingsChoose) {
         {true, false, true, {QStringLiteral("dave")}},
     };
     for (const auto& c : cases) {
-        m_config->Security().Security = c.security;
+        m_config->Security = c.security;
         m_config->ForceLogin = c.forceLogin;
         m_config->LimitToWkgrp = c.limitToWkgrp;
         EXPECT_EQ(logins(*open()), c.shown) << c.security << c.forceLogin << c.limitToWkgrp;

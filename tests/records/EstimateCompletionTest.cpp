@@ -80,10 +80,11 @@ TEST_P(EstimateCompletionTest, PunchOutOpensThePrefilledNotice) {
     addEstimate(4, QStringLiteral("pm@firm.com"));
     addHours(QStringLiteral("bob"), 2);
 
+    TMail mail(m_config->MailServer);
     TfrmMain main(*m_config, m_prompt, m_clock);
     main.setDataModule(m_dm.get());
-    main.nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, m_prompt, client, project, task);
+    main.nearCompletionCheck = [&](const QString& client, const QString& project, const QString& task) {
+        NotifyNearCompletion(*m_dm, mail, m_prompt, client, project, task);
     };
     main.UpdateAccounts();
     main.cboClient.setItemIndex(IndexOfID(QStringLiteral("ACME"), main.cboClient, true));
@@ -98,7 +99,6 @@ TEST_P(EstimateCompletionTest, PunchOutOpensThePrefilledNotice) {
 
     EXPECT_TRUE(notified());
     ASSERT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmMail")}) << m_prompt.lastText().toStdString();
-    const TMail& mail = m_config->Mail();
     EXPECT_EQ(mail.Too, QStringLiteral("pm@firm.com"));
     EXPECT_EQ(mail.From, QStringLiteral("office@firm.com"));
     EXPECT_EQ(mail.Subject, QStringLiteral("Project nearing completion notice"));

@@ -148,7 +148,7 @@ TEST_P(ExpenseEditorTest, RestrictedLoginSeesOnlyOwnExpensesOfTheDay) {
                               "VALUES (?, 'WEB', 'CODE', 'ACME', ?, ?)"),
                {QStringLiteral("yesterday"), QStringLiteral("alice"), m_dm->bindable(m_day.addDays(-1))});
     EXPECT_EQ(open()->Rows.size(), 2);
-    m_config->Security().Security = true;
+    m_config->Security = true;
     m_config->SecurityLevel = QStringLiteral("U");
     auto editor = open();
     ASSERT_EQ(editor->Rows.size(), 1);

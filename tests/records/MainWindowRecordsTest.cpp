@@ -27,7 +27,7 @@ protected:
         DataStoreTest::TearDown();
     }
     void restrictedReadOnly(const QString& level) {
-        m_config->Security().Security = true;
+        m_config->Security = true;
         m_config->DataReadOnly = true;
         m_config->SecurityLevel = level;
     }
@@ -78,7 +78,7 @@ TEST_P(MainWindowRecordsTest, NewProjectButtonAddsAndSelectsTheProject) {
     EXPECT_EQ(m_main->SelectedProjectID(), QStringLiteral("APP"));
 
     // A plain user may not add accounts.
-    m_config->Security().Security = true;
+    m_config->Security = true;
     m_config->SecurityLevel = QStringLiteral("U");
     m_main->Execute(QStringLiteral("btnNewTask"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You lack permission to add tasks."));

@@ -38,7 +38,7 @@ protected:
         return seen;
     }
     void setLogin(bool security, const QString& login, const QString& level) {
-        m_config->Security().Security = security;
+        m_config->Security = security;
         m_config->LoginID = login;
         m_config->SecurityLevel = level;
     }

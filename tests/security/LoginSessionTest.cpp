@@ -22,7 +22,7 @@ protected:
         DataStoreTest::SetUp();
         if (IsSkipped())
             return;
-        m_config->Security().Security = true;
+        m_config->Security = true;
         m_config->ForceLogin = true;
         m_driver = std::make_unique<LoginDriver>(m_prompt, *m_dm);
         m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);

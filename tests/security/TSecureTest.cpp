@@ -112,24 +112,25 @@ TEST_F(TSecureTest, LoadingTheSharedSettingsChecksTheFileAndReadsTheSwitch) {
     FakeClock clock;
     TConfig config(prompt, clock);
     config.DataPath = home.dataPath();
+    config.checkSecurityFile = [&](const QString& dataPath) { secure.CheckSecurityFile(dataPath, prompt); };
     MemoryStore store;
     store.text = QStringLiteral("[Options]\nSecurity=1\nForceLogin=1\n");
     config.LoadSettings(store);
-    EXPECT_TRUE(config.Security().Security);
+    EXPECT_TRUE(config.Security);
     EXPECT_TRUE(config.ForceLogin);
     EXPECT_EQ(config.AdminDefaultPassword, QStringLiteral("tulip"));
     EXPECT_EQ(readFile(file()), record("2.00"));
 
     // Turning it off reaches the database; the rest of the shared text stays.
-    config.Security().Security = false;
-    config.Security().UpdateSecurity(config.sharedSettings(), store);
+    config.Security = false;
+    TSecure::UpdateSecurity(config.Security, config.sharedSettings(), store);
     IniFile stored;
     stored.setText(store.text);
     EXPECT_FALSE(stored.readBool(QStringLiteral("Options"), QStringLiteral("Security"), true));
     EXPECT_TRUE(stored.readBool(QStringLiteral("Options"), QStringLiteral("ForceLogin"), false));
 
     // The shared settings save keeps the stored switch and never writes the default password.
-    config.Security().Security = true;
+    config.Security = true;
     config.SaveSettings(store);
     stored.setText(store.text);
     EXPECT_FALSE(stored.readBool(QStringLiteral("Options"), QStringLiteral("Security"), true));
@@ -139,7 +140,7 @@ TEST_F(TSecureTest, LoadingTheSharedSettingsChecksTheFileAndReadsTheSwitch) {
     config.DataPath = home.path() + QStringLiteral("/missing/");
     store.text = QStringLiteral("[Options]\nSecurity=1\nAdminDefaultPassword=lily\n");
     config.LoadSettings(store);
-    EXPECT_FALSE(config.Security().Security);
+    EXPECT_FALSE(config.Security);
     EXPECT_EQ(config.AdminDefaultPassword, QStringLiteral("lily"));
 }
 

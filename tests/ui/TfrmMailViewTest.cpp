@@ -73,6 +73,7 @@ private:
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<FakeTransport> m_transport;
     std::unique_ptr<DesktopMailClient> m_desktop;
+    std::unique_ptr<TMail> m_mail;
     std::unique_ptr<TfrmMail> m_model;
     std::unique_ptr<TfrmMailView> m_view;
 };
@@ -82,15 +83,16 @@ void TfrmMailViewTest::init() {
     m_prompt = std::make_unique<ScriptedPrompt>();
     m_clock = std::make_unique<FakeClock>();
     m_config = std::make_unique<TConfig>(*m_prompt, *m_clock);
-    TMail& mail = m_config->Mail();
-    mail.HostAddress = QStringLiteral("mail.chronvale.test");
+    m_mail = std::make_unique<TMail>(m_config->MailServer);
+    TMail& mail = *m_mail;
+    m_config->MailServer.HostAddress = QStringLiteral("mail.chronvale.test");
     mail.From = QStringLiteral("office@chronvale.test");
     mail.Too = QStringLiteral("ann@client.test");
     mail.Subject = QStringLiteral("Project nearing completion notice");
     mail.Body = QStringLiteral("Project Alpha is 80.00 % complete.");
     m_transport = std::make_unique<FakeTransport>();
     m_desktop = std::make_unique<DesktopMailClient>();
-    m_model = std::make_unique<TfrmMail>(*m_config, *m_prompt, *m_transport, *m_desktop);
+    m_model = std::make_unique<TfrmMail>(*m_config, *m_mail, *m_prompt, *m_transport, *m_desktop);
     m_view = std::make_unique<TfrmMailView>(*m_model);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));

@@ -106,8 +106,9 @@ void TfrmMainViewTest::termsAndHiddenRowsRelabelAndCloseUp() {
 void TfrmMainViewTest::languageFileTranslatesByComponentName() {
     const QString file = QStringLiteral(CHV_SOURCE_DIR "/languages/Deutsch.lng");
     QVERIFY(QFile::exists(file));
-    m_config->Localizer().LanguageFile = file;
-    m_config->Localizer().TranslateForm(m_view.get());
+    TLocalizer localizer;
+    localizer.LanguageFile = file;
+    localizer.TranslateForm(m_view.get());
     QCOMPARE(m_view->action(QStringLiteral("Exit1"))->text(), QStringLiteral("&Beenden"));
     QCOMPARE(m_view->findChild<QPushButton*>(QStringLiteral("btnIn"))->text(), QStringLiteral("&Ein"));
     QCOMPARE(m_view->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));

@@ -1,7 +1,8 @@
 #include "app/TConfig.h"
+#include "comm/TMail.h"
+#include "data/TDM.h"
 #include "options/TfrmOptions.h"
 #include "options/TfrmOptionsView.h"
-#include "data/TDM.h"
 
 #include "FakeClock.h"
 #include "ScopedWorkstationLocale.h"
@@ -29,7 +30,8 @@ private slots:
         m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_clock);
         QVERIFY(m_dm->Initialize());
         m_prompt->messages.clear();
-        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_prompt);
+        m_mail = std::make_unique<TMail>(m_config->MailServer);
+        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_mail, *m_prompt);
         m_view = std::make_unique<TfrmOptionsView>(*m_model);
         m_view->resize(760, 560);
         m_view->show();
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<ScriptedPrompt> m_prompt;
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TMail> m_mail;
     std::unique_ptr<TfrmOptions> m_model;
     std::unique_ptr<TfrmOptionsView> m_view;
 };

@@ -1,7 +1,8 @@
 #include "options/TfrmOptionsView.h"
 #include "app/TConfig.h"
-#include "options/TfrmOptions.h"
+#include "comm/TMail.h"
 #include "data/TDM.h"
+#include "options/TfrmOptions.h"
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
@@ -23,7 +24,8 @@ private slots:
         m_config = std::make_unique<TConfig>(*m_prompt, m_clock);
         m_config->Initialize();
         m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_clock); // not connected: Network page only
-        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_prompt);
+        m_mail = std::make_unique<TMail>(m_config->MailServer);
+        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_mail, *m_prompt);
         m_view = std::make_unique<TfrmOptionsView>(*m_model);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<ScriptedPrompt> m_prompt;
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TMail> m_mail;
     std::unique_ptr<TfrmOptions> m_model;
     std::unique_ptr<TfrmOptionsView> m_view;
 };

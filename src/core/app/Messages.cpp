@@ -23,6 +23,11 @@ void SetMessageTranslator(const TLocalizer* localizer) {
     messageTranslator() = localizer;
 }
 
+void TranslateForm(QObject* window) {
+    if (const TLocalizer* localizer = messageTranslator())
+        localizer->TranslateForm(window);
+}
+
 QString CaptionForIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Stop:

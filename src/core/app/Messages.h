@@ -5,14 +5,19 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class TLocalizer;
 
 // The text in the current language: the localizer's translation when a language other than English is active,
 // otherwise the text itself. Every message the program shows passes through it.
 QString Translate(const QString& text);
 
-// Makes the localizer (owned by the settings object) the one Translate uses; nullptr switches translation off.
+// Makes the localizer (owned by the composition root) the one Translate and TranslateForm use; nullptr switches
+// translation off.
 void SetMessageTranslator(const TLocalizer* localizer);
+
+// Translates the window's texts with that localizer's language file; nothing without one.
+void TranslateForm(QObject* window);
 
 // A modal message box whose caption follows the icon: "Stop", "Question", "Warning", "Information". The text is
 // translated; the caption is not.

@@ -7,10 +7,7 @@
 #include "Messages.h"
 #include "SettingsTable.h"
 #include "SharedSettingsStore.h"
-#include "TLocalizer.h"
 #include "WorkstationLocale.h"
-#include "comm/TMail.h"
-#include "security/TSecure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,7 +86,7 @@ QByteArray storedTextToBytes(const QString& text) {
 
 namespace {
 
-// The field a setting fills: one of the settings object, of its font or of its mail component.
+// The field a setting fills: one of the settings object, of its font or of its mail server settings.
 template <auto Member> constexpr auto field = +[](TConfig& config) -> auto& {
     return config.*Member;
 };
@@ -97,16 +94,16 @@ template <auto Member> constexpr auto fontField = +[](TConfig& config) -> auto& 
     return config.Font.*Member;
 };
 template <auto Member> constexpr auto mailField = +[](TConfig& config) -> auto& {
-    return config.Mail().*Member;
+    return config.MailServer.*Member;
 };
 
 } // namespace
 
 // Every setting of the three stores, each store's keys in the order they are written. Read in the same order:
 // Domain comes after HostAddress because it replaces it. Not in the table: the configuration lock (Locks Config,
-// read at load and written by LockConfig), Options Security (kept by the security object) and Settings Build
-// (written on every shared save, never read). Derived values follow the loads: the data folder and language
-// file, the first day of the week, the accounting file and the pick-list ranks.
+// read at load and written by LockConfig), Options Security (read at load, written by TSecure::UpdateSecurity) and
+// Settings Build (written on every shared save, never read). Derived values follow the loads: the data folder and
+// language file, the first day of the week, the accounting file and the pick-list ranks.
 std::span<const SettingRow> TConfig::settingsTable() {
     using namespace Qt::StringLiterals;
     using enum SettingsStore;
@@ -177,18 +174,19 @@ std::span<const SettingRow> TConfig::settingsTable() {
         {User, kOptions, u"NewExpenseRecordAfterSave"_s, field<&TConfig::NewExpenseRecordAfterSave>, false},
         {User, kOptions, u"ClearFieldsOnNewExpenseRecord"_s, field<&TConfig::ClearFieldsOnNewExpenseRecord>, false},
 
-        {Shared, kMailOptions, u"HostAddress"_s, mailField<&TMail::HostAddress>, u"mail"_s},
-        {Shared, kMailOptions, u"SMTPPort"_s, mailField<&TMail::SMTPPort>, 25},
+        {Shared, kMailOptions, u"HostAddress"_s, mailField<&MailServerSettings::HostAddress>, u"mail"_s},
+        {Shared, kMailOptions, u"SMTPPort"_s, mailField<&MailServerSettings::SMTPPort>, 25},
         {Shared, kMailOptions, u"NotifyOnNearProjectCompletion"_s, field<&TConfig::NotifyOnNearProjectCompletion>,
          false, Rule::defaultFrom(u"AutoNotifyAttendees"_s)},
-        {Shared, kMailOptions, u"UseMAPI"_s, mailField<&TMail::UseMAPI>, false},
-        {Shared, kMailOptions, u"Authentication"_s, mailField<&TMail::Authentication>, false},
-        {Shared, kMailOptions, u"EMailLoginID"_s, mailField<&TMail::EMailLoginID>, QString()},
-        {Shared, kMailOptions, u"EMailPassword"_s, mailField<&TMail::EMailPassword>, QString(),
+        {Shared, kMailOptions, u"UseMAPI"_s, mailField<&MailServerSettings::UseMAPI>, false},
+        {Shared, kMailOptions, u"Authentication"_s, mailField<&MailServerSettings::Authentication>, false},
+        {Shared, kMailOptions, u"EMailLoginID"_s, mailField<&MailServerSettings::EMailLoginID>, QString()},
+        {Shared, kMailOptions, u"EMailPassword"_s, mailField<&MailServerSettings::EMailPassword>, QString(),
          Rule::storedAs(mailPassword)},
         {Shared, kMailOptions, u"DefaultFromEMailAddress"_s, field<&TConfig::DefaultFromEMailAddress>, QString()},
         // Domain, when present, replaces the host address (even when empty); it is written with the same value.
-        {Shared, kMailOptions, u"Domain"_s, mailField<&TMail::HostAddress>, QString(), Rule::keepWhenMissing()},
+        {Shared, kMailOptions, u"Domain"_s, mailField<&MailServerSettings::HostAddress>, QString(),
+         Rule::keepWhenMissing()},
         {Shared, kOptions, u"ClientVis"_s, field<&TConfig::ClientVis>, true},
         {Shared, kOptions, u"TaskVis"_s, field<&TConfig::TaskVis>, true},
         {Shared, kOptions, u"ItemVis"_s, field<&TConfig::ItemVis>, true},
@@ -237,10 +235,7 @@ std::span<const SettingRow> TConfig::settingsTable() {
 
 TConfig::TConfig(UserPrompt& prompt, Clock& clock)
     : m_prompt(prompt)
-    , m_clock(clock)
-    , m_localizer(std::make_unique<TLocalizer>())
-    , m_security(std::make_unique<TSecure>())
-    , m_mail(std::make_unique<TMail>()) {
+    , m_clock(clock) {
     const AppFolders folders = AppFolders::resolve();
     AppPath = appFolder();
     UserDataPath = folders.userData;
@@ -248,22 +243,14 @@ TConfig::TConfig(UserPrompt& prompt, Clock& clock)
     OldUserDataPath = folders.oldUserData;
     moveOldUserFiles();
     AllUsersCommonDataPath = folders.commonData;
-    m_mail->MachineDataPath = AllUsersCommonDataPath;
-    m_mail->translate = [](const QString& text) { return Translate(text); };
     QDir().mkpath(AllUsersCommonDataPath);
     CommonDefaultIniFile = AllUsersCommonDataPath + QStringLiteral("Chv.ini");
     DefaultIniFile = UserDataPath + QStringLiteral("Chv.ini");
     DataPath = AllUsersCommonDataPath + QStringLiteral("Chronv/");
     ReportsPath = DefaultReportsPath();
-    SetMessageTranslator(m_localizer.get());
 }
 
-TConfig::~TConfig() {
-    SetMessageTranslator(nullptr);
-    m_localizer.reset();
-    m_security.reset();
-    m_mail.reset();
-}
+TConfig::~TConfig() {}
 
 void TConfig::moveOldUserFiles() const {
     const QStringList names{QStringLiteral("Chv.ini"), QStringLiteral("DefaultTSheet.csv"),
@@ -333,8 +320,6 @@ void TConfig::LoadMachineSettings() {
 
     DataPath = AllUsersCommonDataPath + QStringLiteral("Chronv/");
     QDir().mkpath(DataPath);
-    m_localizer->LanguageFile = DataPath + QStringLiteral("Languages/") + Language + QStringLiteral(".lng");
-    m_localizer->setActive(Language != QLatin1String("English"));
     if (wrdDOW > 7)
         wrdDOW = 1;
 }
@@ -410,10 +395,11 @@ void TConfig::LoadSettings(SharedSettingsStore& store) {
     m_shared = IniFile();
     m_shared.setText(text);
     m_sharedLoaded = true;
-    m_security->Security = false;
+    Security = false;
     if (QFileInfo(DataPath).isDir()) {
-        m_security->CheckSecurityFile(DataPath, m_prompt);
-        m_security->ReadSecurityFlag(m_shared);
+        if (checkSecurityFile)
+            checkSecurityFile(DataPath);
+        Security = m_shared.readBool(kOptions, QStringLiteral("Security"), false);
     }
     readSharedValues();
 }
@@ -442,6 +428,10 @@ void TConfig::readSharedValues() {
 
 QString TConfig::DefaultReportsPath() const {
     return DataPath + QStringLiteral("Reports/");
+}
+
+QString TConfig::LanguageFileInDataPath() const {
+    return DataPath + QStringLiteral("Languages/") + Language + QStringLiteral(".lng");
 }
 
 QString TConfig::LanguageFileInAppPath() const {
@@ -584,8 +574,4 @@ QString TConfig::EncipherMailPassword(const QString& password) {
 
 QString TConfig::DecipherMailPassword(const QString& stored) {
     return QString::fromUtf8(runningKeyCipher(storedTextToBytes(stored), false));
-}
-
-bool TConfig::SecurityOn() const {
-    return m_security->Security;
 }

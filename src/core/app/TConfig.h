@@ -1,18 +1,17 @@
 #pragma once
 
 #include "IniFile.h"
+#include "MailServerSettings.h"
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <span>
 
 class Clock;
 class SettingRow;
 class SharedSettingsStore;
-class TLocalizer;
-class TMail;
-class TSecure;
 class UserPrompt;
 
 // The font chosen for the main window, kept in the shared settings.
@@ -25,8 +24,7 @@ struct FontSetting {
 // Every option of the program and some per-run state. Values come from three stores in the INI format: the
 // machine settings file (one per workstation), the user settings file (one per user) and the shared settings
 // text in table Config (one per firm). Which key of which store fills which field is one table
-// (settingsTable, in TConfig.cpp): adding a setting is adding its field here and its row there. Owns the
-// security object, the localizer and the mail component.
+// (settingsTable, in TConfig.cpp): adding a setting is adding its field here and its row there.
 class TConfig {
 public:
     static constexpr double ProgramVersion = 10.13;
@@ -57,8 +55,11 @@ public:
     void SaveUserSettings();
 
     // The shared settings: read from and written to the database through the store; nothing happens while it
-    // is not connected.
+    // is not connected. Loading reads the security switch, which stays off without a data folder.
     void LoadSettings(SharedSettingsStore& store);
+    // Called with the data folder before the security switch is read; the composition root checks the security
+    // file there.
+    std::function<void(const QString& dataPath)> checkSecurityFile;
     void SaveSettings(SharedSettingsStore& store);
     // Writes (or, with bClear, clears) the configuration lock into the shared settings; it reaches the database
     // with the next SaveSettings.
@@ -95,12 +96,11 @@ public:
     QString DefaultReportsPath() const;
     // The shipped language files, beside the program.
     QString LanguageFileInAppPath() const;
+    // The language file of the chosen language in the data folder.
+    QString LanguageFileInDataPath() const;
 
-    TSecure& Security() { return *m_security; }
     // True when security is on (logins, levels and the row filter apply).
-    bool SecurityOn() const;
-    TLocalizer& Localizer() { return *m_localizer; }
-    TMail& Mail() { return *m_mail; }
+    bool SecurityOn() const { return Security; }
     UserPrompt& prompt() { return m_prompt; }
     Clock& clock() { return m_clock; }
 
@@ -170,6 +170,7 @@ public:
     bool ClearFieldsOnNewExpenseRecord = false;
 
     // Shared settings.
+    MailServerSettings MailServer;
     bool NotifyOnNearProjectCompletion = false;
     QString DefaultFromEMailAddress;
     bool ClientVis = true;
@@ -211,6 +212,10 @@ public:
     // hash is stored as it is. Read only: the shared settings save never writes it.
     QString AdminDefaultPassword = QStringLiteral("tulip");
 
+    // The security switch (Options, Security): whether logins, levels and the row filter apply. Written only by
+    // TSecure::UpdateSecurity, never by the shared settings save.
+    bool Security = false;
+
     // Run-time state.
     QString LoginID;
     QString SecurityLevel;
@@ -240,9 +245,6 @@ private:
 
     UserPrompt& m_prompt;
     Clock& m_clock;
-    std::unique_ptr<TLocalizer> m_localizer;
-    std::unique_ptr<TSecure> m_security;
-    std::unique_ptr<TMail> m_mail;
     IniFile m_shared;
     bool m_sharedLoaded = false;
     QString m_machineSettingsFile;

@@ -205,7 +205,7 @@ bool TfrmHours::Save() {
 }
 
 bool TfrmHours::securityOn() const {
-    return m_config.Security().Security;
+    return m_config.Security;
 }
 
 void TfrmHours::NewAccount(const QString& buttonName) {

@@ -269,7 +269,7 @@ void TfrmMain::setMode(Mode mode) {
 }
 
 bool TfrmMain::securityOn() const {
-    return m_config.Security().Security;
+    return m_config.Security;
 }
 
 QList<TfrmMain::AccountRow> TfrmMain::visibleRows() const {
@@ -333,9 +333,6 @@ QString TfrmMain::ChooseLanguage(const QString& caption) {
     if (ampersand >= 0)
         name.remove(ampersand, 1);
     const QString file = m_config.DataPath + QStringLiteral("Languages/") + name + QStringLiteral(".lng");
-    TLocalizer& localizer = m_config.Localizer();
-    localizer.LanguageFile = file;
-    localizer.setActive(name != QLatin1String("English"));
     m_config.Language = name;
     m_config.SaveMachineSettings();
     emit languageChosen(file);
@@ -607,7 +604,6 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     const QString languageFile =
         m_config.DataPath + QStringLiteral("Languages/") + m_config.Language + QStringLiteral(".lng");
     if (m_config.Language != QLatin1String("English") && QFileInfo::exists(languageFile)) {
-        m_config.Localizer().LanguageFile = languageFile;
         emit languageChosen(languageFile);
     }
     QStringList& recent = submenu(QStringLiteral("RecentAccounts1")).entries;

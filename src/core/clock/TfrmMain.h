@@ -205,6 +205,7 @@ signals:
     void closeWindow();
     void minimizeRequested();
     void aboutRequested();
+    // The language to use from now on; the composition root points the localizer at its file.
     void languageChosen(const QString& languageFile);
     // The timers' states changed; the view starts or stops its QTimers.
     void timersChanged();

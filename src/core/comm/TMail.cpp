@@ -5,8 +5,9 @@
 #include "MailLog.h"
 #include "app/ChvError.h"
 
-TMail::TMail()
-    : m_transport(std::make_unique<CurlMailTransport>())
+TMail::TMail(MailServerSettings& settings)
+    : m_settings(settings)
+    , m_transport(std::make_unique<CurlMailTransport>())
     , m_desktop(std::make_unique<DesktopMailClient>()) {}
 
 TMail::~TMail() = default;
@@ -26,11 +27,11 @@ QString TMail::LogFile() const {
 
 MailServer TMail::server() const {
     MailServer settings;
-    settings.host = HostAddress;
-    settings.port = SMTPPort;
-    settings.authentication = Authentication;
-    settings.loginId = EMailLoginID;
-    settings.password = EMailPassword;
+    settings.host = m_settings.HostAddress;
+    settings.port = m_settings.SMTPPort;
+    settings.authentication = m_settings.Authentication;
+    settings.loginId = m_settings.EMailLoginID;
+    settings.password = m_settings.EMailPassword;
     return settings;
 }
 
@@ -57,13 +58,13 @@ QString TMail::ErrorText(const ChvError& error, const std::function<QString(cons
 
 bool TMail::SendEmail() {
     m_lastError.clear();
-    if (HostAddress.isEmpty() || From.isEmpty()) {
-        fail(tr(HostAddress.isEmpty() ? QStringLiteral("No SMTP Mail Host setting entered.")
-                                      : QStringLiteral("No Default From Address setting entered.")));
+    if (m_settings.HostAddress.isEmpty() || From.isEmpty()) {
+        fail(tr(m_settings.HostAddress.isEmpty() ? QStringLiteral("No SMTP Mail Host setting entered.")
+                                                 : QStringLiteral("No Default From Address setting entered.")));
         return false;
     }
     bool sent = false;
-    if (UseMAPI) {
+    if (m_settings.UseMAPI) {
         // The copy recipients go along as well: the mail program would otherwise drop them without a word.
         const MailMessage message = composed();
         const int code = m_desktop->compose(message);

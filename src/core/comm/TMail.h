@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MailServerSettings.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -10,23 +12,21 @@ class MailTransport;
 struct MailMessage;
 struct MailServer;
 
-// The mail component: the SMTP settings of the firm and the message being composed. Owned by the settings
-// object, which loads and stores its settings with the shared settings. Callers fill the message fields and
-// either send directly (SendEmail) or open the mail window, which starts from these fields. Sending never
-// throws: a failure leaves LastError() and an entry in the component's log.
+// The mail component: sends with the firm's mail settings (kept in the settings object, read at each send) the
+// message being composed. Owned by the composition root. Callers fill the message fields and either send
+// directly (SendEmail) or open the mail window, which starts from these fields. Sending never throws: a failure
+// leaves LastError() and an entry in the component's log.
 class TMail {
 public:
-    TMail();
+    explicit TMail(MailServerSettings& settings);
     ~TMail();
     TMail(const TMail&) = delete;
     TMail& operator=(const TMail&) = delete;
 
-    QString HostAddress = QStringLiteral("mail");
-    quint16 SMTPPort = 25;
-    bool UseMAPI = false;
-    bool Authentication = false;
-    QString EMailLoginID;
-    QString EMailPassword;
+    // The settings it sends with; the options' mail test changes them for one message.
+    MailServerSettings& settings() { return m_settings; }
+    const MailServerSettings& settings() const { return m_settings; }
+
     QString MachineDataPath; // folder of the mail log
 
     // The message. The address fields take one or more addresses (see MailAddress::parseList).
@@ -38,7 +38,7 @@ public:
     QString Body;
     QString Attachment; // path of one file; empty for none
 
-    // Translates the texts the component shows; set by the settings object.
+    // Translates the texts the component shows; set by its owner.
     std::function<QString(const QString&)> translate;
 
     // Checks that a host and a sender are set, then sends through the desktop mail program (UseMAPI, copy
@@ -75,6 +75,7 @@ private:
     QString tr(const QString& text) const;
     void fail(const QString& error);
 
+    MailServerSettings& m_settings;
     std::unique_ptr<MailTransport> m_transport;
     std::unique_ptr<DesktopMailClient> m_desktop;
     QString m_lastError;

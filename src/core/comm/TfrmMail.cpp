@@ -19,10 +19,11 @@ QString lineOf(const QString& label, const QString& value) {
 
 } // namespace
 
-TfrmMail::TfrmMail(TConfig& config, UserPrompt& prompt, MailTransport& transport, DesktopMailClient& desktop,
-                   QObject* parent)
+TfrmMail::TfrmMail(TConfig& config, TMail& mail, UserPrompt& prompt, MailTransport& transport,
+                   DesktopMailClient& desktop, QObject* parent)
     : QObject(parent)
     , m_config(config)
+    , m_mail(mail)
     , m_prompt(prompt)
     , m_transport(transport)
     , m_desktop(desktop) {
@@ -48,7 +49,7 @@ QString TfrmMail::LogFile() const {
 }
 
 void TfrmMail::FormShow(const QString& windowCaption) {
-    const TMail& mail = m_config.Mail();
+    const TMail& mail = m_mail;
     // The recipients may span lines; the title bar shows them on one.
     Caption = windowCaption + QStringLiteral(" - ") + mail.Too.simplified();
     edtTo.text = mail.Too;
@@ -110,8 +111,8 @@ void TfrmMail::addStatus(const QString& text) {
 void TfrmMail::Send() {
     if (m_sending)
         return;
-    const TMail& mail = m_config.Mail();
-    if (mail.HostAddress.isEmpty()) {
+    const TMail& mail = m_mail;
+    if (mail.settings().HostAddress.isEmpty()) {
         ShowMessageBox(m_prompt, QStringLiteral("No SMTP Mail Host setting entered."), MessageIcon::Warning);
         return;
     }
@@ -134,7 +135,7 @@ void TfrmMail::Send() {
     message.attachment = edtFile.text;
     message.mailAgent = MailAgent;
 
-    if (mail.UseMAPI) {
+    if (mail.settings().UseMAPI) {
         // The desktop mail program takes over; it sends, or not, on the user's word, so nothing is logged here.
         const int code = m_desktop.compose(message);
         if (code != DesktopMailClient::Success)

@@ -11,6 +11,7 @@
 class DesktopMailClient;
 class MailTransport;
 class TConfig;
+class TMail;
 class UserPrompt;
 
 // The mail window ("Mailer") without widgets: the message fields filled from the mail component, the status
@@ -24,7 +25,7 @@ public:
     static inline const QString MailAgent = QStringLiteral("Chronvale Enterprise Mailer");
 
     // The transport and the desktop mail client must outlive the window.
-    TfrmMail(TConfig& config, UserPrompt& prompt, MailTransport& transport, DesktopMailClient& desktop,
+    TfrmMail(TConfig& config, TMail& mail, UserPrompt& prompt, MailTransport& transport, DesktopMailClient& desktop,
              QObject* parent = nullptr);
     // Cancels a send that is still running and waits (about a second at most) for it to stop.
     ~TfrmMail() override;
@@ -72,6 +73,7 @@ private:
     void stopWorker();
 
     TConfig& m_config;
+    TMail& m_mail;
     UserPrompt& m_prompt;
     MailTransport& m_transport;
     DesktopMailClient& m_desktop;

@@ -3,8 +3,8 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "options/OptionsText.h"
 #include "app/TConfig.h"
+#include "options/OptionsText.h"
 #include "security/TSecure.h"
 
 #include <cstdlib>
@@ -59,7 +59,7 @@ void BillingOptionsPage::load() {
     chkTrackPrograms.checked = m_config.TrackPrograms;
 
     // What is billed and what every punch must name is the firm's rule, not one login's.
-    const bool admin = !m_config.Security().Security || m_config.IsAdmin();
+    const bool admin = !m_config.Security || m_config.IsAdmin();
     for (Command* command : {&chkTrackPrograms, &chkForceProject, &chkForceTask, &chkForceClient, &chkForceComments,
                              &chkAllowMultPunchIn, &chkSimultaneousBilling})
         command->enabled = admin;

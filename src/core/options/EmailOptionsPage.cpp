@@ -2,10 +2,10 @@
 
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "options/OptionsText.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "comm/TMail.h"
+#include "options/OptionsText.h"
 #include "security/TSecure.h"
 
 #include <QFileInfo>
@@ -25,27 +25,16 @@ bool isAddressChar(QChar c) {
            c == QLatin1Char('_');
 }
 
-// The mail settings the test message borrows, so that Cancel leaves the component as it was.
-struct MailSettings {
-    QString host;
-    quint16 port;
-    bool mapi;
-    bool authentication;
-    QString login, password, from, too, cc, bcc, subject, body, attachment;
+// What the test message borrows from the mail component, so that Cancel leaves it as it was.
+struct BorrowedMail {
+    MailServerSettings server;
+    QString from, too, cc, bcc, subject, body, attachment;
 
-    static MailSettings of(const TMail& mail) {
-        return {mail.HostAddress,  mail.SMTPPort,      mail.UseMAPI, mail.Authentication,
-                mail.EMailLoginID, mail.EMailPassword, mail.From,    mail.Too,
-                mail.CC,           mail.BCC,           mail.Subject, mail.Body,
-                mail.Attachment};
+    static BorrowedMail of(const TMail& mail) {
+        return {mail.settings(), mail.From, mail.Too, mail.CC, mail.BCC, mail.Subject, mail.Body, mail.Attachment};
     }
     void applyTo(TMail& mail) const {
-        mail.HostAddress = host;
-        mail.SMTPPort = port;
-        mail.UseMAPI = mapi;
-        mail.Authentication = authentication;
-        mail.EMailLoginID = login;
-        mail.EMailPassword = password;
+        mail.settings() = server;
         mail.From = from;
         mail.Too = too;
         mail.CC = cc;
@@ -58,18 +47,19 @@ struct MailSettings {
 
 } // namespace
 
-EmailOptionsPage::EmailOptionsPage(TConfig& config, UserPrompt& prompt)
+EmailOptionsPage::EmailOptionsPage(TConfig& config, TMail& mail, UserPrompt& prompt)
     : chkNotifyOnNearProjectCompletion(box("chkNotifyOnNearProjectCompletion", "Notify on near project completion"))
     , chkUseMAPI(box("chkUseMAPI", "Use MAPI"))
     , chkAuthentication(box("chkAuthentication", "Enable authentication"))
     , btnTestEmail(box("btnTestEmail", "Test Email"))
     , btnViewLog(box("btnViewLog", "View Log"))
     , m_config(config)
+    , m_mail(mail)
     , m_prompt(prompt)
     , m_launcher(&DesktopShellLauncher::instance()) {}
 
 void EmailOptionsPage::load() {
-    const TMail& mail = m_config.Mail();
+    const MailServerSettings& mail = m_config.MailServer;
     chkNotifyOnNearProjectCompletion.checked = m_config.NotifyOnNearProjectCompletion;
     chkUseMAPI.checked = mail.UseMAPI;
     chkAuthentication.checked = mail.Authentication;
@@ -81,7 +71,7 @@ void EmailOptionsPage::load() {
     edtDomain.text = mail.HostAddress;
     m_loadedHost = mail.HostAddress;
     // The firm's mail account is the administrator's to set.
-    enabled = !m_config.Security().Security || m_config.IsAdmin();
+    enabled = !m_config.Security || m_config.IsAdmin();
     applyEnabling();
 }
 
@@ -220,7 +210,7 @@ std::optional<OptionsFailure> EmailOptionsPage::validate() {
 }
 
 void EmailOptionsPage::store() {
-    TMail& mail = m_config.Mail();
+    MailServerSettings& mail = m_config.MailServer;
     mail.HostAddress = edtSMTPHost.text;
     mail.SMTPPort = static_cast<quint16>(edtSMTPPort.text.toUInt());
     m_config.NotifyOnNearProjectCompletion = chkNotifyOnNearProjectCompletion.checked;
@@ -236,14 +226,14 @@ void EmailOptionsPage::store() {
 }
 
 void EmailOptionsPage::TestEmail() {
-    TMail& mail = m_config.Mail();
-    const MailSettings saved = MailSettings::of(mail);
-    mail.HostAddress = edtSMTPHost.text;
-    mail.SMTPPort = static_cast<quint16>(edtSMTPPort.text.isEmpty() ? 25 : edtSMTPPort.text.toUInt());
-    mail.UseMAPI = chkUseMAPI.checked;
-    mail.Authentication = chkAuthentication.checked;
-    mail.EMailLoginID = edtEMailLoginID.text;
-    mail.EMailPassword = edtEMailPassword.text;
+    TMail& mail = m_mail;
+    const BorrowedMail saved = BorrowedMail::of(mail);
+    mail.settings().HostAddress = edtSMTPHost.text;
+    mail.settings().SMTPPort = static_cast<quint16>(edtSMTPPort.text.isEmpty() ? 25 : edtSMTPPort.text.toUInt());
+    mail.settings().UseMAPI = chkUseMAPI.checked;
+    mail.settings().Authentication = chkAuthentication.checked;
+    mail.settings().EMailLoginID = edtEMailLoginID.text;
+    mail.settings().EMailPassword = edtEMailPassword.text;
     mail.From = edtDefaultFromEMailAddress.text;
     const std::optional<QString> recipient =
         m_prompt.inputText(QStringLiteral("Email test"), Translate(QStringLiteral("Enter recipient email address")));
@@ -259,12 +249,12 @@ void EmailOptionsPage::TestEmail() {
         else
             ShowMessageBox(m_prompt, mail.LastError(), MessageIcon::Warning);
     }
-    // The settings on the page reach the component only with OK.
+    // What the page shows reaches the settings only with OK.
     saved.applyTo(mail);
 }
 
 void EmailOptionsPage::ViewLog() {
-    const QString log = m_config.Mail().LogFile();
+    const QString log = m_mail.LogFile();
     if (!QFileInfo::exists(log))
         return;
     const QString viewer = DefaultProgramFor(QStringLiteral("text/plain"), *m_launcher);

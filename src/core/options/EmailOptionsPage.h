@@ -4,6 +4,7 @@
 
 class ShellLauncher;
 class TConfig;
+class TMail;
 class UserPrompt;
 
 // The "Email" page: the notice on near project completion and the SMTP settings of the mail component, with a
@@ -11,7 +12,7 @@ class UserPrompt;
 class EmailOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    EmailOptionsPage(TConfig& config, UserPrompt& prompt);
+    EmailOptionsPage(TConfig& config, TMail& mail, UserPrompt& prompt);
 
     QString name() const override { return QStringLiteral("Email"); }
     bool needsDatabase() const override { return true; }
@@ -43,6 +44,7 @@ private:
     void applyEnabling();
 
     TConfig& m_config;
+    TMail& m_mail;
     UserPrompt& m_prompt;
     ShellLauncher* m_launcher;
     QString m_loadedHost;

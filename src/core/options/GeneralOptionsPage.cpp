@@ -3,9 +3,9 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/Messages.h"
-#include "options/OptionsText.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
+#include "options/OptionsText.h"
 #include "security/TSecure.h"
 
 namespace {
@@ -63,13 +63,13 @@ void GeneralOptionsPage::load() {
     chkClientVis.checked = m_config.ClientVis;
     chkTaskVis.checked = m_config.TaskVis;
     chkItemVis.checked = m_config.ItemVis;
-    chkSecurity.checked = m_config.Security().Security;
+    chkSecurity.checked = m_config.Security;
     chkLimitToWkgrp.checked = m_config.LimitToWkgrp;
     chkDataReadOnly.checked = m_config.DataReadOnly;
     chkForceLogin.checked = m_config.ForceLogin;
     chkUsersViewReports.checked = m_config.UsersViewReports;
 
-    const bool securityOn = m_config.Security().Security;
+    const bool securityOn = m_config.Security;
     m_adminAtOpening = securityOn && m_config.IsAdmin();
     // Only an administrator (or anyone while security is off) changes what every login may do.
     const bool admin = !securityOn || m_config.IsAdmin();
@@ -155,14 +155,13 @@ void GeneralOptionsPage::store() {
     m_config.TaskVis = chkTaskVis.checked;
     m_config.ItemVis = chkItemVis.checked;
 
-    TSecure& security = m_config.Security();
-    if (security.Security != chkSecurity.checked) {
+    if (m_config.Security != chkSecurity.checked) {
         // Who switched security off is kept outside the database, where a login could not erase it.
         if (!chkSecurity.checked)
             TSecure::LogSecurityDisabled(m_prompt, m_config.DataPath,
                                          OptionsText::localeDateTime(m_config.clock().now()), m_config.LoginID);
-        security.Security = chkSecurity.checked;
-        security.UpdateSecurity(m_config.sharedSettings(), m_dm);
+        m_config.Security = chkSecurity.checked;
+        TSecure::UpdateSecurity(m_config.Security, m_config.sharedSettings(), m_dm);
     }
 
     m_config.ForceLogin = chkForceLogin.checked;

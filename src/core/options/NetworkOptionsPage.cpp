@@ -51,7 +51,7 @@ void NetworkOptionsPage::load() {
 
 void NetworkOptionsPage::applyEnabling() {
     // Only an administrator moves the whole firm to another time server.
-    edtTimeServer.enabled = m_config.Security().Security && m_config.IsAdmin();
+    edtTimeServer.enabled = m_config.Security && m_config.IsAdmin();
     btnSetupADO.enabled = cboProtocol.text == QLatin1String("ado");
 }
 

@@ -3,9 +3,9 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "options/OptionsText.h"
 #include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
+#include "options/OptionsText.h"
 #include "security/TSecure.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ void ReportingOptionsPage::load() {
     chkArchiveAfterInvoice.checked = m_config.ArchiveAfterInvoice;
 
     // Tax, report period, archiving and the template folder are the firm's business, not one login's.
-    const bool admin = !m_config.Security().Security || m_config.IsAdmin();
+    const bool admin = !m_config.Security || m_config.IsAdmin();
     edtReportInterval.enabled = admin;
     edtSalesTax.enabled = admin;
     chkArchiveAfterInvoice.enabled = admin;

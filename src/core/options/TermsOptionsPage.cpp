@@ -19,7 +19,7 @@ void TermsOptionsPage::load() {
     edtTaskRank.text = QString::number(m_config.TaskRank);
     edtClientRank.text = QString::number(m_config.ClientRank);
     // The words appear in every login's windows and reports.
-    enabled = !m_config.Security().Security || m_config.IsAdmin();
+    enabled = !m_config.Security || m_config.IsAdmin();
 }
 
 std::vector<OptionsField> TermsOptionsPage::fields() {

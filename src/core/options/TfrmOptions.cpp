@@ -1,18 +1,18 @@
 #include "TfrmOptions.h"
 
-#include "options/BillingOptionsPage.h"
 #include "app/ChvError.h"
+#include "app/Messages.h"
+#include "app/TConfig.h"
+#include "app/UserPrompt.h"
+#include "data/TDM.h"
+#include "options/BillingOptionsPage.h"
 #include "options/EmailOptionsPage.h"
 #include "options/GeneralOptionsPage.h"
-#include "app/Messages.h"
 #include "options/NetworkOptionsPage.h"
 #include "options/ReportingOptionsPage.h"
-#include "app/TConfig.h"
 #include "options/TermsOptionsPage.h"
 #include "options/TimeSheetOptionsPage.h"
-#include "app/UserPrompt.h"
 #include "options/WorkingDayOptionsPage.h"
-#include "data/TDM.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ Command button(const QString& name, const QString& caption) {
 
 } // namespace
 
-TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, UserPrompt& prompt, const QVariantMap& arguments)
+TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, const QVariantMap& arguments)
     : m_generalPage(std::make_unique<GeneralOptionsPage>(config, dm, prompt))
     , m_workingDayPage(std::make_unique<WorkingDayOptionsPage>(config, prompt))
     , m_reportingPage(std::make_unique<ReportingOptionsPage>(config))
     , m_termsPage(std::make_unique<TermsOptionsPage>(config))
     , m_timeSheetPage(std::make_unique<TimeSheetOptionsPage>(config, dm, prompt))
     , m_billingPage(std::make_unique<BillingOptionsPage>(config))
-    , m_emailPage(std::make_unique<EmailOptionsPage>(config, prompt))
+    , m_emailPage(std::make_unique<EmailOptionsPage>(config, mail, prompt))
     , m_networkPage(std::make_unique<NetworkOptionsPage>(config, prompt))
     , General(*m_generalPage)
     , WorkingDay(*m_workingDayPage)

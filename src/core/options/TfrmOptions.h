@@ -1,7 +1,7 @@
 #pragma once
 
-#include "options/OptionsPage.h"
 #include "app/ViewTypes.h"
+#include "options/OptionsPage.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,6 +19,7 @@ class TermsOptionsPage;
 class TimeSheetOptionsPage;
 class WorkingDayOptionsPage;
 class TDM;
+class TMail;
 class UserPrompt;
 
 // The options dialog, "Chronvale Configuration", as a set of pages. OK checks the pages in order, stores them,
@@ -38,7 +39,7 @@ class TfrmOptions : public QObject {
 
 public:
     // arguments: "page" names the page to start on.
-    TfrmOptions(TConfig& config, TDM& dm, UserPrompt& prompt, const QVariantMap& arguments = {});
+    TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, const QVariantMap& arguments = {});
     ~TfrmOptions() override;
 
     QString Caption() const { return QStringLiteral("Chronvale Configuration"); }

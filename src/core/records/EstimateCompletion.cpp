@@ -40,7 +40,7 @@ EstimateCompletion CheckEstimateCompletion(TDM& dm, const QString& clientId, con
     return result;
 }
 
-void NotifyNearCompletion(TDM& dm, UserPrompt& prompt, const QString& clientId, const QString& projectId,
+void NotifyNearCompletion(TDM& dm, TMail& mail, UserPrompt& prompt, const QString& clientId, const QString& projectId,
                           const QString& taskId) {
     EstimateCompletion completion;
     try {
@@ -52,9 +52,8 @@ void NotifyNearCompletion(TDM& dm, UserPrompt& prompt, const QString& clientId, 
     if (completion.email.isEmpty() || completion.ratio < kNoticeShare)
         return;
     TConfig& config = dm.config();
-    TMail& mail = config.Mail();
     mail.Too = completion.email;
-    mail.From = config.DefaultFromEMailAddress.isEmpty() ? WindowsUserName() + mail.HostAddress
+    mail.From = config.DefaultFromEMailAddress.isEmpty() ? WindowsUserName() + mail.settings().HostAddress
                                                          : config.DefaultFromEMailAddress;
     mail.CC.clear();
     mail.BCC.clear();

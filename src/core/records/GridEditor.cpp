@@ -73,7 +73,7 @@ LoginFilter GridEditor::gridFilter(const QString& table) const {
 bool GridEditor::mayChange() const {
     if (NobodyLoggedIn(config()))
         return false;
-    return config().IsAdmin() || !config().Security().Security || !config().DataReadOnly;
+    return config().IsAdmin() || !config().Security || !config().DataReadOnly;
 }
 
 bool GridEditor::hasCurrentRow() const {

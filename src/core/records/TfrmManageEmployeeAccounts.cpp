@@ -46,9 +46,9 @@ QString TfrmManageEmployeeAccounts::term() const {
 }
 
 QString TfrmManageEmployeeAccounts::LoginSource(TConfig& config) {
-    if (config.Security().Security && config.LimitToWkgrp)
+    if (config.Security && config.LimitToWkgrp)
         return QStringLiteral("WorkGrp");
-    if (config.Security().Security && config.ForceLogin)
+    if (config.Security && config.ForceLogin)
         return QStringLiteral("Security");
     return QStringLiteral("Users");
 }

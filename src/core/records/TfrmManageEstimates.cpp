@@ -51,7 +51,7 @@ QString TfrmManageEstimates::gridQuery(QVariantList* values) const {
 
 void TfrmManageEstimates::FormShow() {
     TConfig& settings = config();
-    const bool administrator = settings.Security().Security && settings.IsAdmin();
+    const bool administrator = settings.Security && settings.IsAdmin();
     if (administrator) {
         FillLoginPicker(m_dm, cboLoginIDItems);
         if (!cboLoginIDItems.contains(settings.LoginID))

@@ -18,7 +18,7 @@ TfrmManageItems::TfrmManageItems(TDM& dm, UserPrompt& prompt, QObject* parent)
     addField(QStringLiteral("edtCost"), QStringLiteral("Cost:"), QStringLiteral("Cost"), FieldKind::Number);
     // Read-only data: only administrators add items.
     TConfig& settings = config();
-    if (settings.Security().Security && settings.DataReadOnly && !settings.IsAdmin())
+    if (settings.Security && settings.DataReadOnly && !settings.IsAdmin())
         btnNew.enabled = false;
 }
 

@@ -22,11 +22,11 @@ bool IsLoginFilteredTable(const QString& table) {
 }
 
 bool IsRestrictedLogin(TConfig& config) {
-    return config.Security().Security && !config.IsAdmin();
+    return config.Security && !config.IsAdmin();
 }
 
 bool NobodyLoggedIn(TConfig& config) {
-    return config.Security().Security && config.LoginID.isEmpty();
+    return config.Security && config.LoginID.isEmpty();
 }
 
 LoginFilter ApplyLoginFilter(const TDM& dm, const QString& table, const QString& alias) {

@@ -27,7 +27,7 @@ void LoginSession::GreetAdministrator() {
 }
 
 bool LoginSession::WorkGroupGate() {
-    if (!m_config.Security().Security || !m_config.ForceLogin || m_config.IsAdmin() || !m_config.LimitToWkgrp)
+    if (!m_config.Security || !m_config.ForceLogin || m_config.IsAdmin() || !m_config.LimitToWkgrp)
         return true;
     // A gate that cannot be checked stays shut.
     bool member = false;
@@ -110,7 +110,7 @@ void LoginSession::ChangePassword() {
 }
 
 void LoginSession::ManageSecurity() {
-    if (m_config.Security().Security && !m_config.IsAdmin()) {
+    if (m_config.Security && !m_config.IsAdmin()) {
         ShowMessageBox(m_prompt, QStringLiteral("Only administrators may view this table."), MessageIcon::Warning);
         return;
     }

@@ -6,7 +6,7 @@
 #include "app/TConfig.h"
 
 bool ReadOnlyGateRefuses(TConfig& config, UserPrompt& prompt) {
-    const bool readOnly = config.Security().Security && config.DataReadOnly && !config.IsAdmin();
+    const bool readOnly = config.Security && config.DataReadOnly && !config.IsAdmin();
     if (!readOnly && !NobodyLoggedIn(config))
         return false;
     ShowMessageBox(prompt, QStringLiteral("Only administrators may view this table."), MessageIcon::Warning);

@@ -22,10 +22,6 @@ void showError(UserPrompt& prompt, const QString& text) {
 
 } // namespace
 
-void TSecure::ReadSecurityFlag(const IniFile& sharedSettings) {
-    Security = sharedSettings.readBool(kOptions, kSecurity, false);
-}
-
 bool TSecure::writeRecord(const QString& path, UserPrompt& prompt) const {
     // Written whole or not at all: a half-written record would read as an unknown version next time.
     QSaveFile file(path);
@@ -79,8 +75,8 @@ void TSecure::CheckSecurityFile(const QString& dataPath, UserPrompt& prompt) {
     }
 }
 
-void TSecure::UpdateSecurity(IniFile& sharedSettings, SharedSettingsStore& store) const {
-    sharedSettings.writeBool(kOptions, kSecurity, Security);
+void TSecure::UpdateSecurity(bool on, IniFile& sharedSettings, SharedSettingsStore& store) {
+    sharedSettings.writeBool(kOptions, kSecurity, on);
     store.WriteSharedSettings(sharedSettings.text());
 }
 

@@ -8,16 +8,11 @@ class IniFile;
 class SharedSettingsStore;
 class UserPrompt;
 
-// The security switch and the security file. Owned by the settings object. With the switch off nobody logs in
-// and every rule that depends on security being on is simply false.
+// The security file and the writing of the security switch (TConfig::Security). Owned by the composition root,
+// which has the settings check the file whenever they load. With the switch off nobody logs in and every rule
+// that depends on security being on is simply false.
 class TSecure {
 public:
-    // Whether logins and access levels are enforced; kept in the shared settings, section "Options".
-    bool Security = false;
-
-    // Reads the security switch from the shared settings text that was just loaded (default off).
-    void ReadSecurityFlag(const IniFile& sharedSettings);
-
     // Checks "chv.sec" in the data folder and brings it to the current storage version: a missing file is
     // created, an older known version is upgraded silently, an unknown one is reported to the user and
     // replaced. Problems with the file are shown as warnings and never stop the start.
@@ -25,7 +20,7 @@ public:
 
     // Writes the switch into the shared settings and stores their whole text in the database. Throws ChvError
     // when the database refuses.
-    void UpdateSecurity(IniFile& sharedSettings, SharedSettingsStore& store) const;
+    static void UpdateSecurity(bool on, IniFile& sharedSettings, SharedSettingsStore& store);
 
     // Records who turned security off: appends the time (the workstation's date and time format), a comma and
     // the login in double quotes to "security_disabled.log" in the data folder. False when it cannot be written

@@ -11,7 +11,7 @@ void FillLoginPicker(const TDM& dm, QStringList& list) {
     list << QString();
     TConfig& config = dm.config();
     QSqlQuery query;
-    if (config.Security().Security && config.IsManager()) {
+    if (config.Security && config.IsManager()) {
         // Both tables have a LoginID column: the select names the one it means.
         query = dm.exec(QStringLiteral("SELECT S.LoginID FROM Security S JOIN WorkGrp W ON (W.LoginID = S.LoginID) "
                                        "WHERE W.WorkGroup = ? GROUP BY S.LoginID ORDER BY S.LoginID"),

@@ -57,7 +57,7 @@ TfrmHoursView::TfrmHoursView(TfrmHours& model, QWidget* parent)
     buildMenus();
     buildFields();
     resize(480, sizeHint().height());
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     bindModel();
     applyModel();
     try {

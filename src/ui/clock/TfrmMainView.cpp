@@ -1,5 +1,6 @@
 #include "TfrmMainView.h"
 
+#include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -203,7 +204,7 @@ void TfrmMainView::fillLanguageMenu() {
         connect(entry, &QAction::triggered, this, [this, entry] {
             const QString name = entry->text().remove(QLatin1Char('&'));
             m_model.ChooseLanguage(entry->text());
-            m_config.Localizer().TranslateForm(this);
+            TranslateForm(this);
             QApplication::setLayoutDirection(TLocalizer::IsRightToLeftLanguage(name) ? Qt::RightToLeft
                                                                                      : Qt::LeftToRight);
         });

@@ -130,8 +130,9 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
 
     TConfig& config = m_model.config();
     if (config.Language != QLatin1String("English") && QFileInfo::exists(config.LanguageFileInAppPath())) {
-        config.Localizer().LanguageFile = config.LanguageFileInAppPath();
-        config.Localizer().TranslateForm(this);
+        TLocalizer shipped;
+        shipped.LanguageFile = config.LanguageFileInAppPath();
+        shipped.TranslateForm(this);
     }
 
     bindModel();

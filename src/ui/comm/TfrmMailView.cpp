@@ -1,5 +1,6 @@
 #include "TfrmMailView.h"
 
+#include "app/Messages.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "comm/CurlMailTransport.h"
@@ -40,7 +41,7 @@ TfrmMailView::TfrmMailView(TfrmMail& model, QWidget* parent)
     setObjectName(QStringLiteral("frmMail"));
     setWindowTitle(QStringLiteral("Mailer"));
     buildFields();
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     m_model.FormShow(windowTitle());
     applyModel();
     bindModel();
@@ -135,11 +136,11 @@ void TfrmMailView::applyModel() {
     m_btnCancel->setEnabled(m_model.btnCancel.enabled);
 }
 
-void TfrmMailView::showModal(TConfig& config, UserPrompt& prompt, QWidget* parent) {
+void TfrmMailView::showModal(TConfig& config, TMail& mail, UserPrompt& prompt, QWidget* parent) {
     // Declared before the model, so both outlive a send the model still has to stop.
     CurlMailTransport transport;
     DesktopMailClient desktop;
-    TfrmMail model(config, prompt, transport, desktop);
+    TfrmMail model(config, mail, prompt, transport, desktop);
     TfrmMailView view(model, parent);
     view.exec();
 }

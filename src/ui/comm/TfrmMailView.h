@@ -10,6 +10,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TConfig;
+class TMail;
 class UserPrompt;
 
 // The mail window "Mailer": shows a TfrmMail and forwards the user's actions to it.
@@ -21,7 +22,7 @@ public:
 
     // Opens the window modally for the mail component's message, with the program's SMTP transport and desktop
     // mail client; returns when the user closes it.
-    static void showModal(TConfig& config, UserPrompt& prompt, QWidget* parent = nullptr);
+    static void showModal(TConfig& config, TMail& mail, UserPrompt& prompt, QWidget* parent = nullptr);
 
 private:
     void buildFields();

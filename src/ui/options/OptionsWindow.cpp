@@ -6,9 +6,9 @@
 
 #include <QApplication>
 
-void registerOptionsWindow(WidgetPrompt& prompt, TConfig& config, TDM& dm) {
-    prompt.registerWindow(QStringLiteral("TfrmOptions"), [&prompt, &config, &dm](const QVariantMap& arguments) {
-        TfrmOptions model(config, dm, prompt, arguments);
+void registerOptionsWindow(WidgetPrompt& prompt, TConfig& config, TDM& dm, TMail& mail) {
+    prompt.registerWindow(QStringLiteral("TfrmOptions"), [&prompt, &config, &dm, &mail](const QVariantMap& arguments) {
+        TfrmOptions model(config, dm, mail, prompt, arguments);
         QWidget* parent = QApplication::activeWindow();
         TfrmOptionsView view(model, parent && parent->isVisible() ? parent : nullptr);
         const bool accepted = view.exec() == QDialog::Accepted;

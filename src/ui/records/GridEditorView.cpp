@@ -2,6 +2,7 @@
 
 #include "CharacterWidthValidator.h"
 
+#include "app/Messages.h"
 #include "app/PickList.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
@@ -140,7 +141,7 @@ void GridEditorView::finish(QLayout* buttons, int width, int height) {
     layout->addLayout(m_form);
     layout->addLayout(buttons);
     resize(width, height);
-    m_editor.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     connect(&m_editor, &GridEditor::changed, this, &GridEditorView::applyModel);
     m_editor.FormShow();
     applyModel();

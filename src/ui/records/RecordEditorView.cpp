@@ -2,6 +2,7 @@
 
 #include "CharacterWidthValidator.h"
 
+#include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -28,7 +29,7 @@ RecordEditorView::RecordEditorView(TRecordEditor& model, const QString& objectNa
     setObjectName(objectName);
     setWindowTitle(m_model.Caption);
     buildFields();
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     bindModel();
     m_model.FormShow();
     applyModel();

@@ -2,6 +2,7 @@
 
 #include "CharacterWidthValidator.h"
 
+#include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -47,7 +48,7 @@ TfrmAddFieldView::TfrmAddFieldView(TfrmAddField& model, QWidget* parent)
     layout->addWidget(m_lblPrompt);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

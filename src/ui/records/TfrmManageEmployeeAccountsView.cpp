@@ -43,7 +43,7 @@ TfrmManageEmployeeAccountsView::TfrmManageEmployeeAccountsView(TfrmManageEmploye
     setWindowTitle(m_model.Caption);
     buildFields();
     resize(560, 420);
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     bindModel();
     m_model.FormShow();
     applyModel();

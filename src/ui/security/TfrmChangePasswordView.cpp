@@ -1,5 +1,6 @@
 #include "TfrmChangePasswordView.h"
 
+#include "app/Messages.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 
@@ -38,7 +39,7 @@ TfrmChangePasswordView::TfrmChangePasswordView(TfrmChangePassword& model, QWidge
     setObjectName(QStringLiteral("frmChangePassword"));
     setWindowTitle(m_model.Caption);
     buildFields();
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     bindModel();
     applyModel();
 }

@@ -1,5 +1,6 @@
 #include "TfrmLoginView.h"
 
+#include "app/Messages.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "data/TDM.h"
@@ -111,7 +112,7 @@ void TfrmLoginView::keepOnScreen() {
 
 void TfrmLoginView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     m_model.FormShow();
     applyModel();
     keepOnScreen();

@@ -1,5 +1,6 @@
 #include "TfrmManageSecurityView.h"
 
+#include "app/Messages.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 
@@ -41,7 +42,7 @@ TfrmManageSecurityView::TfrmManageSecurityView(TfrmManageSecurity& model, QWidge
     setObjectName(QStringLiteral("frmManageSecurity"));
     setWindowTitle(m_model.Caption);
     buildFields();
-    m_model.config().Localizer().TranslateForm(this);
+    TranslateForm(this);
     bindModel();
     m_model.FormShow();
     applyModel();
