@@ -30,6 +30,7 @@
 #include "records/TfrmManageTasksView.h"
 #include "records/TfrmManageTimeHistoryView.h"
 #include "security/SecurityHelp.h"
+#include "security/StoredPasswords.h"
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
 #include "security/TfrmManageSecurityView.h"
@@ -243,6 +244,8 @@ bool ChronvaleApp::startUp() {
     m_view = new TfrmMainView(*m_main, *m_config);
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
     m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+    // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
+    m_dm->setAfterConnect(SecureStoredPasswords);
     m_main->setDataModule(m_dm.get());
     m_main->nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
         NotifyNearCompletion(*m_dm, *m_mail, m_prompt, client, project, task);

@@ -158,9 +158,15 @@ TEST_P(ConnectionTest, MissingTablesAreReportedThenTheSchemaCommandStartsNormall
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
     TDM& dm = makeDataModule();
+    int stepsAfterConnect = 0;
+    dm.setAfterConnect([&](const TDM& connected) {
+        EXPECT_TRUE(connected.isOpen());
+        ++stepsAfterConnect;
+    });
     m_prompt.windowResult = false;
     EXPECT_FALSE(dm.Initialize());
     EXPECT_FALSE(dm.isConnected());
+    EXPECT_EQ(stepsAfterConnect, 0); // the step of the upper floors needs the tables
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_EQ(m_prompt.messages[0].text, QStringLiteral("No tables exist in the database: ") + m_config->DataBaseName +
                                              QStringLiteral(". You must run the database creation script before "
@@ -175,6 +181,7 @@ TEST_P(ConnectionTest, MissingTablesAreReportedThenTheSchemaCommandStartsNormall
     m_prompt.openedWindows.clear();
     EXPECT_TRUE(dm.Initialize());
     EXPECT_TRUE(dm.isConnected());
+    EXPECT_EQ(stepsAfterConnect, 1);
     EXPECT_TRUE(m_prompt.messages.isEmpty());
     EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
     expectEveryTable(dm);
@@ -202,9 +209,15 @@ TEST_P(ConnectionTest, FailedConnectionReopensTheNetworkPageUntilTheSettingsWork
 TEST_P(ConnectionTest, CancelledDialogLeavesTheProgramWithoutData) {
     m_db->applyBrokenTo(*m_config);
     TDM& dm = makeDataModule();
+    int stepsAfterConnect = 0;
+    dm.setAfterConnect([&](const TDM& connected) {
+        EXPECT_TRUE(connected.isOpen());
+        ++stepsAfterConnect;
+    });
     m_prompt.windowResult = false;
     EXPECT_FALSE(dm.Initialize());
     EXPECT_FALSE(dm.isConnected());
+    EXPECT_EQ(stepsAfterConnect, 0); // the step of the upper floors needs the tables
     EXPECT_EQ(m_prompt.openedWindows.size(), 1);
     EXPECT_EQ(m_dm->ReadSharedSettings(), QString());
 }

@@ -1,6 +1,7 @@
 #include "DataStoreFixture.h"
 
 #include "data/dialect/SqlDialect.h"
+#include "security/StoredPasswords.h"
 
 #include <QDir>
 
@@ -25,6 +26,7 @@ void DataStoreTest::TearDown() {
 TDM& DataStoreTest::makeDataModule() {
     m_dm.reset();
     m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+    m_dm->setAfterConnect(SecureStoredPasswords); // as the application connects
     return *m_dm;
 }
 

@@ -30,7 +30,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A data module for the current settings (the fixture's own is replaced).
+    // A data module for the current settings (the fixture's own is replaced); like the application's, it secures
+    // the stored passwords after every connect.
     TDM& makeDataModule();
     // Creates the tables unless the engine did so itself (SQLite) and checks them.
     void createSchema();

@@ -3,6 +3,7 @@
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "security/LoginAccounts.h"
+#include "security/StoredPasswords.h"
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
@@ -17,6 +18,7 @@ struct SecurityViewFixture {
     SecurityViewFixture() {
         config = std::make_unique<TConfig>(prompt, clock);
         dm = std::make_unique<TDM>(*config, prompt, clock);
+        dm->setAfterConnect(SecureStoredPasswords); // as the application connects
         if (!dm->Connect() || !dm->CheckTables())
             qFatal("no test database: %s", qPrintable(dm->ErrorMsg));
         config->LoginID = QStringLiteral("desk");

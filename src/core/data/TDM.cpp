@@ -11,7 +11,6 @@
 #include "data/SqlScript.h"
 #include "data/StoredLogin.h"
 #include "data/dialect/SqlDialect.h"
-#include "security/StoredPasswords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -411,8 +410,8 @@ bool TDM::CheckTables() {
         ErrorMsg = error.message();
     }
     if (TablesExist) {
-        // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
-        SecureStoredPasswords(*this);
+        if (m_afterConnect)
+            m_afterConnect(*this);
         return true;
     }
     Disconnect();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,8 +51,13 @@ public:
     // that is there but empty, unreadable, read-only or locked is reported and left as it is. Nothing is
     // opened while the machine settings could not be read. False with ErrorMsg on failure.
     bool Connect();
-    // The schema test; false (with the connection closed and ErrorMsg set) when table TimeHist is missing.
+    // The schema test; false (with the connection closed and ErrorMsg set) when table TimeHist is missing. With
+    // the tables there, the step set with setAfterConnect runs before it returns true.
     bool CheckTables();
+    // A step of an upper floor that runs whenever a connect found the tables (the application hands in the upkeep
+    // of stored passwords). It catches its own errors: the connection goes on whatever it does. None by default.
+    using AfterConnect = std::function<void(const TDM&)>;
+    void setAfterConnect(AfterConnect step) { m_afterConnect = std::move(step); }
     void Disconnect();
 
     // Creates the tables with the engine's creation script (the administrator's schema command). Connects
@@ -164,4 +170,5 @@ private:
     mutable int m_transactionDepth = 0;
     mutable bool m_reconnecting = false;
     bool m_newSqliteFile = false; // this connection made the SQLite database file
+    AfterConnect m_afterConnect;
 };

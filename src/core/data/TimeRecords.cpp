@@ -118,6 +118,22 @@ QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart) 
     return records;
 }
 
+QStringList ReadLoginsWithTimeRecords(const TDM& dm) {
+    QSqlQuery query = dm.exec(QStringLiteral("SELECT LoginID FROM TimeHist GROUP BY LoginID ORDER BY LoginID"));
+    QStringList logins;
+    while (query.next())
+        logins << query.value(0).toString();
+    return logins;
+}
+
+double AccountHours(const TDM& dm, const ChargeAccount& account) {
+    return dm
+        .scalar(QStringLiteral("SELECT SUM(") + dm.dialect().elapsedHours() +
+                    QStringLiteral(") FROM TimeHist WHERE ClientID = ? AND ProjectID = ? AND TaskID = ?"),
+                {account.client, account.project, account.task})
+        .toDouble();
+}
+
 void OpenTimeRecord(const TDM& dm, const QString& login, const ChargeAccount& account, const QString& item, int amount,
                     const QDateTime& start) {
     dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Item,NumItems) "
@@ -198,6 +214,47 @@ void AddFinishedTimeRecord(const TDM& dm, const QString& login, const ChargeAcco
 
 void DeleteTimeRecord(const TDM& dm, int recordId) {
     dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {recordId});
+}
+
+namespace {
+
+// The values in the order LoginID, ClientID, ProjectID, TaskID, StartTime, EndTime, Comments, Invoice, Printed,
+// Synch, Billable, Item, NumItems, BillingType.
+QVariantList valuesOf(const TimeRecordRow& row) {
+    return {row.login,
+            row.account.client,
+            row.account.project,
+            row.account.task,
+            row.start,
+            row.end.isValid() ? QVariant(row.end) : TDM::NullDateTime(),
+            row.comments,
+            row.invoice,
+            row.printed ? 1 : 0,
+            row.synch ? 1 : 0,
+            row.billable ? 1 : 0,
+            row.item,
+            row.amount,
+            row.billingType};
+}
+
+} // namespace
+
+bool TimeRecordExists(const TDM& dm, int recordId) {
+    return dm.hasRow(QStringLiteral("SELECT Synch FROM TimeHist WHERE ID = ?"), {recordId});
+}
+
+void UpdateTimeRecord(const TDM& dm, int recordId, const TimeRecordRow& row) {
+    dm.exec(QStringLiteral("UPDATE TimeHist SET LoginID = ?, ClientID = ?, ProjectID = ?, TaskID = ?, StartTime = ?, "
+                           "EndTime = ?, Comments = ?, Invoice = ?, Printed = ?, Synch = ?, Billable = ?, Item = ?, "
+                           "NumItems = ?, BillingType = ? WHERE ID = ?"),
+            valuesOf(row) << recordId);
+}
+
+void InsertTimeRecord(const TDM& dm, const TimeRecordRow& row) {
+    dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, ProjectID, TaskID, StartTime, EndTime, Comments, "
+                           "Invoice, Printed, Synch, Billable, Item, NumItems, BillingType) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            valuesOf(row));
 }
 
 std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId) {

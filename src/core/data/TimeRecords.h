@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TDM;
@@ -42,12 +43,18 @@ bool AlreadyCharged(const TDM& dm, int billingType, const QDate& d);
 // record is a running punch, not part of the week's sheet).
 QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart);
 
+// Every login that has time records, each once, in order.
+QStringList ReadLoginsWithTimeRecords(const TDM& dm);
+
 // The account a time record is charged to.
 struct ChargeAccount {
     QString client;
     QString project;
     QString task;
 };
+
+// The hours recorded on the account by all logins (open records count nothing); 0 without records.
+double AccountHours(const TDM& dm, const ChargeAccount& account);
 
 // The fields of one time record that the punch clock shows again (the open record after a restart, the last
 // charge for an edit).
@@ -90,6 +97,27 @@ void SaveEditedTimeRecord(const TDM& dm, int recordId, const ClosedCharge& charg
 void AddFinishedTimeRecord(const TDM& dm, const QString& login, const ChargeAccount& account, const QDateTime& start,
                            const QDateTime& end, const QString& comment);
 void DeleteTimeRecord(const TDM& dm, int recordId);
+
+// Every column of one time record as the time-history editor corrects it. An invalid end stores NULL: the record
+// is open.
+struct TimeRecordRow {
+    QString login;
+    ChargeAccount account;
+    QDateTime start;
+    QDateTime end;
+    QString comments;
+    QString invoice;
+    bool printed = false;
+    bool synch = false;
+    bool billable = false;
+    QString item;
+    int amount = 0;
+    int billingType = 0;
+};
+bool TimeRecordExists(const TDM& dm, int recordId);
+void UpdateTimeRecord(const TDM& dm, int recordId, const TimeRecordRow& row);
+// The database numbers the new record.
+void InsertTimeRecord(const TDM& dm, const TimeRecordRow& row);
 // The record's fields; nothing when it is gone.
 std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId);
 

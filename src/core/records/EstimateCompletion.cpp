@@ -5,10 +5,9 @@
 #include "app/Messages.h"
 #include "app/TConfig.h"
 #include "comm/TMail.h"
+#include "data/EstimateRecords.h"
 #include "data/TDM.h"
-#include "data/dialect/SqlDialect.h"
-
-#include <QSqlQuery>
+#include "data/TimeRecords.h"
 
 namespace {
 
@@ -18,25 +17,17 @@ constexpr double kNoticeShare = 0.75;
 
 EstimateCompletion CheckEstimateCompletion(TDM& dm, const QString& clientId, const QString& projectId,
                                            const QString& taskId) {
-    const QVariantList account{clientId, projectId, taskId};
+    const ChargeAccount account{clientId, projectId, taskId};
     double estimated = 0.0;
     EstimateCompletion result;
-    QSqlQuery estimate = dm.exec(QStringLiteral("SELECT EstHrs, EMail FROM Estimate WHERE ClientID = ? AND "
-                                                "ProjectID = ? AND TaskID = ? AND Notified = 0"),
-                                 account);
-    if (estimate.next()) {
-        estimated = estimate.value(0).toDouble();
-        result.email = estimate.value(1).toString().trimmed();
+    if (const std::optional<PendingEstimate> estimate = FirstUnnotifiedEstimate(dm, account)) {
+        estimated = estimate->hours;
+        result.email = estimate->email.trimmed();
     }
-    const double recorded =
-        dm.scalar(QStringLiteral("SELECT SUM(%1) FROM TimeHist WHERE ClientID = ? AND ProjectID = ? AND TaskID = ?")
-                      .arg(dm.dialect().elapsedHours()),
-                  account)
-            .toDouble();
+    const double recorded = AccountHours(dm, account);
     result.ratio = estimated != 0.0 ? recorded / estimated : 0.0;
     if (!result.email.isEmpty() && result.ratio >= kNoticeShare)
-        dm.exec(QStringLiteral("UPDATE Estimate SET Notified = ? WHERE ClientID = ? AND ProjectID = ? AND TaskID = ?"),
-                QVariantList{dm.config().SQLTrue.toInt()} + account);
+        MarkEstimatesNotified(dm, account);
     return result;
 }
 

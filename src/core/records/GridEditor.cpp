@@ -1,7 +1,5 @@
 #include "GridEditor.h"
 
-#include "GridRows.h"
-
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/PickList.h"
@@ -10,11 +8,10 @@
 #include "data/TDM.h"
 #include "security/TSecure.h"
 
-GridEditor::GridEditor(TDM& dm, UserPrompt& prompt, qsizetype columnCount, QObject* parent)
+GridEditor::GridEditor(TDM& dm, UserPrompt& prompt, QObject* parent)
     : QObject(parent)
     , m_dm(dm)
-    , m_prompt(prompt)
-    , m_columnCount(columnCount) {}
+    , m_prompt(prompt) {}
 
 TConfig& GridEditor::config() const {
     return m_dm.config();
@@ -30,9 +27,13 @@ bool GridEditor::CloseQuery() {
 }
 
 void GridEditor::refresh() {
-    QVariantList values;
-    const QString sql = gridQuery(&values);
-    LoadGridRows(m_dm, sql, values, m_columnCount, Rows, CurrentRow);
+    Rows.clear(); // a refused query leaves the grid empty
+    Rows = ReadTableRows(m_dm, gridQuery());
+    // The current row stays within the rows: the last one when it fell off the end, the first when there was none.
+    if (CurrentRow >= Rows.size())
+        CurrentRow = static_cast<int>(Rows.size()) - 1;
+    if (CurrentRow < 0 && !Rows.isEmpty())
+        CurrentRow = 0;
 }
 
 void GridEditor::refreshOrWarn() {

@@ -2,6 +2,7 @@
 
 #include "app/UserPrompt.h"
 #include "app/ViewTypes.h"
+#include "data/TableRows.h"
 #include "security/LoginFilter.h"
 
 #include <QList>
@@ -26,8 +27,8 @@ public:
     // The field the view gives the focus to (after a refused value); the view clears it once done.
     QString FocusedField;
 
-    // The grid's query; values receives what it binds.
-    virtual QString gridQuery(QVariantList* values) const = 0;
+    // The rows the grid shows: the editor's table, its columns in the grid's order and the rows' conditions.
+    virtual TableQuery gridQuery() const = 0;
     // Fills the lists, the grid and the form as the window opens.
     virtual void FormShow() = 0;
     // Makes row the grid's current row; the form keeps what it shows until the row is loaded.
@@ -48,7 +49,7 @@ signals:
     void changed();
 
 protected:
-    GridEditor(TDM& dm, UserPrompt& prompt, qsizetype columnCount, QObject* parent);
+    GridEditor(TDM& dm, UserPrompt& prompt, QObject* parent);
 
     // Refills Rows from gridQuery() and keeps the current row within them; throws ChvError when the database
     // refuses the query.
@@ -96,7 +97,4 @@ protected:
 
     TDM& m_dm;
     UserPrompt& m_prompt;
-
-private:
-    qsizetype m_columnCount;
 };

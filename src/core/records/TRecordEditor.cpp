@@ -8,10 +8,8 @@
 #include "data/ColumnWidths.h"
 #include "data/DbTransaction.h"
 #include "data/TDM.h"
+#include "data/TableRows.h"
 #include "security/SecurityHelp.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 TRecordEditor::TRecordEditor(TDM& dm, UserPrompt& prompt, QObject* parent)
     : QObject(parent)
@@ -101,9 +99,11 @@ void TRecordEditor::emptyFields() {
 void TRecordEditor::LoadRecord(const QString& id) {
     bool found = false;
     try {
-        QSqlQuery query = m_dm.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table(), keyColumn()), {id});
-        if (query.next()) {
-            readRow(query.record());
+        QStringList columns;
+        for (const RecordField& each : Fields)
+            columns << each.column;
+        if (const std::optional<QVariantList> row = ReadTableRow(m_dm, table(), columns, {keyColumn(), id})) {
+            readRow(*row);
             found = true;
         }
     } catch (const ChvError& error) {
@@ -118,9 +118,10 @@ void TRecordEditor::LoadRecord(const QString& id) {
     emit changed();
 }
 
-void TRecordEditor::readRow(const QSqlRecord& row) {
+void TRecordEditor::readRow(const QVariantList& row) {
+    qsizetype column = 0;
     for (RecordField& each : Fields) {
-        const QVariant value = row.value(each.column);
+        const QVariant value = row.value(column++);
         switch (each.kind) {
         case FieldKind::Text:
             each.text = value.toString();
@@ -266,8 +267,7 @@ bool TRecordEditor::Save() {
     if (renamed)
         moveLinked = ShowConfirmation(m_prompt, renameQuestion(), ButtonSet::YesNo) == PromptButton::Yes;
     try {
-        const bool exists = m_dm.hasRow(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(existenceColumn(), table(), keyColumn()), {key});
+        const bool exists = TableRowExists(m_dm, table(), {{keyColumn(), key}});
         if (exists && sOldKey.isEmpty() &&
             ShowConfirmation(m_prompt, QStringLiteral("This record already exists. Do you want to replace it?"),
                              ButtonSet::YesNo) != PromptButton::Yes) {
@@ -278,8 +278,7 @@ bool TRecordEditor::Save() {
         DbTransaction transaction(m_dm);
         if (moveLinked) {
             for (const LinkedColumn& linked : linkedColumns())
-                m_dm.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(linked.table, linked.column),
-                          {id, sOldKey});
+                UpdateTableRows(m_dm, linked.table, {{linked.column, id}}, {linked.column, sOldKey});
         }
         writeRecord(exists, key);
         transaction.commit();
@@ -322,30 +321,17 @@ bool TRecordEditor::textsFit() {
 }
 
 void TRecordEditor::writeRecord(bool exists, const QString& key) {
-    QStringList columns{keyColumn()};
-    QVariantList values{edtID.text.trimmed()};
-    for (const RecordField& each : Fields) {
-        columns << each.column;
-        values << m_dm.bindable(valueOf(each));
-    }
-    if (exists) {
-        QStringList assignments;
-        for (const QString& column : columns)
-            assignments << column + QStringLiteral(" = ?");
-        values << key;
-        m_dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(table(), assignments.join(QStringLiteral(", ")), keyColumn()),
-                  values);
-    } else {
-        const QStringList marks(columns.size(), QStringLiteral("?"));
-        m_dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                  values);
-    }
+    QList<ColumnValue> values{{keyColumn(), edtID.text.trimmed()}};
+    for (const RecordField& each : Fields)
+        values << ColumnValue{each.column, valueOf(each)};
+    if (exists)
+        UpdateTableRows(m_dm, table(), values, {keyColumn(), key});
+    else
+        InsertTableRow(m_dm, table(), values);
 }
 
 void TRecordEditor::deleteRecord(const QString& id) {
-    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table(), keyColumn()), {id});
+    DeleteTableRows(m_dm, table(), {{keyColumn(), id}});
 }
 
 void TRecordEditor::showDeleteError(const ChvError& error) {

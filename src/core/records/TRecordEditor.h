@@ -9,7 +9,6 @@
 #include <QVariant>
 #include <vector>
 
-class QSqlRecord;
 class TConfig;
 class TDM;
 class UserPrompt;
@@ -91,8 +90,6 @@ protected:
 
     virtual QString table() const = 0;
     virtual QString keyColumn() const = 0;
-    // The column read to test whether a record exists.
-    virtual QString existenceColumn() const { return QStringLiteral("Active"); }
     // The word in the delete questions: "client", "Item".
     virtual QString deleteWord() const = 0;
     // "Update all linked tables with this changed Client?"
@@ -127,7 +124,8 @@ private:
     bool textsFit();
     void normalise(RecordField& field);
     QVariant valueOf(const RecordField& field) const;
-    void readRow(const QSqlRecord& row);
+    // Shows the values of the fields' columns, in the order of Fields.
+    void readRow(const QVariantList& row);
     void writeRecord(bool exists, const QString& key);
     void selectInLookup(RecordField& field, const QString& id);
 

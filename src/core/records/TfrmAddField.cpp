@@ -5,7 +5,9 @@
 #include "app/NumberText.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
+#include "data/AccountRecords.h"
 #include "data/ColumnWidths.h"
+#include "data/Lookups.h"
 #include "data/TDM.h"
 
 TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString& initialText, const QString& projectId,
@@ -76,21 +78,17 @@ bool TfrmAddField::Ok() {
     const QString chosen = SelectedID(cboLookup, IDsInFirstColumn, false);
     try {
         if (m_kind == Kind::Project) {
-            if (m_dm.hasRow(QStringLiteral("SELECT Active FROM Projects WHERE ProjectID = ?"), {id}))
+            if (ProjectExists(m_dm, id))
                 return refuse(QStringLiteral("This project already exists."), QStringLiteral("edtID"));
-            m_dm.exec(
-                QStringLiteral("INSERT INTO Projects (ProjectID, Description, Rate, ClientID) VALUES (?, ?, ?, ?)"),
-                {id, description, rate, chosen});
+            InsertProject(m_dm, id, description, rate, chosen);
         } else if (m_kind == Kind::Task) {
-            if (m_dm.hasRow(QStringLiteral("SELECT Active FROM Tasks WHERE TaskID = ?"), {id}))
+            if (TaskExists(m_dm, id))
                 return refuse(QStringLiteral("This task already exists."), QStringLiteral("edtID"));
-            m_dm.exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description, Rate, ProjectID) VALUES (?, ?, ?, ?)"),
-                      {id, description, rate, chosen});
+            InsertTask(m_dm, id, description, rate, chosen);
         } else {
-            if (m_dm.hasRow(QStringLiteral("SELECT Active FROM Clients WHERE ClientID = ?"), {id}))
+            if (ClientExists(m_dm, id))
                 return refuse(QStringLiteral("This client already exists."), QStringLiteral("edtID"));
-            m_dm.exec(QStringLiteral("INSERT INTO Clients (ClientID, Name, Rate) VALUES (?, ?, ?)"),
-                      {id, description, rate});
+            InsertClient(m_dm, id, description, rate);
         }
     } catch (const ChvError& error) {
         return refuse(error.message(), QStringLiteral("edtID"));

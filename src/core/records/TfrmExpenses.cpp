@@ -4,10 +4,9 @@
 #include "app/Messages.h"
 #include "app/NumberText.h"
 #include "app/TConfig.h"
+#include "data/ExpenseRecords.h"
 #include "data/TDM.h"
 #include "security/TSecure.h"
-
-#include <QSqlQuery>
 
 const QStringList TfrmExpenses::Columns{
     QStringLiteral("ExpenseID"), QStringLiteral("Description"), QStringLiteral("ClientID"), QStringLiteral("ProjectID"),
@@ -15,7 +14,7 @@ const QStringList TfrmExpenses::Columns{
     QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
 
 TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
-    : GridEditor(dm, prompt, Columns.size(), parent)
+    : GridEditor(dm, prompt, parent)
     , m_account(account) {
     btnNew =
         Command{QStringLiteral("btnNew"), QStringLiteral("&New"), QString(), QStringLiteral("Add new expense record")};
@@ -30,45 +29,37 @@ QString TfrmExpenses::newText() {
     return Translate(QStringLiteral("New"));
 }
 
-QString TfrmExpenses::gridQuery(QVariantList* values) const {
-    QStringList conditions{QStringLiteral("ExpenseDate = ?")};
-    *values = {m_dm.bindable(m_account.date)};
+TableQuery TfrmExpenses::gridQuery() const {
+    TableQuery query{Table,
+                     Columns,
+                     {{QStringLiteral("ExpenseDate"), m_account.date}},
+                     gridFilter(Table),
+                     QStringLiteral("ExpenseID")};
     const auto add = [&](const QString& column, const QString& value) {
-        if (value.isEmpty())
-            return;
-        conditions << column + QStringLiteral(" = ?");
-        *values << value;
+        if (!value.isEmpty())
+            query.matches << ColumnValue{column, value};
     };
-    if (const LoginFilter filter = gridFilter(QStringLiteral("Expenses")); !filter.isEmpty()) {
-        conditions << filter.condition;
-        *values << filter.values;
-    }
     add(QStringLiteral("ProjectID"), m_account.projectId);
     add(QStringLiteral("TaskID"), m_account.taskId);
     add(QStringLiteral("ClientID"), m_account.clientId);
-    return QStringLiteral("SELECT %1 FROM Expenses WHERE %2 ORDER BY ExpenseID")
-        .arg(Columns.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND ")));
+    return query;
 }
 
 void TfrmExpenses::loadCurrencies() {
     m_currencies.clear();
     cboCurrencyItems.clear();
     try {
-        QSqlQuery query =
-            m_dm.exec(QStringLiteral("SELECT Currency, Description, Symbol FROM Currencies ORDER BY Currency"));
-        while (query.next()) {
-            const Currency currency{query.value(0).toInt(), query.value(1).toString().trimmed(),
-                                    query.value(2).toString().trimmed()};
-            m_currencies << currency;
-            QStringList shown{QString::number(currency.number)};
-            for (const QString& part : {currency.code, currency.symbol}) {
-                if (!part.isEmpty())
-                    shown << part;
-            }
-            cboCurrencyItems << shown.join(QLatin1Char(' '));
-        }
+        m_currencies = ReadCurrencies(m_dm);
     } catch (const ChvError& error) {
         warn(error.message());
+    }
+    for (const Currency& currency : std::as_const(m_currencies)) {
+        QStringList shown{QString::number(currency.number)};
+        for (const QString& part : {currency.code, currency.symbol}) {
+            if (!part.isEmpty())
+                shown << part;
+        }
+        cboCurrencyItems << shown.join(QLatin1Char(' '));
     }
 }
 
@@ -167,33 +158,28 @@ bool TfrmExpenses::Save() {
     edtAmount.text = QString::number(ExtractNumber(edtAmount.text), 'f', 2);
     cboCurrency.text = QString::number(*currency);
     const bool isNew = edtExpenseID.text == newText();
-    const QVariantList values{edtDescription.text,
-                              edtProject.text,
-                              edtTask.text,
-                              edtClient.text,
-                              edtLoginID.text,
-                              edtInvoice.text,
-                              ExtractNumber(edtAmount.text),
-                              *currency,
-                              m_dm.bindable(edtDate)};
+    ExpenseFields fields;
+    fields.description = edtDescription.text;
+    fields.projectId = edtProject.text;
+    fields.taskId = edtTask.text;
+    fields.clientId = edtClient.text;
+    fields.loginId = edtLoginID.text;
+    fields.invoice = edtInvoice.text;
+    fields.amount = ExtractNumber(edtAmount.text);
+    fields.currency = *currency;
+    fields.date = edtDate;
     try {
         if (!isNew) {
             const int id = edtExpenseID.text.toInt();
-            if (!m_dm.hasRow(QStringLiteral("SELECT ExpenseID FROM Expenses WHERE ExpenseID = ?"), {id})) {
+            if (!ExpenseExists(m_dm, id)) {
                 warn(Translate(QStringLiteral("Expense record with ID:")) + QLatin1Char(' ') + edtExpenseID.text +
                      QLatin1Char(' ') + Translate(QStringLiteral("could not be found.")));
                 emit changed();
                 return false;
             }
-            m_dm.exec(QStringLiteral("UPDATE Expenses SET Description = ?, ProjectID = ?, TaskID = ?, ClientID = ?, "
-                                     "LoginID = ?, Invoice = ?, Amount = ?, Currency = ?, ExpenseDate = ? "
-                                     "WHERE ExpenseID = ?"),
-                      QVariantList(values) << id);
+            UpdateExpense(m_dm, id, fields);
         } else {
-            m_dm.exec(
-                QStringLiteral("INSERT INTO Expenses (Description, ProjectID, TaskID, ClientID, LoginID, Invoice, "
-                               "Amount, Currency, ExpenseDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values);
+            InsertExpense(m_dm, fields);
         }
         refresh();
     } catch (const ChvError& error) {
@@ -219,7 +205,7 @@ void TfrmExpenses::Delete() {
     const bool isNew = edtExpenseID.text == newText();
     try {
         if (!isNew)
-            m_dm.exec(QStringLiteral("DELETE FROM Expenses WHERE ExpenseID = ?"), {edtExpenseID.text.toInt()});
+            DeleteExpense(m_dm, edtExpenseID.text.toInt());
         refresh();
     } catch (const ChvError& error) {
         warn(error.message());
@@ -239,7 +225,7 @@ void TfrmExpenses::DeleteGridRow() {
     const QString id = Rows.at(CurrentRow).at(0).toString();
     if (confirmDeleteRow(id)) {
         try {
-            m_dm.exec(QStringLiteral("DELETE FROM Expenses WHERE ExpenseID = ?"), {id.toInt()});
+            DeleteExpense(m_dm, id.toInt());
             refresh();
         } catch (const ChvError& error) {
             warn(error.message());

@@ -2,6 +2,8 @@
 
 #include "GridEditor.h"
 
+#include "data/ExpenseRecords.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QVariantList>
@@ -43,8 +45,9 @@ public:
     bool chkNewRecordAfterSave = false;
     bool chkClearFieldsOnNew = false;
 
-    // The grid's query with its values: the day, then the login, project, task and client that are set.
-    QString gridQuery(QVariantList* values) const override;
+    // The expenses of the day (the login's own when restricted) and of the project, task and client that are set,
+    // in the order of their IDs.
+    TableQuery gridQuery() const override;
 
     void FormShow() override;
     // Shows the grid's current row in the form ("&Load expense", double-click).
@@ -67,12 +70,6 @@ public:
     bool CloseQuery() override;
 
 private:
-    struct Currency {
-        int number;
-        QString code;
-        QString symbol;
-    };
-
     void showRow(int row);
     void loadCurrencies();
     static QString newText();

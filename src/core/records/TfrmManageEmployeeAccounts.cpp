@@ -8,7 +8,6 @@
 #include "security/TSecure.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 TfrmManageEmployeeAccounts::TfrmManageEmployeeAccounts(TConfig& config, TDM& dm, UserPrompt& prompt, TAccountType type,
                                                        QObject* parent)
@@ -21,16 +20,16 @@ TfrmManageEmployeeAccounts::TfrmManageEmployeeAccounts(TConfig& config, TDM& dm,
     HelpContext = type == atClient ? 230 : type == atProject ? 240 : 250;
 }
 
-TfrmManageEmployeeAccounts::Tables TfrmManageEmployeeAccounts::tables() const {
+AssignedAccount TfrmManageEmployeeAccounts::kind() const {
     switch (AccountType) {
     case atClient:
-        return {QStringLiteral("Clients"), QStringLiteral("ClientID"), QStringLiteral("UserClients")};
+        return AssignedAccount::Client;
     case atProject:
-        return {QStringLiteral("Projects"), QStringLiteral("ProjectID"), QStringLiteral("UserProjects")};
+        return AssignedAccount::Project;
     case atTask:
         break;
     }
-    return {QStringLiteral("Tasks"), QStringLiteral("TaskID"), QStringLiteral("UserTasks")};
+    return AssignedAccount::Task;
 }
 
 QString TfrmManageEmployeeAccounts::term() const {
@@ -45,12 +44,12 @@ QString TfrmManageEmployeeAccounts::term() const {
     return m_config.TaskTerm;
 }
 
-QString TfrmManageEmployeeAccounts::LoginSource(TConfig& config) {
+LoginTable TfrmManageEmployeeAccounts::LoginSource(TConfig& config) {
     if (config.Security && config.LimitToWkgrp)
-        return QStringLiteral("WorkGrp");
+        return LoginTable::WorkGroups;
     if (config.Security && config.ForceLogin)
-        return QStringLiteral("Security");
-    return QStringLiteral("Users");
+        return LoginTable::Logins;
+    return LoginTable::DesktopUsers;
 }
 
 void TfrmManageEmployeeAccounts::warn(const QString& text) {
@@ -87,33 +86,23 @@ void TfrmManageEmployeeAccounts::FormShow() {
 
 void TfrmManageEmployeeAccounts::loadLogins() {
     // A login that belongs to several work groups is still one node.
-    QSqlQuery query =
-        m_dm.exec(QStringLiteral("SELECT DISTINCT LoginID FROM %1 ORDER BY LoginID").arg(LoginSource(m_config)));
-    while (query.next())
-        Users.append(AssignedLogin{query.value(0).toString(), {}, false});
+    for (const QString& login : ReadLoginIDs(m_dm, LoginSource(m_config)))
+        Users.append(AssignedLogin{login, {}, false});
 }
 
 void TfrmManageEmployeeAccounts::loadAccounts() {
-    const Tables names = tables();
-    QSqlQuery query =
-        m_dm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE Active = ? ORDER BY %1").arg(names.key, names.accounts),
-                  {m_config.SQLTrue.toInt()});
-    while (query.next())
-        Accounts << query.value(0).toString();
+    Accounts = ReadActiveAccountIDs(m_dm, kind());
 }
 
 void TfrmManageEmployeeAccounts::loadAssignments() {
-    const Tables names = tables();
     QHash<QString, int> nodes;
     for (int i = 0; i < Users.size(); ++i)
         nodes.insert(Users.at(i).LoginID, i);
-    QSqlQuery query =
-        m_dm.exec(QStringLiteral("SELECT LoginID, %1 FROM %2 ORDER BY LoginID, %1").arg(names.key, names.assignments));
     // Rows of a login outside the login source stay in the table but are not shown.
-    while (query.next()) {
-        const auto node = nodes.constFind(query.value(0).toString());
+    for (const Assignment& assignment : ReadAssignments(m_dm, kind())) {
+        const auto node = nodes.constFind(assignment.loginId);
         if (node != nodes.cend())
-            Users[node.value()].Accounts << query.value(1).toString();
+            Users[node.value()].Accounts << assignment.accountId;
     }
 }
 
@@ -147,20 +136,16 @@ void TfrmManageEmployeeAccounts::SelectAccounts(const QStringList& accounts) {
 int TfrmManageEmployeeAccounts::Assign(int loginIndex, const QStringList& accounts) {
     if (loginIndex < 0 || loginIndex >= Users.size())
         return 0;
-    const Tables names = tables();
     AssignedLogin& node = Users[loginIndex];
-    const QString exists =
-        QStringLiteral("SELECT Rate FROM %1 WHERE LoginID = ? AND %2 = ?").arg(names.assignments, names.key);
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (LoginID, %2) VALUES (?, ?)").arg(names.assignments, names.key);
     int added = 0;
     try {
         for (const QString& account : accounts) {
             if (account.isEmpty() || node.Accounts.contains(account, Qt::CaseInsensitive))
                 continue;
             // The node is added only once the row is stored, so the tree never shows an assignment that is not.
-            if (!m_dm.hasRow(exists, {node.LoginID, account}))
-                m_dm.exec(insert, {node.LoginID, account});
+            const Assignment assignment{node.LoginID, account};
+            if (!AssignmentExists(m_dm, kind(), assignment))
+                InsertAssignment(m_dm, kind(), assignment);
             node.Accounts << account;
             ++added;
         }
@@ -194,10 +179,8 @@ bool TfrmManageEmployeeAccounts::Remove(const QString& login, const QString& acc
         return false;
     if (ShowConfirmation(m_prompt, QStringLiteral("Are you sure you wish to delete this item?")) != PromptButton::Yes)
         return false;
-    const Tables names = tables();
     try {
-        m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE LoginID = ? AND %2 = ?").arg(names.assignments, names.key),
-                  {login, account});
+        DeleteAssignment(m_dm, kind(), {login, account});
     } catch (const ChvError& error) {
         warn(error.message());
         return false;

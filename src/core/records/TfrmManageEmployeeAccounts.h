@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewTypes.h"
+#include "data/AssignmentRecords.h"
 
 #include <QList>
 #include <QObject>
@@ -56,9 +57,9 @@ public:
     Command btnHelp{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QStringLiteral("Get help")};
     Command btnOK{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QStringLiteral("Exit")};
 
-    // The table whose logins make up the tree: WorkGrp when security limits logins to work groups, Security when
-    // security forces a log-in, otherwise Users.
-    static QString LoginSource(TConfig& config);
+    // The table whose logins make up the tree: the work groups when security limits logins to them, the logins of
+    // table Security when security forces a log-in, otherwise the desktop users.
+    static LoginTable LoginSource(TConfig& config);
 
     // Sets the captions, hints and help context of the mode and loads the logins, the active accounts and the
     // assignments. A database error is shown as a warning and leaves the lists with what was read.
@@ -94,13 +95,7 @@ signals:
     void changed();
 
 private:
-    // The fixed names of the mode: account table and key, assignment table.
-    struct Tables {
-        QString accounts;
-        QString key;
-        QString assignments;
-    };
-    Tables tables() const;
+    AssignedAccount kind() const;
     QString term() const;
     int indexOfLogin(const QString& login) const;
     void loadLogins();

@@ -8,20 +8,11 @@
 #include "app/NumberText.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
+#include "data/EstimateRecords.h"
 #include "data/TDM.h"
 #include "security/SecurityHelp.h"
 #include "security/TSecure.h"
 #include "security/WorkGroups.h"
-
-#include <QSqlQuery>
-
-namespace {
-
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
-} // namespace
 
 const QStringList TfrmManageEstimates::Columns{
     QStringLiteral("EstID"),     QStringLiteral("Description"), QStringLiteral("LoginID"),  QStringLiteral("ClientID"),
@@ -31,7 +22,7 @@ const QStringList TfrmManageEstimates::Columns{
     QStringLiteral("EMail"),     QStringLiteral("Notified")};
 
 TfrmManageEstimates::TfrmManageEstimates(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
-    : GridEditor(dm, prompt, Columns.size(), parent)
+    : GridEditor(dm, prompt, parent)
     , m_account(account) {
     std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(QStringLiteral("estimate"));
     edtEstID.enabled = false;
@@ -42,11 +33,8 @@ QString TfrmManageEstimates::chosen(const PickList& list) const {
     return SelectedID(list, config().IDsInFirstColumn, false);
 }
 
-QString TfrmManageEstimates::gridQuery(QVariantList* values) const {
-    const LoginFilter filter = gridFilter(QStringLiteral("Estimate"));
-    *values = filter.values;
-    return filter.applyTo(
-        QStringLiteral("SELECT %1 FROM Estimate ORDER BY EstID").arg(Columns.join(QStringLiteral(", "))));
+TableQuery TfrmManageEstimates::gridQuery() const {
+    return {Table, Columns, {}, gridFilter(Table), QStringLiteral("EstID")};
 }
 
 void TfrmManageEstimates::FormShow() {
@@ -188,30 +176,30 @@ bool TfrmManageEstimates::Save() {
     edtActCost.text = QString::number(ExtractNumber(edtActCost.text), 'f', 2);
     edtPriority.text = QString::number(FirstInteger(edtPriority.text));
     edtStatus.text = QString::number(FirstInteger(edtStatus.text));
-    const QVariantList values{textOrNull(edtDescription.text),
-                              textOrNull(cboLoginID.text),
-                              textOrNull(chosen(cboClient)),
-                              textOrNull(chosen(cboProject)),
-                              textOrNull(chosen(cboTask)),
-                              FirstInteger(edtEstHrs.text),
-                              FirstInteger(edtActHrs.text),
-                              ExtractNumber(edtEstCost.text),
-                              ExtractNumber(edtActCost.text),
-                              m_dm.bindable(dtEstStart),
-                              m_dm.bindable(dtEstFinish),
-                              m_dm.bindable(dtActStart),
-                              m_dm.bindable(dtActFinish),
-                              FirstInteger(edtPriority.text),
-                              FirstInteger(edtStatus.text),
-                              textOrNull(edtEMail.text),
-                              chkNotified ? 1 : 0};
+    EstimateFields fields;
+    fields.description = edtDescription.text;
+    fields.loginId = cboLoginID.text;
+    fields.clientId = chosen(cboClient);
+    fields.projectId = chosen(cboProject);
+    fields.taskId = chosen(cboTask);
+    fields.estimatedHours = FirstInteger(edtEstHrs.text);
+    fields.actualHours = FirstInteger(edtActHrs.text);
+    fields.estimatedCost = ExtractNumber(edtEstCost.text);
+    fields.actualCost = ExtractNumber(edtActCost.text);
+    fields.estimatedStart = dtEstStart;
+    fields.estimatedFinish = dtEstFinish;
+    fields.actualStart = dtActStart;
+    fields.actualFinish = dtActFinish;
+    fields.priority = FirstInteger(edtPriority.text);
+    fields.status = FirstInteger(edtStatus.text);
+    fields.email = edtEMail.text;
+    fields.notified = chkNotified;
     bool inserted = false;
     try {
         // The database numbers the estimates: an ID that names no stored estimate (typed, or of a row removed
         // meanwhile) would be dropped silently by an insert, so it is refused instead.
         const QString id = edtEstID.text.trimmed();
-        const bool exists = !id.isEmpty() && IsAllDigits(id) &&
-                            m_dm.hasRow(QStringLiteral("SELECT Priority FROM Estimate WHERE EstID = ?"), {id.toInt()});
+        const bool exists = !id.isEmpty() && IsAllDigits(id) && EstimateExists(m_dm, id.toInt());
         if (!id.isEmpty() && !exists)
             return refuse(Translate(QStringLiteral("Estimate record with ID:")) + QLatin1Char(' ') + id +
                               QLatin1Char(' ') + Translate(QStringLiteral("could not be found.")) + QLatin1Char(' ') +
@@ -226,17 +214,9 @@ bool TfrmManageEstimates::Save() {
             return false;
         }
         if (exists) {
-            m_dm.exec(QStringLiteral("UPDATE Estimate SET Description = ?, LoginID = ?, ClientID = ?, ProjectID = ?, "
-                                     "TaskID = ?, EstHrs = ?, ActHrs = ?, EstCost = ?, ActCost = ?, EstStart = ?, "
-                                     "EstFinish = ?, ActStart = ?, ActFinish = ?, Priority = ?, Status = ?, EMail = ?, "
-                                     "Notified = ? WHERE EstID = ?"),
-                      QVariantList(values) << id.toInt());
+            UpdateEstimate(m_dm, id.toInt(), fields);
         } else {
-            m_dm.exec(
-                QStringLiteral("INSERT INTO Estimate (Description, LoginID, ClientID, ProjectID, TaskID, EstHrs, "
-                               "ActHrs, EstCost, ActCost, EstStart, EstFinish, ActStart, ActFinish, Priority, "
-                               "Status, EMail, Notified) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values);
+            InsertEstimate(m_dm, fields);
             inserted = true;
         }
         refresh();
@@ -266,7 +246,7 @@ void TfrmManageEstimates::Delete() {
         return;
     try {
         if (!edtEstID.text.isEmpty())
-            m_dm.exec(QStringLiteral("DELETE FROM Estimate WHERE EstID = ?"), {edtEstID.text.toInt()});
+            DeleteEstimate(m_dm, edtEstID.text.toInt());
         refresh();
     } catch (const ChvError& error) {
         warn(error.message());
@@ -285,7 +265,7 @@ void TfrmManageEstimates::DeleteGridRow() {
     const QString id = Rows.at(CurrentRow).at(0).toString();
     if (confirmDeleteRow(id)) {
         try {
-            m_dm.exec(QStringLiteral("DELETE FROM Estimate WHERE EstID = ?"), {id.toInt()});
+            DeleteEstimate(m_dm, id.toInt());
             refresh();
         } catch (const ChvError& error) {
             warn(error.message());

@@ -42,8 +42,8 @@ public:
     bool FormReadOnly = true;
     Command btnEdit, btnHelp, btnOK;
 
-    // The grid's query and its values.
-    QString gridQuery(QVariantList* values) const override;
+    // The estimates in the order of their IDs (the login's own when restricted).
+    TableQuery gridQuery() const override;
 
     void FormShow() override;
     // Shows the grid's current row ("&Load estimate", double-click); unsaved changes are offered first.

@@ -12,7 +12,6 @@ public:
 protected:
     QString table() const override { return QStringLiteral("Items"); }
     QString keyColumn() const override { return QStringLiteral("ItemID"); }
-    QString existenceColumn() const override { return QStringLiteral("ItemID"); }
     QString deleteWord() const override { return QStringLiteral("Item"); }
     QString renameQuestion() const override;
     QList<LinkedColumn> linkedColumns() const override;

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
+#include "data/AccountRecords.h"
 #include "data/TDM.h"
 
 TfrmManageProjects::TfrmManageProjects(TDM& dm, UserPrompt& prompt, QObject* parent)
@@ -61,12 +62,8 @@ bool TfrmManageProjects::validate() {
 
 void TfrmManageProjects::deleteRecord(const QString& id) {
     // The same rule as the database's own guard, checked first so that every engine answers alike.
-    for (const QString& linked :
-         {QStringLiteral("TimeHist"), QStringLiteral("Archive"), QStringLiteral("Tasks"),
-          QStringLiteral("UserProjects"), QStringLiteral("Estimate"), QStringLiteral("Expenses")}) {
-        if (m_dm.hasRow(QStringLiteral("SELECT ProjectID FROM %1 WHERE ProjectID = ?").arg(linked), {id}))
-            throw ChvError(linkedRowsMessage());
-    }
+    if (ProjectStillReferredTo(m_dm, id))
+        throw ChvError(linkedRowsMessage());
     TRecordEditor::deleteRecord(id);
 }
 

@@ -9,12 +9,12 @@
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
 #include "data/TDM.h"
+#include "data/TimeRecords.h"
 #include "security/SecurityHelp.h"
 #include "security/TSecure.h"
 #include "security/WorkGroups.h"
 
 #include <QLocale>
-#include <QSqlQuery>
 
 const QStringList TfrmManageTimeHistory::Columns{
     QStringLiteral("ID"),     QStringLiteral("LoginID"),   QStringLiteral("ClientID"),   QStringLiteral("ProjectID"),
@@ -23,7 +23,7 @@ const QStringList TfrmManageTimeHistory::Columns{
     QStringLiteral("Item"),   QStringLiteral("NumItems"),  QStringLiteral("BillingType")};
 
 TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent)
-    : GridEditor(dm, prompt, Columns.size(), parent) {
+    : GridEditor(dm, prompt, parent) {
     std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(QStringLiteral("record"));
     edtID.enabled = false;
     labelAccounts(lblClient, lblProject, lblTask);
@@ -62,11 +62,9 @@ QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColum
     return SelectedID(list, idsInFirstColumn, false);
 }
 
-QString TfrmManageTimeHistory::gridQuery(QVariantList* values) const {
-    const LoginFilter filter = gridFilter(QStringLiteral("TimeHist"));
-    *values = filter.values;
-    return filter.applyTo(
-        QStringLiteral("SELECT %1 FROM TimeHist ORDER BY ID").arg(Columns.join(QStringLiteral(", "))));
+TableQuery TfrmManageTimeHistory::gridQuery() const {
+    const QString table = QStringLiteral("TimeHist");
+    return {table, Columns, {}, gridFilter(table), QStringLiteral("ID")};
 }
 
 void TfrmManageTimeHistory::FormShow() {
@@ -179,36 +177,27 @@ bool TfrmManageTimeHistory::Save() {
         return false;
     edtNumItems.text = QString::number(FirstInteger(edtNumItems.text));
     const bool first = config().IDsInFirstColumn;
-    const QVariantList values{login,
-                              chosen(cboClient, first),
-                              chosen(cboProject, first),
-                              chosen(cboTask, first),
-                              m_dm.bindable(start),
-                              end.isValid() ? m_dm.bindable(end) : TDM::NullDateTime(),
-                              edtComments.text,
-                              edtInvoice.text,
-                              chkPrinted ? 1 : 0,
-                              chkSynch ? 1 : 0,
-                              chkBillable ? 1 : 0,
-                              chosen(cboItem, true),
-                              FirstInteger(edtNumItems.text),
-                              cboBillingType};
+    TimeRecordRow row;
+    row.login = login;
+    row.account = {chosen(cboClient, first), chosen(cboProject, first), chosen(cboTask, first)};
+    row.start = start;
+    row.end = end;
+    row.comments = edtComments.text;
+    row.invoice = edtInvoice.text;
+    row.printed = chkPrinted;
+    row.synch = chkSynch;
+    row.billable = chkBillable;
+    row.item = chosen(cboItem, true);
+    row.amount = FirstInteger(edtNumItems.text);
+    row.billingType = cboBillingType;
     bool inserted = false;
     try {
-        const bool exists =
-            !edtID.text.isEmpty() &&
-            m_dm.hasRow(QStringLiteral("SELECT Synch FROM TimeHist WHERE ID = ?"), {edtID.text.toInt()});
+        const bool exists = !edtID.text.isEmpty() && TimeRecordExists(m_dm, edtID.text.toInt());
         if (exists) {
-            m_dm.exec(QStringLiteral("UPDATE TimeHist SET LoginID = ?, ClientID = ?, ProjectID = ?, TaskID = ?, "
-                                     "StartTime = ?, EndTime = ?, Comments = ?, Invoice = ?, Printed = ?, Synch = ?, "
-                                     "Billable = ?, Item = ?, NumItems = ?, BillingType = ? WHERE ID = ?"),
-                      QVariantList(values) << edtID.text.toInt());
+            UpdateTimeRecord(m_dm, edtID.text.toInt(), row);
         } else {
             inserted = true;
-            m_dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, ProjectID, TaskID, StartTime, EndTime, "
-                                     "Comments, Invoice, Printed, Synch, Billable, Item, NumItems, BillingType) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      values);
+            InsertTimeRecord(m_dm, row);
         }
         refresh();
     } catch (const ChvError& error) {
@@ -239,7 +228,7 @@ void TfrmManageTimeHistory::Delete() {
         return;
     try {
         if (!edtID.text.isEmpty())
-            m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {edtID.text.toInt()});
+            DeleteTimeRecord(m_dm, edtID.text.toInt());
         refresh();
     } catch (const ChvError& error) {
         warn(error.message());
@@ -259,7 +248,7 @@ void TfrmManageTimeHistory::DeleteGridRow() {
     if (id.isEmpty() || !confirmDeleteRow(id))
         return;
     try {
-        m_dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ?"), {id.toInt()});
+        DeleteTimeRecord(m_dm, id.toInt());
         refresh();
     } catch (const ChvError& error) {
         warn(error.message());

@@ -37,7 +37,8 @@ public:
     static QString formatDateTime(const QDateTime& value);
     static QDateTime parseDateTime(const QString& text);
 
-    QString gridQuery(QVariantList* values) const override;
+    // The time records in the order of their IDs (the login's own when restricted).
+    TableQuery gridQuery() const override;
     void FormShow() override;
     // Shows the grid's current row; unsaved changes are offered for saving first.
     void LoadCurrentRow() override;

@@ -1,29 +1,17 @@
 #pragma once
 
+#include "data/RowCondition.h"
+
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 class TConfig;
 class TDM;
 
 // The row condition that confines a restricted login to its own rows. Every place that shows TimeHist,
 // Archive, Estimate, Expenses or ProgramTime (record editors, table browser, reports) asks for it when it builds
-// its query, so the condition always follows the login of that moment.
-struct LoginFilter {
-    // "LoginID = ?" (qualified when an alias was given) for statements that bind their values; empty when
-    // nothing is filtered.
-    QString condition;
-    QVariantList values;
-    // The same condition with the login written as the dialect's text literal, for filter texts that are
-    // composed or kept as SQL text (report conditions).
-    QString literal;
-
-    bool isEmpty() const { return condition.isEmpty(); }
-    // The select with the bound condition added (joined with " WHERE " or " AND "); the values are the caller's
-    // to bind after any of its own that come before the condition.
-    QString applyTo(const QString& select) const;
-};
+// its query, so the condition always follows the login of that moment. The data floor writes its SQL form.
+using LoginFilter = RowCondition;
 
 // The tables whose rows belong to a login.
 const QStringList& LoginFilteredTables();

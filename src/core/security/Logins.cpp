@@ -6,10 +6,8 @@
 #include "app/TConfig.h"
 #include "app/TextHelpers.h"
 #include "app/UserPrompt.h"
+#include "data/LoginRecords.h"
 #include "data/TDM.h"
-#include "data/dialect/SqlDialect.h"
-
-#include <QSqlQuery>
 
 Q_LOGGING_CATEGORY(lcSecurity, "chv.security")
 
@@ -35,26 +33,19 @@ QString LevelLetter(const QString& level) {
 
 void EnsureAdministrator(const TDM& dm) {
     // Levels are read as a login reads them (first letter), so every engine's letter case rules agree.
-    QSqlQuery query = dm.exec(QStringLiteral("SELECT LoginID, Level FROM Security"));
     bool administratorRow = false;
-    while (query.next()) {
-        if (LevelLetter(query.value(1).toString()) == QLatin1String("A"))
+    for (const LoginRow& row : ReadLoginLevels(dm)) {
+        if (LevelLetter(row.level) == QLatin1String("A"))
             return; // an administrator exists: a deleted or renamed Administrator stays so
-        administratorRow = administratorRow || query.value(0).toString() == AdministratorLogin;
+        administratorRow = administratorRow || row.loginId == AdministratorLogin;
     }
-    query.finish();
     if (administratorRow) {
         // It keeps its password; only the level comes back.
-        dm.exec(QStringLiteral("UPDATE Security SET Level = ? WHERE LoginID = ?"),
-                {QStringLiteral("A"), AdministratorLogin});
+        SetLoginLevel(dm, AdministratorLogin, QStringLiteral("A"));
         return;
     }
-    const std::optional<QSqlError> error =
-        dm.tryExec(QStringLiteral("INSERT INTO Security (LoginID, Password, Level) VALUES (?, ?, ?)"),
-                   {AdministratorLogin, storedAdministratorPassword(dm.config()), QStringLiteral("A")});
     // Another workstation may have created the row a moment ago; that one serves as well.
-    if (error && !dm.dialect().isKeyClash(*error))
-        throw ChvError(error->text().trimmed(), QStringLiteral("INSERT INTO Security"));
+    InsertLoginRowUnlessPresent(dm, AdministratorLogin, storedAdministratorPassword(dm.config()), QStringLiteral("A"));
 }
 
 bool IsDefaultPassword(const TConfig& config, const QString& typed) {
@@ -66,14 +57,10 @@ bool IsDefaultPassword(const TConfig& config, const QString& typed) {
 
 int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password) {
     EnsureAdministrator(dm);
-    QSqlQuery query =
-        dm.exec(QStringLiteral("SELECT LoginID, Password, Level FROM Security WHERE LoginID = ?"), {loginId});
-    if (!query.next())
+    const std::optional<LoginRow> row = ReadLoginRow(dm, loginId);
+    if (!row)
         return LoginUnknown;
-    const bool storedNull = query.value(1).isNull();
-    const QString stored = query.value(1).toString();
-    const QString level = query.value(2).toString();
-    query.finish();
+    const QString stored = row->password.value_or(QString());
 
     const QString typed = PasswordAsTyped(password);
     const bool hashed = PasswordHash::isHash(stored);
@@ -83,12 +70,7 @@ int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password
     if (!hashed || PasswordHash::needsRehash(stored)) {
         // The stored value is compared too, so a password changed meanwhile on another workstation stays.
         try {
-            if (storedNull)
-                dm.exec(QStringLiteral("UPDATE Security SET Password = ? WHERE LoginID = ? AND Password IS NULL"),
-                        {PasswordHash::hash(typed), loginId});
-            else
-                dm.exec(QStringLiteral("UPDATE Security SET Password = ? WHERE LoginID = ? AND Password = ?"),
-                        {PasswordHash::hash(typed), loginId, stored});
+            ReplaceLoginPassword(dm, loginId, row->password, PasswordHash::hash(typed));
         } catch (const ChvError& error) {
             // The login itself was right; the password stays as it was until a later login can store the hash.
             qCWarning(lcSecurity) << "could not store the password hash of" << loginId << ":" << error.message();
@@ -96,22 +78,20 @@ int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password
     }
     TConfig& config = dm.config();
     config.LoginID = loginId;
-    config.SecurityLevel = LevelLetter(level);
+    config.SecurityLevel = LevelLetter(row->level);
     return LoginAccepted;
 }
 
 bool ChangeLoginPassword(const TDM& dm, const QString& loginId, const QString& oldPassword,
                          const QString& newPassword) {
-    QSqlQuery query = dm.exec(QStringLiteral("SELECT Password FROM Security WHERE LoginID = ?"), {loginId});
-    if (!query.next())
+    const std::optional<LoginRow> row = ReadLoginRow(dm, loginId);
+    if (!row)
         return false;
-    const QString stored = query.value(0).toString();
-    query.finish();
+    const QString stored = row->password.value_or(QString());
     const QString typedOld = PasswordAsTyped(oldPassword);
     if (PasswordHash::isHash(stored) ? !PasswordHash::verify(stored, typedOld) : stored != typedOld)
         return false;
-    dm.exec(QStringLiteral("UPDATE Security SET Password = ? WHERE LoginID = ?"),
-            {PasswordHash::hash(PasswordAsTyped(newPassword)), loginId});
+    SetLoginPassword(dm, loginId, PasswordHash::hash(PasswordAsTyped(newPassword)));
     return true;
 }
 
