@@ -114,7 +114,3 @@ bool ChangeLoginPassword(const TDM& dm, const QString& loginId, const QString& o
             {PasswordHash::hash(PasswordAsTyped(newPassword)), loginId});
     return true;
 }
-
-bool ShowLoginDialog(UserPrompt& prompt, bool singleAttempt) {
-    return prompt.openWindow(QStringLiteral("TfrmLogin"), {{QStringLiteral("singleAttempt"), singleAttempt}});
-}
