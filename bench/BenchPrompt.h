@@ -15,5 +15,4 @@ public:
     }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool openWindow(const QString&, const QVariantMap&) override { return false; }
 };

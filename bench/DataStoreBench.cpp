@@ -4,6 +4,7 @@
 //   chv_bench [--records=N] [--engines=sqlite,postgresql] [google benchmark options]
 
 #include "BenchPrompt.h"
+#include "BenchWindows.h"
 #include "HistorySeeder.h"
 
 #include "app/ChvError.h"
@@ -39,6 +40,7 @@ public:
 struct World {
     QString engine;
     BenchPrompt prompt;
+    BenchWindows windows;
     FixedClock clock;
     std::unique_ptr<TConfig> config;
     std::unique_ptr<TDM> dm;
@@ -95,7 +97,7 @@ std::unique_ptr<World> makeWorld(const QString& engine, const QString& folder, i
         config.DataBaseName = QStringLiteral("bench");
         QFile::remove(folder + QStringLiteral("/bench.db"));
     }
-    world->dm = std::make_unique<TDM>(config, world->prompt, world->clock);
+    world->dm = std::make_unique<TDM>(config, world->prompt, world->windows, world->clock);
     TDM& dm = *world->dm;
     if (!dm.Connect()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(dm.ErrorMsg));
@@ -141,6 +143,8 @@ void registerBenchmarks(World& w) {
                                              body(w);
                                          if (w.prompt.messages > 0)
                                              state.SkipWithError("a message box was shown");
+                                         if (w.windows.opened > 0)
+                                             state.SkipWithError("a window was opened");
                                      })
             ->Iterations(1)
             ->Repetitions(201)
@@ -182,7 +186,7 @@ void registerBenchmarks(World& w) {
     add("TotalsTimerTick", [](World& world) {
         static std::unique_ptr<TfrmMain> window;
         if (!window) {
-            window = std::make_unique<TfrmMain>(*world.config, world.prompt, world.clock);
+            window = std::make_unique<TfrmMain>(*world.config, world.prompt, world.windows, world.clock);
             window->setDataModule(world.dm.get());
             window->DateEdit1 = world.clock.today();
             window->edtIn.text = QStringLiteral("08:00:00");

@@ -1,39 +1,20 @@
 #include "ChronvaleApp.h"
+#include "WidgetWindowFactory.h"
 
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/SingleInstance.h"
-#include "app/TAboutBox.h"
-#include "app/TAboutBoxView.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/TfrmSplash.h"
 #include "app/TfrmSplashView.h"
 #include "app/WindowPlacementApplier.h"
-#include "clock/TfConvertView.h"
-#include "clock/TfrmHoursView.h"
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
-#include "clock/TfrmTimeSheetView.h"
 #include "comm/TMail.h"
-#include "comm/TfrmMailView.h"
 #include "data/TDM.h"
-#include "options/OptionsWindow.h"
 #include "records/EstimateCompletion.h"
-#include "records/TfrmAddFieldView.h"
-#include "records/TfrmExpensesView.h"
-#include "records/TfrmManageClientView.h"
-#include "records/TfrmManageEmployeeAccountsView.h"
-#include "records/TfrmManageEstimatesView.h"
-#include "records/TfrmManageItemsView.h"
-#include "records/TfrmManageProjectsView.h"
-#include "records/TfrmManageTasksView.h"
-#include "records/TfrmManageTimeHistoryView.h"
-#include "security/SecurityHelp.h"
 #include "security/StoredPasswords.h"
-#include "security/TfrmChangePasswordView.h"
-#include "security/TfrmLoginView.h"
-#include "security/TfrmManageSecurityView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +24,6 @@
 #include <QListWidget>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
-#include <algorithm>
 
 namespace {
 
@@ -74,6 +54,7 @@ ChronvaleApp::~ChronvaleApp() {
     m_dm.reset();
     delete m_view;
     m_main.reset();
+    m_windows.reset();
     m_mail.reset();
     m_config.reset();
     SetMessageTranslator(nullptr);
@@ -104,110 +85,15 @@ void ChronvaleApp::installLanguageFiles() const {
     }
 }
 
-void ChronvaleApp::registerWindows() {
-    m_prompt.registerWindow(QStringLiteral("TAboutBox"), [this](const QVariantMap&) {
-        TAboutBox model;
-        TAboutBoxView box(model, m_view);
-        if (m_config->Language != QLatin1String("English") && QFileInfo::exists(m_config->LanguageFileInAppPath())) {
-            TLocalizer shipped;
-            shipped.LanguageFile = m_config->LanguageFileInAppPath();
-            shipped.TranslateForm(&box);
-        }
-        box.exec();
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmMail"), [this](const QVariantMap&) {
-        TfrmMailView::showModal(*m_config, *m_mail, m_prompt, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmLogin"), [this](const QVariantMap& arguments) {
-        return TfrmLoginView::showModal(*m_dm, m_prompt, arguments.value(QStringLiteral("singleAttempt")).toBool(),
-                                        m_view);
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmChangePassword"), [this](const QVariantMap& arguments) {
-        // Over the login window when the login must replace the default password.
-        QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_view;
-        return TfrmChangePasswordView::showModal(*m_dm, m_prompt, arguments.value(QStringLiteral("loginId")).toString(),
-                                                 arguments.value(QStringLiteral("replaceDefault")).toBool(), parent);
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageSecurity"), [this](const QVariantMap&) {
-        TfrmManageSecurityView::showModal(*m_dm, m_prompt, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageClient"), [this](const QVariantMap&) {
-        TfrmManageClientView::showModal(*m_dm, m_prompt, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageProjects"), [this](const QVariantMap&) {
-        TfrmManageProjectsView::showModal(*m_dm, m_prompt, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageTasks"), [this](const QVariantMap&) {
-        TfrmManageTasksView::showModal(*m_dm, m_prompt, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageItems"), [this](const QVariantMap&) {
-        TfrmManageItemsView::showModal(*m_dm, m_prompt, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmExpenses"), [this](const QVariantMap& arguments) {
-        const TfrmExpenses::Account account{arguments.value(QStringLiteral("projectId")).toString(),
-                                            arguments.value(QStringLiteral("taskId")).toString(),
-                                            arguments.value(QStringLiteral("clientId")).toString(),
-                                            arguments.value(QStringLiteral("date")).toDate()};
-        TfrmExpensesView::showModal(*m_dm, m_prompt, account, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageEstimates"), [this](const QVariantMap& arguments) {
-        const TfrmManageEstimates::Account account{arguments.value(QStringLiteral("clientId")).toString(),
-                                                   arguments.value(QStringLiteral("projectId")).toString(),
-                                                   arguments.value(QStringLiteral("taskId")).toString()};
-        TfrmManageEstimatesView::showModal(*m_dm, m_prompt, account, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageTimeHistory"), [this](const QVariantMap&) {
-        TfrmManageTimeHistoryView::showModal(*m_dm, m_prompt, m_view);
-        return true;
-    });
-    // The windows' help commands: the guide's topic of the window's help context.
-    m_prompt.registerWindow(QStringLiteral("Help"), [this](const QVariantMap& arguments) {
-        return ShowHelpTopic(*m_config, m_prompt, arguments.value(QStringLiteral("context")).toInt());
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmManageEmployeeAccounts"), [this](const QVariantMap& arguments) {
-        const auto type = static_cast<TAccountType>(
-            std::clamp(arguments.value(QStringLiteral("accountType")).toInt(), int(atClient), int(atTask)));
-        TfrmManageEmployeeAccountsView::showModal(*m_config, *m_dm, m_prompt, type, m_view);
-        return true;
-    });
-    m_prompt.registerWindow(QStringLiteral("TfrmTimeSheet"), [this](const QVariantMap&) {
-        return TfrmTimeSheetView::showModal(*m_config, *m_dm, m_prompt, m_clock, m_view);
-    });
-    m_prompt.registerWindow(QStringLiteral("TfConvert"), [this](const QVariantMap& arguments) {
-        return TfConvertView::showModal(arguments.value(QStringLiteral("focus")).toString(), m_view,
-                                        m_config->DefaultIniFile);
-    });
-    // The main window hands in the hours window's model and reads the added accounts and comments afterwards.
-    m_prompt.registerWindow(QStringLiteral("TfrmHours"), [this](const QVariantMap& arguments) {
-        auto* model = qobject_cast<TfrmHours*>(arguments.value(QStringLiteral("model")).value<QObject*>());
-        return model && TfrmHoursView::showModal(*model, m_view);
-    });
-    // The main window hands in the dialog's model and reads the added ID from it afterwards.
-    m_prompt.registerWindow(QStringLiteral("TfrmAddField"), [this](const QVariantMap& arguments) {
-        auto* model = qobject_cast<TfrmAddField*>(arguments.value(QStringLiteral("model")).value<QObject*>());
-        if (!model)
-            return false;
-        TfrmAddFieldView dialog(*model, m_view);
-        return dialog.exec() == QDialog::Accepted;
-    });
-}
-
 bool ChronvaleApp::startUp() {
     if (m_arguments.contains(QStringLiteral("--create-schema"))) {
         // The administrator's schema command: create the tables on the configured server and end, whether or
         // not the program runs in this session.
         m_config = std::make_unique<TConfig>(m_prompt, m_clock);
         m_config->Initialize();
-        m_exitCode = TDM::CreateSchemaCommand(*m_config, m_prompt, m_clock);
+        TMail mail(m_config->MailServer);
+        WidgetWindowFactory windows(*m_config, mail, m_prompt, m_clock);
+        m_exitCode = TDM::CreateSchemaCommand(*m_config, m_prompt, windows, m_clock);
         return false;
     }
     SetMessageTranslator(&m_localizer);
@@ -223,6 +109,7 @@ bool ChronvaleApp::startUp() {
     m_mail = std::make_unique<TMail>(m_config->MailServer);
     m_mail->MachineDataPath = m_config->AllUsersCommonDataPath;
     m_mail->translate = [](const QString& text) { return Translate(text); };
+    m_windows = std::make_unique<WidgetWindowFactory>(*m_config, *m_mail, m_prompt, m_clock);
     installLanguageFiles();
     QApplication::processEvents();
 
@@ -240,22 +127,21 @@ bool ChronvaleApp::startUp() {
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Chronvale Enterprise"));
 
-    m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+    m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, *m_windows, m_clock);
     m_view = new TfrmMainView(*m_main, *m_config);
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+    m_windows->setMainWindow(m_view);
+    m_dm = std::make_unique<TDM>(*m_config, m_prompt, *m_windows, m_clock);
     // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
     m_dm->setAfterConnect(SecureStoredPasswords);
     m_main->setDataModule(m_dm.get());
+    m_windows->setDataModule(m_dm.get());
     m_main->nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, *m_mail, m_prompt, client, project, task);
+        NotifyNearCompletion(*m_dm, *m_mail, m_prompt, *m_windows, client, project, task);
     };
-    registerWindows();
-    registerOptionsWindow(m_prompt, *m_config, *m_dm, *m_mail);
     connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
-    connect(m_main.get(), &TfrmMain::aboutRequested, this,
-            [this] { m_prompt.openWindow(QStringLiteral("TAboutBox"), {}); });
+    connect(m_main.get(), &TfrmMain::aboutRequested, this, [this] { m_windows->openAbout(); });
     connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this](const QString& languageFile) {
         m_localizer.LanguageFile = languageFile;
         m_localizer.setActive(m_config->Language != QLatin1String("English"));

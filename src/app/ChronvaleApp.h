@@ -16,6 +16,7 @@ class TDM;
 class TMail;
 class TfrmMain;
 class TfrmMainView;
+class WidgetWindowFactory;
 
 // The program from start to end: one instance per desktop session, the settings, the splash window, the main
 // window, the data module and the ordered shutdown.
@@ -32,7 +33,6 @@ private:
     void shutDown();
     void onCommitDataRequest();
     void installLanguageFiles() const;
-    void registerWindows();
 
     QStringList m_arguments;
     int m_exitCode = 0;
@@ -43,6 +43,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<TMail> m_mail;
+    std::unique_ptr<WidgetWindowFactory> m_windows;
     std::unique_ptr<TfrmMain> m_main;
     QPointer<TfrmMainView> m_view;
     std::unique_ptr<TDM> m_dm;

@@ -43,7 +43,7 @@ protected:
     }
 
     TfrmHours& open(const TfrmHours::Start& start = {QString(), QStringLiteral("WEB"), QString(), {}}) {
-        m_hours = std::make_unique<TfrmHours>(*m_config, *m_dm, m_prompt, m_clock, start);
+        m_hours = std::make_unique<TfrmHours>(*m_config, *m_dm, m_prompt, m_windows, m_clock, start);
         return *m_hours;
     }
     int indexOf(const PickList& list, const char* id) const {
@@ -62,15 +62,12 @@ protected:
     }
     // The quick-add dialog as a user fills it: the ID, a description and, for a task, its project.
     void answerQuickAdd(const QString& id, const QString& project = QString()) {
-        m_prompt.onWindow = [id, project](const QVariantMap& arguments) {
-            auto* dialog = qobject_cast<TfrmAddField*>(arguments.value(QStringLiteral("model")).value<QObject*>());
-            if (!dialog)
-                return false;
-            dialog->edtID.text = id;
-            dialog->edtDescription.text = id.toLower();
+        m_windows.onAddField = [id, project](TfrmAddField& dialog) {
+            dialog.edtID.text = id;
+            dialog.edtDescription.text = id.toLower();
             if (!project.isEmpty())
-                dialog->cboLookup.setItemIndex(IndexOfID(project, dialog->cboLookup, dialog->IDsInFirstColumn));
-            return dialog->Ok();
+                dialog.cboLookup.setItemIndex(IndexOfID(project, dialog.cboLookup, dialog.IDsInFirstColumn));
+            dialog.Ok();
         };
     }
 
@@ -219,7 +216,7 @@ TEST_P(HoursEntryTest, OpensOnTheMainWindowsAccountsAndRefillsOnAClient) {
 
 TEST_P(HoursEntryTest, QuickAddSelectsTheNewAccountAndTellsTheMainWindow) {
     TfrmHours& hours = open({QString(), QStringLiteral("WEB"), QString(), {}});
-    m_prompt.onWindow = [](const QVariantMap&) { return false; }; // cancelled
+    m_windows.onAddField = [](TfrmAddField&) {}; // cancelled
     hours.Execute(QStringLiteral("btnNewProject"));
     EXPECT_FALSE(hours.UpdatedAccounts);
 
@@ -252,13 +249,13 @@ TEST_P(HoursEntryTest, PlainUsersMayNotAddAccountsNorSeeReportsWhenBarred) {
     EXPECT_FALSE(hours.UpdatedAccounts);
     EXPECT_FALSE(hours.command(QStringLiteral("Reports1")).enabled);
     hours.Execute(QStringLiteral("Reports1"));
-    EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
+    EXPECT_TRUE(m_windows.opened.isEmpty());
 
     m_config->SecurityLevel = QStringLiteral("A");
     TfrmHours& admin = open();
     EXPECT_TRUE(admin.command(QStringLiteral("Reports1")).enabled);
     admin.Execute(QStringLiteral("Reports1"));
-    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmReports")});
+    EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openReports")});
 }
 
 CHV_INSTANTIATE_ENGINES(HoursEntryTest);

@@ -4,50 +4,41 @@
 #include "FakeClock.h"
 #include "ScopedWorkstationLocale.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The options dialog as the main window opens it: the test plays the dialog.
-class DialogPrompt : public ScriptedPrompt {
-public:
-    std::function<bool()> dialog;
-    bool openWindow(const QString& windowName, const QVariantMap& arguments) override {
-        ScriptedPrompt::openWindow(windowName, arguments);
-        return dialog ? dialog() : windowResult;
-    }
-};
 
 class OptionsCommandTest : public ::testing::Test {
 protected:
     ScopedWorkstationLocale locale{ScopedWorkstationLocale::english()};
     TempHome home;
-    DialogPrompt prompt;
+    ScriptedPrompt prompt;
+    ScriptedWindows windows; // the test plays the options dialog
     FakeClock clock;
     TConfig config{prompt, clock};
-    TfrmMain main{config, prompt, clock};
+    TfrmMain main{config, prompt, windows, clock};
 };
 
 } // namespace
 
 TEST_F(OptionsCommandTest, ConfirmedOptionsRelabelTheMainWindowAtOnce) {
-    prompt.dialog = [this] {
+    windows.onOpen = [this](const QString&, const QVariantMap&) {
         config.ProjectTerm = QStringLiteral("Job");
         config.TaskTerm = QStringLiteral("Step");
         config.ClientTerm = QStringLiteral("Customer");
         return true;
     };
     main.Execute(QStringLiteral("Options1"));
-    EXPECT_EQ(prompt.openedWindows, QStringList{QStringLiteral("TfrmOptions")});
+    EXPECT_EQ(windows.opened, QStringList{QStringLiteral("openOptions")});
     EXPECT_EQ(main.lblProject.text, QStringLiteral("Job"));
     EXPECT_EQ(main.lblTask.text, QStringLiteral("Step"));
     EXPECT_EQ(main.lblClient.text, QStringLiteral("Customer"));
 
     // Cancel leaves the window as it was.
-    prompt.dialog = [this] {
+    windows.onOpen = [this](const QString&, const QVariantMap&) {
         config.ProjectTerm = QStringLiteral("Matter");
         return false;
     };
@@ -60,7 +51,7 @@ TEST_F(OptionsCommandTest, AConfigurationLockWarnsAndOnlyAnAdministratorMayClear
     config.ConfigLockTime = QDateTime(QDate(2026, 3, 2), QTime(8, 15));
     config.SecurityLevel = QStringLiteral("U");
     main.Execute(QStringLiteral("Options1"));
-    EXPECT_TRUE(prompt.openedWindows.isEmpty());
+    EXPECT_TRUE(windows.opened.isEmpty());
     EXPECT_EQ(prompt.texts(),
               QStringList{QStringLiteral("User bob has been editing the configuration since 3/2/2026 8:15:00 AM")});
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Warning);
@@ -73,8 +64,8 @@ TEST_F(OptionsCommandTest, AConfigurationLockWarnsAndOnlyAnAdministratorMayClear
     ASSERT_EQ(prompt.messages.size(), 2);
     EXPECT_EQ(prompt.messages[1].text, QStringLiteral("Would you like to clear this lock?"));
     EXPECT_EQ(prompt.messages[1].caption, QStringLiteral("Confirmation"));
-    EXPECT_TRUE(prompt.openedWindows.isEmpty()); // not this time
+    EXPECT_TRUE(windows.opened.isEmpty()); // not this time
     EXPECT_FALSE(config.HasConfigLock());
     main.Execute(QStringLiteral("Options1"));
-    EXPECT_EQ(prompt.openedWindows, QStringList{QStringLiteral("TfrmOptions")});
+    EXPECT_EQ(windows.opened, QStringList{QStringLiteral("openOptions")});
 }

@@ -6,6 +6,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QProcess>
@@ -37,7 +38,7 @@ protected:
         m_config->DataBaseName = QStringLiteral("postgres");
         m_config->DBUserName = QStringLiteral("chvtest");
         m_config->DBPassword = qEnvironmentVariable("CHV_TEST_PG_OUTAGE_PASSWORD");
-        m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+        m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_windows, m_clock);
         ASSERT_TRUE(m_dm->Connect()) << m_dm->ErrorMsg.toStdString();
         // The server is this test's alone: it starts from an empty schema every time.
         m_dm->exec(QStringLiteral("DROP SCHEMA public CASCADE"));
@@ -46,7 +47,7 @@ protected:
         ASSERT_NO_THROW(m_dm->CreateSchema());
         ASSERT_TRUE(m_dm->ConnectToDB()) << m_dm->ErrorMsg.toStdString();
         m_dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description) VALUES ('WEB', 'Website')"));
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
         m_main->setDataModule(m_dm.get());
         m_main->UpdateAccounts();
         m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, m_config->IDsInFirstColumn));
@@ -77,6 +78,7 @@ protected:
     QString m_control;
     TempHome m_home;
     ScriptedPrompt m_prompt;
+    ScriptedWindows m_windows;
     FakeClock m_clock;
     WorkstationLocale m_savedLocale = WorkstationLocale::current();
     std::unique_ptr<TConfig> m_config;

@@ -5,6 +5,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QUrl>
@@ -16,9 +17,10 @@ class TfrmMainTest : public ::testing::Test {
 protected:
     TempHome home;
     ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     TConfig config{prompt, clock};
-    TfrmMain main{config, prompt, clock};
+    TfrmMain main{config, prompt, windows, clock};
     QStringList executed;
 
     void initialize(const QStringList& arguments) {

@@ -60,7 +60,7 @@ protected:
     }
 
     TfrmTimeSheet& open() {
-        m_sheet = std::make_unique<TfrmTimeSheet>(*m_config, *m_dm, m_prompt, m_clock);
+        m_sheet = std::make_unique<TfrmTimeSheet>(*m_config, *m_dm, m_prompt, m_windows, m_clock);
         m_sheet->FormShow();
         return *m_sheet;
     }

@@ -163,7 +163,7 @@ TEST_P(ConnectionTest, MissingTablesAreReportedThenTheSchemaCommandStartsNormall
         EXPECT_TRUE(connected.isOpen());
         ++stepsAfterConnect;
     });
-    m_prompt.windowResult = false;
+    m_windows.result = false;
     EXPECT_FALSE(dm.Initialize());
     EXPECT_FALSE(dm.isConnected());
     EXPECT_EQ(stepsAfterConnect, 0); // the step of the upper floors needs the tables
@@ -172,18 +172,18 @@ TEST_P(ConnectionTest, MissingTablesAreReportedThenTheSchemaCommandStartsNormall
                                              QStringLiteral(". You must run the database creation script before "
                                                             "using this software."));
     EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Warning);
-    ASSERT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmOptions")});
-    EXPECT_EQ(m_prompt.openedArguments[0].value(QStringLiteral("page")).toString(), QStringLiteral("Network"));
+    ASSERT_EQ(m_windows.opened, QStringList{QStringLiteral("openOptions")});
+    EXPECT_EQ(m_windows.arguments[0].value(QStringLiteral("page")).toString(), QStringLiteral("Network"));
 
     // The administrator's schema command, on a connection of its own.
-    EXPECT_EQ(TDM::CreateSchemaCommand(*m_config, m_prompt, m_clock), 0);
+    EXPECT_EQ(TDM::CreateSchemaCommand(*m_config, m_prompt, m_windows, m_clock), 0);
     m_prompt.messages.clear();
-    m_prompt.openedWindows.clear();
+    m_windows.opened.clear();
     EXPECT_TRUE(dm.Initialize());
     EXPECT_TRUE(dm.isConnected());
     EXPECT_EQ(stepsAfterConnect, 1);
     EXPECT_TRUE(m_prompt.messages.isEmpty());
-    EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
+    EXPECT_TRUE(m_windows.opened.isEmpty());
     expectEveryTable(dm);
     EXPECT_THROW(dm.CreateSchema(), ChvError); // never twice
 }
@@ -192,7 +192,7 @@ TEST_P(ConnectionTest, FailedConnectionReopensTheNetworkPageUntilTheSettingsWork
     m_db->applyBrokenTo(*m_config);
     TDM& dm = makeDataModule();
     int dialogs = 0;
-    m_prompt.onWindow = [&](const QVariantMap&) {
+    m_windows.onOpen = [&](const QString&, const QVariantMap&) {
         if (++dialogs == 2)
             m_db->applyTo(*m_config); // the user corrects the settings the second time
         return true;
@@ -214,11 +214,11 @@ TEST_P(ConnectionTest, CancelledDialogLeavesTheProgramWithoutData) {
         EXPECT_TRUE(connected.isOpen());
         ++stepsAfterConnect;
     });
-    m_prompt.windowResult = false;
+    m_windows.result = false;
     EXPECT_FALSE(dm.Initialize());
     EXPECT_FALSE(dm.isConnected());
     EXPECT_EQ(stepsAfterConnect, 0); // the step of the upper floors needs the tables
-    EXPECT_EQ(m_prompt.openedWindows.size(), 1);
+    EXPECT_EQ(m_windows.opened.size(), 1);
     EXPECT_EQ(m_dm->ReadSharedSettings(), QString());
 }
 
@@ -291,26 +291,28 @@ TEST_P(ConnectionTest, ProjectsStillReferredToCannotBeDeleted) {
 TEST(TDMFreshInstallation, StartsOnSqliteWithEveryTable) {
     TempHome home;
     ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     TConfig config(prompt, clock);
     config.Initialize(); // no settings files at all
     ASSERT_EQ(config.Protocol, QStringLiteral("sqlite"));
-    TDM dm(config, prompt, clock);
+    TDM dm(config, prompt, windows, clock);
     ASSERT_TRUE(dm.Initialize()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(config.DataPath + QStringLiteral("chvd.db")));
     expectEveryTable(dm);
-    EXPECT_EQ(TDM::CreateSchemaCommand(config, prompt, clock), 1); // the tables are there already
+    EXPECT_EQ(TDM::CreateSchemaCommand(config, prompt, windows, clock), 1); // the tables are there already
 }
 
 TEST(TDMFreshInstallation, UnknownProtocolIsNamed) {
     TempHome home;
-    DialogPrompt prompt;
+    ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     TConfig config(prompt, clock);
     config.Protocol = QStringLiteral("informix");
-    prompt.windowResult = false;
-    TDM dm(config, prompt, clock);
+    windows.result = false;
+    TDM dm(config, prompt, windows, clock);
     EXPECT_FALSE(dm.Initialize());
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_TRUE(prompt.messages[0].text.endsWith(QStringLiteral("informix is not a valid Protocol.")));

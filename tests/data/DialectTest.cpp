@@ -7,6 +7,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -46,13 +47,14 @@ TEST(DbProtocol, EveryOfferedNameReachesAnEngineWithItsOwnForms) {
 TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
     TempHome home;
     ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     TConfig config(prompt, clock);
     config.Protocol = QStringLiteral("postgresql");
     config.ServerPort = QStringLiteral("0");
-    EXPECT_EQ(TDM(config, prompt, clock).database().port(), -1);
+    EXPECT_EQ(TDM(config, prompt, windows, clock).database().port(), -1);
     config.ServerPort = QStringLiteral("5433");
-    EXPECT_EQ(TDM(config, prompt, clock).database().port(), 5433);
+    EXPECT_EQ(TDM(config, prompt, windows, clock).database().port(), 5433);
 }
 
 TEST(SqlScript, SplitsLikeTheEnginesOwnTools) {

@@ -74,7 +74,8 @@ TEST_P(InvoicingTest, TwoWorkstationsCreatingInvoicesAtOnceGetDistinctNumbers) {
     QStringList numbers[2];
     auto workstation = [&](int index) {
         ScriptedPrompt prompt;
-        TDM dm(*m_config, prompt, m_clock);
+        ScriptedWindows windows;
+        TDM dm(*m_config, prompt, windows, m_clock);
         if (!dm.Connect()) {
             ++failures;
             return;
@@ -160,9 +161,10 @@ TEST_P(InvoicingTest, MarkPrintedNeedsAFilter) {
 TEST(ExpenseCondition, TheTimeRangeBecomesTheExpenseDateRange) {
     TempHome home;
     ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     TConfig config(prompt, clock);
-    TDM dm(config, prompt, clock); // SQLite literals; no connection needed
+    TDM dm(config, prompt, windows, clock); // SQLite literals; no connection needed
     const QString range = QStringLiteral("ExpenseDate Between '2026-03-02' And '2026-03-08 23:59:59.999'");
     const QString times = QStringLiteral("StartTime Between '2026-03-02 00:00:00.000' And '2026-03-08 23:59:59.999'");
     const QList<QPair<QString, QString>> cases{

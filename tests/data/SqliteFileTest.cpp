@@ -35,14 +35,14 @@ protected:
 
     // The database with its tables and one item, as after the first start; closed again.
     void makeDatabase() {
-        TDM dm(config, prompt, clock);
+        TDM dm(config, prompt, windows, clock);
         ASSERT_TRUE(dm.Connect()) << dm.ErrorMsg.toStdString();
         dm.exec(QStringLiteral("INSERT INTO Items (ItemID, Description) VALUES ('A', 'kept')"));
     }
 
     // A data module that waits only briefly for a lock (the program waits five seconds).
     std::unique_ptr<TDM> dataModule(const QString& moreOptions = QString()) {
-        auto dm = std::make_unique<TDM>(config, prompt, clock);
+        auto dm = std::make_unique<TDM>(config, prompt, windows, clock);
         QSqlDatabase connection = dm->database();
         connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200") + moreOptions);
         return dm;
@@ -68,7 +68,8 @@ protected:
     int items(TDM& dm) { return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(); }
 
     TempHome home;
-    DialogPrompt prompt;
+    ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     TConfig config{prompt, clock};
     QString file;
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(SqliteFileTest, NewDatabaseAndItsLogFilesAreForTheirOwnerOnly) {
     const ScopedUmask usualMask(022);
-    TDM dm(config, prompt, clock);
+    TDM dm(config, prompt, windows, clock);
     ASSERT_TRUE(dm.Initialize()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     dm.exec(QStringLiteral("INSERT INTO Items (ItemID) VALUES ('A')"));
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -109,17 +110,17 @@ TEST_F(SqliteFileTest, FileThatIsNoDatabaseIsReportedAndLeftAsItWas) {
         make();
         const QByteArray before = readBytes(file);
         prompt.messages.clear();
-        prompt.openedWindows.clear();
-        prompt.openedArguments.clear();
-        prompt.windowResult = false;
+        windows.opened.clear();
+        windows.arguments.clear();
+        windows.result = false;
 
-        TDM dm(config, prompt, clock);
+        TDM dm(config, prompt, windows, clock);
         EXPECT_FALSE(dm.Initialize());
         ASSERT_EQ(prompt.messages.size(), 1);
         EXPECT_TRUE(prompt.messages[0].text.contains(reason + QStringLiteral(" \"") + file + QLatin1Char('"')))
             << prompt.messages[0].text.toStdString();
-        ASSERT_EQ(prompt.openedWindows, QStringList{QStringLiteral("TfrmOptions")});
-        EXPECT_EQ(prompt.openedArguments[0].value(QStringLiteral("page")).toString(), QStringLiteral("Network"));
+        ASSERT_EQ(windows.opened, QStringList{QStringLiteral("openOptions")});
+        EXPECT_EQ(windows.arguments[0].value(QStringLiteral("page")).toString(), QStringLiteral("Network"));
         EXPECT_EQ(readBytes(file), before);
         EXPECT_EQ(dataFolderEntries(), QStringList{QStringLiteral("chvd.db")}) << "no -wal, -shm or other file";
     }
@@ -130,8 +131,8 @@ TEST_F(SqliteFileTest, UnreadableModeIsReported) {
         GTEST_SKIP() << "root reads a file of mode 000; the folder-in-its-place case covers the open failure";
     makeDatabase();
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
-    prompt.windowResult = false;
-    TDM dm(config, prompt, clock);
+    windows.result = false;
+    TDM dm(config, prompt, windows, clock);
     EXPECT_FALSE(dm.Initialize());
     ASSERT_FALSE(prompt.messages.isEmpty());
     EXPECT_TRUE(prompt.messages[0].text.contains(QStringLiteral("The database file cannot be read: \"") + file));
@@ -156,7 +157,7 @@ TEST_F(SqliteFileTest, ReadOnlyDatabaseIsReportedAtTheConnection) {
     EXPECT_FALSE(dm->isOpen());
 
     ::chmod(QFile::encodeName(file).constData(), 0600);
-    TDM again(config, prompt, clock);
+    TDM again(config, prompt, windows, clock);
     ASSERT_TRUE(again.Connect()) << again.ErrorMsg.toStdString();
     EXPECT_EQ(items(again), 1);
 }
@@ -170,7 +171,7 @@ TEST_F(SqliteFileTest, LogFilesLeftReadOnlyFollowTheRestoredDatabaseMode) {
         writeBytes(side, QByteArray());
         ASSERT_EQ(::chmod(QFile::encodeName(side).constData(), 0444), 0);
     }
-    TDM dm(config, prompt, clock);
+    TDM dm(config, prompt, windows, clock);
     ASSERT_TRUE(dm.Connect()) << dm.ErrorMsg.toStdString();
     EXPECT_EQ(fileMode(file + QStringLiteral("-wal")), 0600);
     EXPECT_EQ(fileMode(file + QStringLiteral("-shm")), 0600);
@@ -209,19 +210,19 @@ TEST_F(SqliteFileTest, MachineSettingsThatDoNotReadOpenNoDatabase) {
     QDir().mkpath(home.commonData());
     writeBytes(config.CommonDefaultIniFile, "Protocol=postgresql\nIPAddr=db.firm\n"); // no [Options] line
     config.Initialize();
-    prompt.windowResult = false;
-    TDM dm(config, prompt, clock);
+    windows.result = false;
+    TDM dm(config, prompt, windows, clock);
     EXPECT_FALSE(dm.Initialize());
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_TRUE(prompt.messages[0].text.contains(QLatin1Char('"') + config.CommonDefaultIniFile + QLatin1Char('"')))
         << prompt.messages[0].text.toStdString();
-    ASSERT_EQ(prompt.openedWindows, QStringList{QStringLiteral("TfrmOptions")});
-    EXPECT_EQ(prompt.openedArguments[0].value(QStringLiteral("page")).toString(), QStringLiteral("Network"));
-    EXPECT_EQ(TDM::CreateSchemaCommand(config, prompt, clock), 1);
+    ASSERT_EQ(windows.opened, QStringList{QStringLiteral("openOptions")});
+    EXPECT_EQ(windows.arguments[0].value(QStringLiteral("page")).toString(), QStringLiteral("Network"));
+    EXPECT_EQ(TDM::CreateSchemaCommand(config, prompt, windows, clock), 1);
     EXPECT_TRUE(dataFolderEntries().isEmpty()) << dataFolderEntries().join(QLatin1Char(' ')).toStdString();
 
     // The user confirms the settings on the Network page (here the local default): now the program connects.
-    prompt.onWindow = [&](const QVariantMap&) {
+    windows.onOpen = [&](const QString&, const QVariantMap&) {
         EXPECT_TRUE(config.acceptMachineSettings());
         config.SaveMachineSettings();
         return true;

@@ -21,6 +21,7 @@
 #include "FakeClock.h"
 #include "ScopedWorkstationLocale.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ protected:
         EXPECT_TRUE(m_dm.Initialize());
         m_prompt.messages.clear();
     }
-    std::unique_ptr<TfrmOptions> open() { return std::make_unique<TfrmOptions>(m_config, m_dm, m_mail, m_prompt); }
+    std::unique_ptr<TfrmOptions> open() { return std::make_unique<TfrmOptions>(m_config, m_dm, m_mail, m_prompt, m_windows); }
     QStringList securityLog() const {
         return ReadTextFile(m_config.DataPath + QStringLiteral("security_disabled.log"))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -81,9 +82,10 @@ protected:
     ScopedWorkstationLocale m_locale{ScopedWorkstationLocale::english()};
     TempHome m_home;
     ScriptedPrompt m_prompt;
+    ScriptedWindows m_windows;
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
-    TDM m_dm{m_config, m_prompt, m_clock};
+    TDM m_dm{m_config, m_prompt, m_windows, m_clock};
     TMail m_mail{m_config.MailServer};
 };
 
@@ -112,6 +114,16 @@ TEST_F(OptionsPagesTest, EveryPageShowsWithTheDatabaseAndStartsOnGeneral) {
     EXPECT_EQ(again->Reporting.rgRound.text, QStringLiteral("None"));
     EXPECT_FALSE(again->Reporting.edtRound.enabled);
     EXPECT_EQ(again->WorkingDay.cboWeekStart.text, QStringLiteral("Monday"));
+}
+
+TEST_F(OptionsPagesTest, TheDialogOpensOnThePageItIsAskedFor) {
+    const QList<std::pair<OptionsTab, QString>> pages{
+        {OptionsTab::General, QStringLiteral("General")},      {OptionsTab::WorkingDay, QStringLiteral("Working Day")},
+        {OptionsTab::Reporting, QStringLiteral("Reporting")},  {OptionsTab::Terms, QStringLiteral("Terms")},
+        {OptionsTab::TimeSheet, QStringLiteral("Time Sheet")}, {OptionsTab::Billing, QStringLiteral("Billing")},
+        {OptionsTab::Email, QStringLiteral("Email")},          {OptionsTab::Network, QStringLiteral("Network")}};
+    for (const auto& [tab, name] : pages)
+        EXPECT_EQ(TfrmOptions(m_config, m_dm, m_mail, m_prompt, m_windows, tab).currentPage(), name);
 }
 
 TEST_F(OptionsPagesTest, EachCheckWarnsOnItsPageAndNothingIsStored) {

@@ -7,6 +7,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QFileInfo>
@@ -16,12 +17,12 @@
 namespace {
 
 // The options dialog as the connect loop opens it: the test plays the user.
-class OptionsPrompt : public ScriptedPrompt {
+class OptionsWindows : public ScriptedWindows {
 public:
-    std::function<bool(const QVariantMap&)> onWindow;
-    bool openWindow(const QString& windowName, const QVariantMap& arguments) override {
-        ScriptedPrompt::openWindow(windowName, arguments);
-        return onWindow ? onWindow(arguments) : windowResult;
+    std::function<bool(OptionsTab)> onOptions;
+    bool openOptions(OptionsTab page) override {
+        const bool answer = ScriptedWindows::openOptions(page);
+        return onOptions ? onOptions(page) : answer;
     }
 };
 
@@ -32,7 +33,8 @@ protected:
         m_config.LoginID = QStringLiteral("alice");
     }
     TempHome m_home;
-    OptionsPrompt m_prompt;
+    ScriptedPrompt m_prompt;
+    OptionsWindows m_windows;
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
     TMail m_mail{m_config.MailServer};
@@ -44,8 +46,8 @@ TEST_F(TfrmOptionsTest, WithoutDatabaseOnlyTheNetworkPageShowsAndOkStoresTheMach
     m_config.Protocol = QStringLiteral("postgresql");
     m_config.IPAddress = QStringLiteral("127.0.0.1");
     m_config.ServerPort = QStringLiteral("1"); // nothing listens there
-    TDM dm(m_config, m_prompt, m_clock);
-    TfrmOptions options(m_config, dm, m_mail, m_prompt);
+    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
     EXPECT_EQ(options.Caption(), QStringLiteral("Chronvale Configuration"));
     EXPECT_EQ(options.visiblePages(), QStringList{QStringLiteral("Network")});
     EXPECT_EQ(options.currentPage(), QStringLiteral("Network"));
@@ -101,9 +103,9 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
          },
          QStringLiteral("For ADO connections you must setup the ADO parameters first."), QStringLiteral("edtDatabase")},
     };
-    TDM dm(m_config, m_prompt, m_clock);
+    TDM dm(m_config, m_prompt, m_windows, m_clock);
     for (const Case& c : cases) {
-        TfrmOptions options(m_config, dm, m_mail, m_prompt);
+        TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
         QList<QStringList> selected;
         QObject::connect(&options, &TfrmOptions::selectField, [&](const QString& page, const QString& field) {
             selected << QStringList{page, field};
@@ -118,15 +120,15 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
         EXPECT_EQ(selected[0], (QStringList{QStringLiteral("Network"), c.field})) << c.name;
         EXPECT_EQ(m_config.Protocol, QStringLiteral("sqlite")) << c.name; // nothing stored
     }
-    TfrmOptions accepted(m_config, dm, m_mail, m_prompt);
+    TfrmOptions accepted(m_config, dm, m_mail, m_prompt, m_windows);
     accepted.Network.cboProtocol.text = QStringLiteral("ado");
     accepted.Network.edtDatabase.text = QStringLiteral("Data Source=db;Initial Catalog=chvd");
     EXPECT_TRUE(accepted.OK());
 }
 
 TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {
-    TDM dm(m_config, m_prompt, m_clock);
-    TfrmOptions options(m_config, dm, m_mail, m_prompt);
+    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
     NetworkOptionsPage& page = options.Network;
     EXPECT_FALSE(page.btnSetupADO.enabled);
     page.protocolChanged(QStringLiteral("ado"));
@@ -147,12 +149,12 @@ TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {
 }
 
 TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTriedAtOnce) {
-    TDM dm(m_config, m_prompt, m_clock);
+    TDM dm(m_config, m_prompt, m_windows, m_clock);
     ASSERT_TRUE(dm.Initialize());
     dm.WriteSharedSettings(QStringLiteral("[Options]\nSecurity=1\n")); // the dialog reads the shared settings again
     m_config.SecurityLevel = QStringLiteral("A");
     {
-        TfrmOptions options(m_config, dm, m_mail, m_prompt);
+        TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
         EXPECT_TRUE(options.Network.edtTimeServer.enabled);
         options.Network.edtTimeServer.text = QStringLiteral("time.example.org");
         ASSERT_TRUE(options.OK());
@@ -160,7 +162,7 @@ TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTr
     }
     EXPECT_TRUE(dm.ReadSharedSettings().contains(QStringLiteral("TimeServer=time.example.org")));
 
-    TfrmOptions options(m_config, dm, m_mail, m_prompt);
+    TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
     options.Network.edtDatabase.text = QStringLiteral("second");
     ASSERT_TRUE(options.OK());
     options.ApplyConnection();
@@ -170,11 +172,11 @@ TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTr
 
 TEST_F(TfrmOptionsTest, InsideTheConnectLoopTheLoopTriesTheNewSettings) {
     m_config.DataBaseName = QStringLiteral("/proc/chv-no-such-folder/chvd.db");
-    TDM dm(m_config, m_prompt, m_clock);
+    TDM dm(m_config, m_prompt, m_windows, m_clock);
     int dialogs = 0;
-    m_prompt.onWindow = [&](const QVariantMap& arguments) {
+    m_windows.onOptions = [&](OptionsTab page) {
         ++dialogs;
-        TfrmOptions options(m_config, dm, m_mail, m_prompt, arguments);
+        TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows, page);
         EXPECT_EQ(options.currentPage(), QStringLiteral("Network"));
         options.Network.edtDatabase.text = QStringLiteral("chvd");
         const bool accepted = options.OK();

@@ -81,10 +81,10 @@ TEST_P(EstimateCompletionTest, PunchOutOpensThePrefilledNotice) {
     addHours(QStringLiteral("bob"), 2);
 
     TMail mail(m_config->MailServer);
-    TfrmMain main(*m_config, m_prompt, m_clock);
+    TfrmMain main(*m_config, m_prompt, m_windows, m_clock);
     main.setDataModule(m_dm.get());
     main.nearCompletionCheck = [&](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, mail, m_prompt, client, project, task);
+        NotifyNearCompletion(*m_dm, mail, m_prompt, m_windows, client, project, task);
     };
     main.UpdateAccounts();
     main.cboClient.setItemIndex(IndexOfID(QStringLiteral("ACME"), main.cboClient, true));
@@ -98,7 +98,7 @@ TEST_P(EstimateCompletionTest, PunchOutOpensThePrefilledNotice) {
     WorkstationLocale::setCurrent(saved);
 
     EXPECT_TRUE(notified());
-    ASSERT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmMail")}) << m_prompt.lastText().toStdString();
+    ASSERT_EQ(m_windows.opened, QStringList{QStringLiteral("openMail")}) << m_prompt.lastText().toStdString();
     EXPECT_EQ(mail.Too, QStringLiteral("pm@firm.com"));
     EXPECT_EQ(mail.From, QStringLiteral("office@firm.com"));
     EXPECT_EQ(mail.Subject, QStringLiteral("Project nearing completion notice"));

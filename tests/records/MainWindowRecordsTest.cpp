@@ -18,7 +18,7 @@ protected:
             return;
         m_config->IDsInFirstColumn = true;
         addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
         m_main->setDataModule(m_dm.get());
         m_main->UpdateAccounts();
     }
@@ -44,18 +44,18 @@ TEST_P(MainWindowRecordsTest, ReadOnlyGateRefusesTheAccountEditorsButNotItems) {
         m_main->Execute(command);
         EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
     }
-    EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
+    EXPECT_TRUE(m_windows.opened.isEmpty());
     m_main->Execute(QStringLiteral("ManageItems1"));
-    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmManageItems")});
+    EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openManageItems")});
 
     m_config->SecurityLevel = QStringLiteral("A");
     m_main->Execute(QStringLiteral("ManageProjects1"));
-    EXPECT_EQ(m_prompt.openedWindows.last(), QStringLiteral("TfrmManageProjects"));
+    EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openManageProjects"));
 }
 
 TEST_P(MainWindowRecordsTest, ProjectListIsRefilledAfterTheEditorKeepingTheSelection) {
     m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
-    m_prompt.onWindow = [this](const QVariantMap&) {
+    m_windows.onOpen = [this](const QString&, const QVariantMap&) {
         addProject(QStringLiteral("APP"), QStringLiteral("Mobile app"));
         return true;
     };
@@ -65,16 +65,13 @@ TEST_P(MainWindowRecordsTest, ProjectListIsRefilledAfterTheEditorKeepingTheSelec
 }
 
 TEST_P(MainWindowRecordsTest, NewProjectButtonAddsAndSelectsTheProject) {
-    m_prompt.onWindow = [](const QVariantMap& arguments) {
-        auto* dialog = qobject_cast<TfrmAddField*>(arguments.value(QStringLiteral("model")).value<QObject*>());
-        if (!dialog)
-            return false;
-        dialog->edtID.text = QStringLiteral("APP");
-        dialog->edtDescription.text = QStringLiteral("Mobile app");
-        return dialog->Ok();
+    m_windows.onAddField = [](TfrmAddField& dialog) {
+        dialog.edtID.text = QStringLiteral("APP");
+        dialog.edtDescription.text = QStringLiteral("Mobile app");
+        dialog.Ok();
     };
     m_main->Execute(QStringLiteral("btnNewProject"));
-    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmAddField")});
+    EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openAddField")});
     EXPECT_EQ(m_main->SelectedProjectID(), QStringLiteral("APP"));
 
     // A plain user may not add accounts.
@@ -82,16 +79,16 @@ TEST_P(MainWindowRecordsTest, NewProjectButtonAddsAndSelectsTheProject) {
     m_config->SecurityLevel = QStringLiteral("U");
     m_main->Execute(QStringLiteral("btnNewTask"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You lack permission to add tasks."));
-    EXPECT_EQ(m_prompt.openedWindows.size(), 1);
+    EXPECT_EQ(m_windows.opened.size(), 1);
 }
 
 TEST_P(MainWindowRecordsTest, ExpenseButtonHandsOverTheAccountAndDate) {
     m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
     m_main->DateEdit1 = QDate(2026, 3, 5);
     m_main->Execute(QStringLiteral("btnExpenseEntry"));
-    ASSERT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmExpenses")});
-    EXPECT_EQ(m_prompt.openedArguments.first().value(QStringLiteral("projectId")).toString(), QStringLiteral("WEB"));
-    EXPECT_EQ(m_prompt.openedArguments.first().value(QStringLiteral("date")).toDate(), QDate(2026, 3, 5));
+    ASSERT_EQ(m_windows.opened, QStringList{QStringLiteral("openExpenses")});
+    EXPECT_EQ(m_windows.arguments.first().value(QStringLiteral("projectId")).toString(), QStringLiteral("WEB"));
+    EXPECT_EQ(m_windows.arguments.first().value(QStringLiteral("date")).toDate(), QDate(2026, 3, 5));
 }
 
 TEST_P(MainWindowRecordsTest, AssignmentCommandsOpenTheirModeBehindTheReadOnlyGate) {
@@ -99,38 +96,35 @@ TEST_P(MainWindowRecordsTest, AssignmentCommandsOpenTheirModeBehindTheReadOnlyGa
                                QStringLiteral("ManageUserTasks1")};
     for (int mode = 0; mode < commands.size(); ++mode) {
         m_main->Execute(commands[mode]);
-        ASSERT_EQ(m_prompt.openedWindows.size(), mode + 1);
-        EXPECT_EQ(m_prompt.openedWindows.last(), QStringLiteral("TfrmManageEmployeeAccounts"));
-        EXPECT_EQ(m_prompt.openedArguments.last().value(QStringLiteral("accountType")).toInt(), mode);
+        ASSERT_EQ(m_windows.opened.size(), mode + 1);
+        EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openEmployeeAccounts"));
+        EXPECT_EQ(m_windows.arguments.last().value(QStringLiteral("accountType")).toInt(), mode);
     }
     restrictedReadOnly(QStringLiteral("M"));
     m_main->Execute(QStringLiteral("ManageUserProjects1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
-    EXPECT_EQ(m_prompt.openedWindows.size(), commands.size());
+    EXPECT_EQ(m_windows.opened.size(), commands.size());
 }
 
 TEST_P(MainWindowRecordsTest, TimesheetOpensOnlyWhenPunchedOut) {
     m_main->edtIn.text = QStringLiteral("09:00:00");
     m_main->Execute(QStringLiteral("TimesheetEntry1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You must punch out before accessing the timesheet entry screen."));
-    EXPECT_TRUE(m_prompt.openedWindows.isEmpty());
+    EXPECT_TRUE(m_windows.opened.isEmpty());
 
     m_main->edtOut.text = QStringLiteral("10:00:00");
     m_main->Execute(QStringLiteral("TimesheetEntry1"));
-    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmTimeSheet")});
+    EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openTimeSheet")});
 }
 
 TEST_P(MainWindowRecordsTest, HoursWindowStartsOnTheSelectionAndHandsBackTheComments) {
     m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
     QString projectShown;
-    m_prompt.onWindow = [&projectShown](const QVariantMap& arguments) {
-        auto* window = qobject_cast<TfrmHours*>(arguments.value(QStringLiteral("model")).value<QObject*>());
-        if (!window)
-            return false;
-        projectShown = window->SelectedProjectID();
-        window->edtHours.text = QStringLiteral("2");
-        window->cboComments.text = QStringLiteral("Design review");
-        return window->Save();
+    m_windows.onHours = [&projectShown](TfrmHours& window) {
+        projectShown = window.SelectedProjectID();
+        window.edtHours.text = QStringLiteral("2");
+        window.cboComments.text = QStringLiteral("Design review");
+        window.Save();
     };
     m_main->Execute(QStringLiteral("AddHours1"));
     EXPECT_EQ(projectShown, QStringLiteral("WEB"));

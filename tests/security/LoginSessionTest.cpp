@@ -24,8 +24,8 @@ protected:
             return;
         m_config->Security = true;
         m_config->ForceLogin = true;
-        m_driver = std::make_unique<LoginDriver>(m_prompt, *m_dm);
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+        m_driver = std::make_unique<LoginDriver>(m_prompt, m_windows, *m_dm);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
         m_main->setShellLauncher(m_launcher);
         m_main->setDataModule(m_dm.get());
         QObject::connect(m_main.get(), &TfrmMain::closeWindow, [this] { m_closed = true; });
@@ -142,10 +142,10 @@ TEST_P(LoginSessionTest, LoginCommandGreetsByLevel) {
     EXPECT_FALSE(enabled("Logout1"));
     EXPECT_FALSE(enabled("Changepassword1"));
     // Nobody may open the gated editors until somebody logs in.
-    const qsizetype opened = m_prompt.openedWindows.size();
+    const qsizetype opened = m_windows.opened.size();
     m_main->Execute(QStringLiteral("ManageClients1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
-    EXPECT_EQ(m_prompt.openedWindows.size(), opened);
+    EXPECT_EQ(m_windows.opened.size(), opened);
 }
 
 TEST_P(LoginSessionTest, LogoutWithForcedLoginAsksForTheNextLogin) {
@@ -166,8 +166,8 @@ TEST_P(LoginSessionTest, LogoutWithForcedLoginAsksForTheNextLogin) {
     m_main->Execute(QStringLiteral("ManageSecurity1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
     m_main->Execute(QStringLiteral("Changepassword1"));
-    EXPECT_EQ(m_prompt.openedWindows.last(), QStringLiteral("TfrmChangePassword"));
-    EXPECT_EQ(m_prompt.openedArguments.last().value(QStringLiteral("loginId")), QStringLiteral("bob"));
+    EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openChangePassword"));
+    EXPECT_EQ(m_windows.arguments.last().value(QStringLiteral("loginId")), QStringLiteral("bob"));
 
     m_main->Execute(QStringLiteral("Logout1")); // nobody logs in: the program ends
     EXPECT_TRUE(m_main->ExitRequested);
@@ -179,14 +179,14 @@ TEST_P(LoginSessionTest, AdministratorOpensTheLoginEditor) {
     m_driver->add(QStringLiteral("Administrator"), QStringLiteral("tulip"));
     initialize();
     m_main->Execute(QStringLiteral("ManageSecurity1"));
-    EXPECT_EQ(m_prompt.openedWindows.last(), QStringLiteral("TfrmManageSecurity"));
+    EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openManageSecurity"));
 
     // Without a connection the commands do nothing.
     m_dm->Disconnect();
-    const qsizetype opened = m_prompt.openedWindows.size();
+    const qsizetype opened = m_windows.opened.size();
     for (const char* command : {"Login1", "Logout1", "Changepassword1", "ManageSecurity1"})
         m_main->Execute(QLatin1String(command));
-    EXPECT_EQ(m_prompt.openedWindows.size(), opened);
+    EXPECT_EQ(m_windows.opened.size(), opened);
     EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
     EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
 }

@@ -13,7 +13,7 @@
 
 // Answers the login window as a user would: every queued attempt is typed and confirmed in a real TfrmLogin; when
 // the queue runs dry the window is cancelled. When a login must replace the default password, newPassword (if
-// set) is entered in a real TfrmChangePassword. Other windows get the prompt's usual answer.
+// set) is entered in a real TfrmChangePassword. Other windows get the usual answer of the windows fake.
 class LoginDriver {
 public:
     struct Attempt {
@@ -21,18 +21,19 @@ public:
         QString password;
     };
 
-    LoginDriver(DialogPrompt& prompt, TDM& dm)
+    LoginDriver(ScriptedPrompt& prompt, ScriptedWindows& windows, TDM& dm)
         : m_prompt(prompt)
+        , m_windows(windows)
         , m_dm(dm) {
-        m_prompt.onWindow = [this](const QVariantMap& arguments) {
-            if (m_prompt.openedWindows.last() == QLatin1String("TfrmChangePassword") && !newPassword.isEmpty())
+        m_windows.onOpen = [this](const QString& window, const QVariantMap& arguments) {
+            if (window == QLatin1String("openChangePassword") && !newPassword.isEmpty())
                 return changePassword(arguments);
-            if (m_prompt.openedWindows.last() != QLatin1String("TfrmLogin"))
-                return m_prompt.windowResult;
+            if (window != QLatin1String("openLogin"))
+                return m_windows.result;
             return runLogin(arguments.value(QStringLiteral("singleAttempt")).toBool());
         };
     }
-    ~LoginDriver() { m_prompt.onWindow = nullptr; }
+    ~LoginDriver() { m_windows.onOpen = nullptr; }
 
     void add(const QString& login, const QString& password) { attempts.enqueue({login, password}); }
 
@@ -48,7 +49,7 @@ private:
         return window.OK();
     }
     bool runLogin(bool singleAttempt) {
-        TfrmLogin window(m_dm, m_prompt, singleAttempt);
+        TfrmLogin window(m_dm, m_prompt, m_windows, singleAttempt);
         window.FormShow();
         while (!attempts.isEmpty()) {
             const Attempt attempt = attempts.dequeue();
@@ -67,7 +68,8 @@ private:
         return false;
     }
 
-    DialogPrompt& m_prompt;
+    ScriptedPrompt& m_prompt;
+    ScriptedWindows& m_windows;
     TDM& m_dm;
     QString m_lastPassword;
 };

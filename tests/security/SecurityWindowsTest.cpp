@@ -31,7 +31,7 @@ protected:
 } // namespace
 
 TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRetriesUntilAccepted) {
-    TfrmLogin window(*m_dm, m_prompt);
+    TfrmLogin window(*m_dm, m_prompt, m_windows);
     window.FormShow();
     EXPECT_EQ(window.cboLoginIDItems, QStringList{QStringLiteral("Administrator")});
     EXPECT_EQ(window.cboLoginID.text, QStringLiteral("Administrator"));
@@ -50,35 +50,35 @@ TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRe
     m_config->SecurityLevel = QStringLiteral("U");
     window.cboLoginID.text = QStringLiteral("ADMINISTRATOR");
     window.edtPassword.text = QStringLiteral("tulip");
-    m_prompt.windowResult = false; // the password change is cancelled
+    m_windows.result = false; // the password change is cancelled
     EXPECT_EQ(window.OK(), TfrmLogin::Outcome::ShowAgain);
-    EXPECT_EQ(m_prompt.openedWindows, QStringList{QStringLiteral("TfrmChangePassword")});
-    EXPECT_EQ(m_prompt.openedArguments.last().value(QStringLiteral("loginId")), QStringLiteral("Administrator"));
-    EXPECT_TRUE(m_prompt.openedArguments.last().value(QStringLiteral("replaceDefault")).toBool());
+    EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openChangePassword")});
+    EXPECT_EQ(m_windows.arguments.last().value(QStringLiteral("loginId")), QStringLiteral("Administrator"));
+    EXPECT_TRUE(m_windows.arguments.last().value(QStringLiteral("replaceDefault")).toBool());
     EXPECT_EQ(m_config->LoginID, QStringLiteral("alice"));
     EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("U"));
     EXPECT_EQ(window.FocusedField(), QStringLiteral("edtPassword"));
     EXPECT_EQ(m_prompt.messages.size(), 1);
 
     window.edtPassword.text = QStringLiteral("tulip");
-    m_prompt.windowResult = true;
+    m_windows.result = true;
     EXPECT_EQ(window.OK(), TfrmLogin::Outcome::Accepted);
-    EXPECT_EQ(m_prompt.openedWindows.size(), 2);
+    EXPECT_EQ(m_windows.opened.size(), 2);
     EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
     EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
 
     // Any other password goes straight in; with a single attempt a cancelled change ends the window.
     addLogin(QStringLiteral("bob"), QStringLiteral("Bob-pw1"), QStringLiteral("U"));
     addLogin(QStringLiteral("tim"), QStringLiteral("tulip"), QStringLiteral("U"));
-    TfrmLogin single(*m_dm, m_prompt, true);
+    TfrmLogin single(*m_dm, m_prompt, m_windows, true);
     single.FormShow();
     single.cboLoginID.text = QStringLiteral("bob");
     single.edtPassword.text = QStringLiteral("Bob-pw1");
     EXPECT_EQ(single.OK(), TfrmLogin::Outcome::Accepted);
-    EXPECT_EQ(m_prompt.openedWindows.size(), 2);
+    EXPECT_EQ(m_windows.opened.size(), 2);
     single.cboLoginID.text = QStringLiteral("tim");
     single.edtPassword.text = QStringLiteral("tulip");
-    m_prompt.windowResult = false;
+    m_windows.result = false;
     EXPECT_EQ(single.OK(), TfrmLogin::Outcome::Refused);
     EXPECT_EQ(m_config->LoginID, QStringLiteral("bob"));
 }
@@ -87,7 +87,7 @@ TEST_P(SecurityWindowsTest, LoginWindowRefusesUnlistedLoginsAndOffersTheLastOne)
     addLogin(QStringLiteral("bob"), QStringLiteral("Bob-pw1"), QStringLiteral("U"));
     addLogin(QStringLiteral("cleo"), QStringLiteral("Cleo-pw1"), QStringLiteral("M"));
     m_config->LastLogin = QStringLiteral("cleo");
-    TfrmLogin window(*m_dm, m_prompt, true);
+    TfrmLogin window(*m_dm, m_prompt, m_windows, true);
     window.FormShow();
     // Without a login of level A the Administrator is offered too.
     EXPECT_EQ(window.cboLoginIDItems,

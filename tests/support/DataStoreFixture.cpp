@@ -25,7 +25,7 @@ void DataStoreTest::TearDown() {
 
 TDM& DataStoreTest::makeDataModule() {
     m_dm.reset();
-    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_windows, m_clock);
     m_dm->setAfterConnect(SecureStoredPasswords); // as the application connects
     return *m_dm;
 }

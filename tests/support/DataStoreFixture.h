@@ -6,22 +6,12 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-
-// A prompt whose options dialog runs a function of the test (it may change the settings, as the user would).
-class DialogPrompt : public ScriptedPrompt {
-public:
-    std::function<bool(const QVariantMap&)> onWindow;
-    bool openWindow(const QString& windowName, const QVariantMap& arguments) override {
-        ScriptedPrompt::openWindow(windowName, arguments);
-        return onWindow ? onWindow(arguments) : windowResult;
-    }
-};
 
 // One engine per parameter: a fresh database with the schema, settings pointing at it and a connected data
 // module. Tests that need the database without tables use connectWithoutSchema().
@@ -47,7 +37,8 @@ protected:
 
     TempHome m_home;
     FakeClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
-    DialogPrompt m_prompt;
+    ScriptedPrompt m_prompt;
+    ScriptedWindows m_windows;
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<TDM> m_dm;

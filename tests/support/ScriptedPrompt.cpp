@@ -24,13 +24,6 @@ QString ScriptedPrompt::chooseSaveFile(const QString&, const QString&, const QSt
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-bool ScriptedPrompt::openWindow(const QString& windowName, const QVariantMap& arguments) {
-    openedWindows.append(windowName);
-    openedArguments.append(arguments);
-    const auto factory = windowFactories.constFind(windowName);
-    return factory != windowFactories.constEnd() ? (*factory)(arguments) : windowResult;
-}
-
 QStringList ScriptedPrompt::texts() const {
     QStringList result;
     for (const Message& message : messages)

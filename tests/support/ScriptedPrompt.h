@@ -2,13 +2,11 @@
 
 #include "app/UserPrompt.h"
 
-#include <QHash>
 #include <QList>
 #include <QQueue>
-#include <functional>
 
-// A prompt for tests: records every message with its caption and icon, answers questions and input boxes from
-// queues, and records the windows the logic asked to open.
+// A prompt for tests: records every message with its caption and icon and answers questions and input boxes from
+// queues. The windows the logic opens are recorded by ScriptedWindows.
 class ScriptedPrompt : public UserPrompt {
 public:
     struct Message {
@@ -23,19 +21,12 @@ public:
     PromptButton defaultAnswer = PromptButton::Yes; // when the queue is empty
     QQueue<std::optional<QString>> inputs;          // answers to input boxes; nothing means cancelled
     QQueue<QString> files;                          // answers to file choosers
-    QStringList openedWindows;
-    QList<QVariantMap> openedArguments;
-    bool windowResult = true;
-    // Windows that really open: a widget test registers the window's view here (by class name); the others
-    // are only recorded and answer windowResult.
-    QHash<QString, std::function<bool(const QVariantMap&)>> windowFactories;
 
     PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon, ButtonSet buttons) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial,
                                      bool hidden) override;
     QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) override;
-    bool openWindow(const QString& windowName, const QVariantMap& arguments) override;
 
     // The texts of all messages shown so far.
     QStringList texts() const;

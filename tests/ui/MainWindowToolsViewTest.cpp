@@ -55,13 +55,11 @@ void MainWindowToolsViewTest::init() {
     QVERIFY(openMainWindow());
 
     // The two windows open for real, as the program registers them.
-    m_prompt.windowFactories.insert(QStringLiteral("TfrmTimeSheet"), [this](const QVariantMap&) {
-        return TfrmTimeSheetView::showModal(*m_config, *m_dm, m_prompt, m_clock, m_view.get());
-    });
-    m_prompt.windowFactories.insert(QStringLiteral("TfrmHours"), [this](const QVariantMap& arguments) {
-        auto* model = qobject_cast<TfrmHours*>(arguments.value(QStringLiteral("model")).value<QObject*>());
-        return model && TfrmHoursView::showModal(*model, m_view.get());
-    });
+    m_windows.onOpen = [this](const QString& window, const QVariantMap&) {
+        return window == QLatin1String("openTimeSheet") &&
+               TfrmTimeSheetView::showModal(*m_config, *m_dm, m_prompt, m_windows, m_clock, m_view.get());
+    };
+    m_windows.onHours = [this](TfrmHours& window) { TfrmHoursView::showModal(window, m_view.get()); };
 }
 
 void MainWindowToolsViewTest::cleanup() {

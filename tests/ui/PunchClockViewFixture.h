@@ -8,6 +8,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 #include "TestDatabase.h"
 
@@ -31,13 +32,13 @@ protected:
         m_config->Initialize();
         m_database = std::make_unique<TestDatabase>(QStringLiteral("sqlite"), m_config->DataPath);
         m_database->applyTo(*m_config);
-        m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_clock);
+        m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_windows, m_clock);
         if (!m_dm->Initialize())
             qFatal("no test database: %s", qPrintable(m_dm->ErrorMsg));
     }
     // Returns false when the window did not show.
     bool openMainWindow() {
-        m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+        m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
         m_model->setDataModule(m_dm.get());
         m_view = std::make_unique<TfrmMainView>(*m_model, *m_config);
         m_model->Initialize({QStringLiteral("chronvale")}, {});
@@ -56,6 +57,7 @@ protected:
 
     std::unique_ptr<TempHome> m_home;
     ScriptedPrompt m_prompt;
+    ScriptedWindows m_windows;
     FakeClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
     WorkstationLocale m_savedLocale = WorkstationLocale::current();
     std::unique_ptr<TestDatabase> m_database;

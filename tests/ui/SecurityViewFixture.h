@@ -7,17 +7,18 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QWidget>
 #include <memory>
 
-// What the security windows' tests share: a private home, a scripted prompt and a data module connected to a
-// fresh SQLite database (which gets its tables on the first connect).
+// What the security windows' tests share: a private home, a scripted prompt and windows, and a data module
+// connected to a fresh SQLite database (which gets its tables on the first connect).
 struct SecurityViewFixture {
     SecurityViewFixture() {
         config = std::make_unique<TConfig>(prompt, clock);
-        dm = std::make_unique<TDM>(*config, prompt, clock);
+        dm = std::make_unique<TDM>(*config, prompt, windows, clock);
         dm->setAfterConnect(SecureStoredPasswords); // as the application connects
         if (!dm->Connect() || !dm->CheckTables())
             qFatal("no test database: %s", qPrintable(dm->ErrorMsg));
@@ -34,6 +35,7 @@ struct SecurityViewFixture {
 
     TempHome home;
     ScriptedPrompt prompt;
+    ScriptedWindows windows;
     FakeClock clock;
     std::unique_ptr<TConfig> config;
     std::unique_ptr<TDM> dm;

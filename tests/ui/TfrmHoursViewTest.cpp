@@ -53,7 +53,7 @@ void TfrmHoursViewTest::cleanup() {
 }
 
 void TfrmHoursViewTest::pickTypeSaveAndSaveAgain() {
-    TfrmHours model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->clock,
+    TfrmHours model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->windows, m_fixture->clock,
                     {QString(), QString(), QString(), {QStringLiteral("Earlier")}});
     TfrmHoursView view(model);
     view.show();
@@ -92,7 +92,7 @@ void TfrmHoursViewTest::pickTypeSaveAndSaveAgain() {
 }
 
 void TfrmHoursViewTest::refusalKeepsTheEntry() {
-    TfrmHours model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->clock,
+    TfrmHours model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->windows, m_fixture->clock,
                     {QString(), QStringLiteral("WEB"), QString(), {}});
     TfrmHoursView view(model);
     view.show();

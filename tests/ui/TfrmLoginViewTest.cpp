@@ -48,25 +48,26 @@ void TfrmLoginViewTest::cleanup() {
 }
 
 void TfrmLoginViewTest::showWindow() {
-    m_model = std::make_unique<TfrmLogin>(*m_fixture->dm, m_fixture->prompt);
+    m_model = std::make_unique<TfrmLogin>(*m_fixture->dm, m_fixture->prompt, m_fixture->windows);
     m_view = std::make_unique<TfrmLoginView>(*m_model);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
 
 void TfrmLoginViewTest::openChangePasswordWith(std::function<void(QDialog*)> answer) {
-    m_fixture->prompt.windowFactories.insert(
-        QStringLiteral("TfrmChangePassword"), [this, answer](const QVariantMap& arguments) {
-            QTimer::singleShot(0, [answer] {
-                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!dialog)
-                    qFatal("the password change is not up");
-                answer(dialog);
-            });
-            return TfrmChangePasswordView::showModal(
-                *m_fixture->dm, m_fixture->prompt, arguments.value(QStringLiteral("loginId")).toString(),
-                arguments.value(QStringLiteral("replaceDefault")).toBool(), m_view.get());
+    m_fixture->windows.onOpen = [this, answer](const QString& window, const QVariantMap& arguments) {
+        if (window != QLatin1String("openChangePassword"))
+            return false;
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                qFatal("the password change is not up");
+            answer(dialog);
         });
+        return TfrmChangePasswordView::showModal(
+            *m_fixture->dm, m_fixture->prompt, arguments.value(QStringLiteral("loginId")).toString(),
+            arguments.value(QStringLiteral("replaceDefault")).toBool(), m_view.get());
+    };
 }
 
 void TfrmLoginViewTest::defaultPasswordMustBeReplacedAtTheFirstLogin() {
@@ -107,7 +108,7 @@ void TfrmLoginViewTest::defaultPasswordMustBeReplacedAtTheFirstLogin() {
     clickOk();
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
     QCOMPARE(m_fixture->config->LoginID, QStringLiteral("Administrator"));
-    QCOMPARE(m_fixture->prompt.openedWindows.size(), 1);
+    QCOMPARE(m_fixture->windows.opened.size(), 1);
 }
 
 void TfrmLoginViewTest::cancelledReplacementFailsTheLogin() {
@@ -118,7 +119,7 @@ void TfrmLoginViewTest::cancelledReplacementFailsTheLogin() {
     auto* password = child<QLineEdit>(m_view.get(), "edtPassword");
     QTest::keyClicks(password, QStringLiteral("tulip"));
     clickOk();
-    QCOMPARE(m_fixture->prompt.openedWindows, QStringList{QStringLiteral("TfrmChangePassword")});
+    QCOMPARE(m_fixture->windows.opened, QStringList{QStringLiteral("openChangePassword")});
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_fixture->config->LoginID, QStringLiteral("desk"));
     QCOMPARE(m_fixture->config->SecurityLevel, level);

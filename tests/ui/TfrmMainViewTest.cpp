@@ -5,6 +5,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ private slots:
 private:
     std::unique_ptr<TempHome> m_home;
     ScriptedPrompt m_prompt;
+    ScriptedWindows m_windows;
     FakeClock m_clock;
     std::unique_ptr<TConfig> m_config;
     std::unique_ptr<TfrmMain> m_model;
@@ -41,7 +43,7 @@ void TfrmMainViewTest::init() {
     m_home = std::make_unique<TempHome>();
     m_config = std::make_unique<TConfig>(m_prompt, m_clock);
     m_config->Initialize();
-    m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_clock);
+    m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
     m_view = std::make_unique<TfrmMainView>(*m_model, *m_config);
     m_model->RefreshControls();
     m_view->show();

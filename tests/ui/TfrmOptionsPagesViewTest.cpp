@@ -7,6 +7,7 @@
 #include "FakeClock.h"
 #include "ScopedWorkstationLocale.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QCheckBox>
@@ -27,11 +28,11 @@ private slots:
         m_prompt = std::make_unique<ScriptedPrompt>();
         m_config = std::make_unique<TConfig>(*m_prompt, m_clock);
         m_config->Initialize();
-        m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_clock);
+        m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_windows, m_clock);
         QVERIFY(m_dm->Initialize());
         m_prompt->messages.clear();
         m_mail = std::make_unique<TMail>(m_config->MailServer);
-        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_mail, *m_prompt);
+        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_mail, *m_prompt, m_windows);
         m_view = std::make_unique<TfrmOptionsView>(*m_model);
         m_view->resize(760, 560);
         m_view->show();
@@ -149,6 +150,7 @@ private:
     QCheckBox* check(const char* name) const { return m_view->findChild<QCheckBox*>(QString::fromLatin1(name)); }
 
     FakeClock m_clock;
+    ScriptedWindows m_windows;
     std::unique_ptr<ScopedWorkstationLocale> m_locale;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;

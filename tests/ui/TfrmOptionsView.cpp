@@ -6,6 +6,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
+#include "ScriptedWindows.h"
 #include "TempHome.h"
 
 #include <QComboBox>
@@ -23,9 +24,9 @@ private slots:
         m_prompt = std::make_unique<ScriptedPrompt>();
         m_config = std::make_unique<TConfig>(*m_prompt, m_clock);
         m_config->Initialize();
-        m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_clock); // not connected: Network page only
+        m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_windows, m_clock); // not connected: Network page only
         m_mail = std::make_unique<TMail>(m_config->MailServer);
-        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_mail, *m_prompt);
+        m_model = std::make_unique<TfrmOptions>(*m_config, *m_dm, *m_mail, *m_prompt, m_windows);
         m_view = std::make_unique<TfrmOptionsView>(*m_model);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -80,6 +81,7 @@ private:
     QPushButton* button(const char* name) const { return m_view->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
     FakeClock m_clock;
+    ScriptedWindows m_windows;
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
     std::unique_ptr<TConfig> m_config;

@@ -74,7 +74,7 @@ void TfrmTimeSheetViewTest::cleanup() {
 }
 
 void TfrmTimeSheetViewTest::typedHoursAndAPickedAccountAreSaved() {
-    TfrmTimeSheet model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->clock);
+    TfrmTimeSheet model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->windows, m_fixture->clock);
     TfrmTimeSheetView view(model, m_fixture->prompt);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -129,7 +129,7 @@ void TfrmTimeSheetViewTest::typedHoursAndAPickedAccountAreSaved() {
 }
 
 void TfrmTimeSheetViewTest::keyboardEditsGrowsAndSavesAnOverlongDay() {
-    TfrmTimeSheet model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->clock);
+    TfrmTimeSheet model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->windows, m_fixture->clock);
     TfrmTimeSheetView view(model, m_fixture->prompt);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));

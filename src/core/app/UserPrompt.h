@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <optional>
 
 // Icons of a message box; the values are the ones the rest of the system passes around.
@@ -14,9 +13,9 @@ enum class ButtonSet { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 // The button the user pressed.
 enum class PromptButton { None, Ok, Cancel, Yes, No, Retry };
 
-// Everything the logic asks of the user goes through this interface: message boxes, questions, input boxes,
-// file choosers and opening another window. The widget build answers with real dialogs; tests answer from a
-// script.
+// Everything the logic asks of the user goes through this interface: message boxes, questions, input boxes and
+// file choosers (other windows open through WindowFactory). The widget build answers with real dialogs; tests
+// answer from a script.
 class UserPrompt {
 public:
     virtual ~UserPrompt() = default;
@@ -32,8 +31,4 @@ public:
     // Asks for a file to open or to save; an empty result means cancelled.
     virtual QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
-
-    // Opens another window of the program by its class name ("TfrmOptions", ...) with arguments; returns
-    // whether it was accepted (for modal dialogs) or opened.
-    virtual bool openWindow(const QString& windowName, const QVariantMap& arguments = {}) = 0;
 };

@@ -8,6 +8,7 @@
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "app/UserPrompt.h"
+#include "app/WindowFactory.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
 #include "data/Lookups.h"
@@ -30,11 +31,13 @@ Command makeCommand(const char* name, const char* caption, const char* hint = ""
 
 } // namespace
 
-TfrmHours::TfrmHours(TConfig& config, TDM& dm, UserPrompt& prompt, Clock& clock, const Start& start, QObject* parent)
+TfrmHours::TfrmHours(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
+                     const Start& start, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_dm(dm)
     , m_prompt(prompt)
+    , m_windows(windows)
     , m_clock(clock)
     , m_launcher(&DesktopShellLauncher::instance()) {
     setObjectName(QStringLiteral("frmHours"));
@@ -221,8 +224,7 @@ void TfrmHours::NewAccount(const QString& buttonName) {
         return;
     }
     TfrmAddField dialog(m_dm, m_prompt, kind, QString(), SelectedProjectID());
-    m_prompt.openWindow(QStringLiteral("TfrmAddField"),
-                        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&dialog)}});
+    m_windows.openAddField(dialog);
     if (dialog.NewID.isEmpty())
         return;
     UpdatedAccounts = true;
@@ -285,9 +287,9 @@ void TfrmHours::Execute(const QString& commandName) {
                commandName == QLatin1String("btnNewTask")) {
         NewAccount(commandName);
     } else if (commandName == QLatin1String("Reports1")) {
-        m_prompt.openWindow(QStringLiteral("TfrmReports"));
+        m_windows.openReports();
     } else if (commandName == QLatin1String("DataManager1")) {
-        m_prompt.openWindow(QStringLiteral("TfrmDataManager"));
+        m_windows.openDataManager();
     } else if (commandName == QLatin1String("HelpAddHours1")) {
         ShowHelpTopic(m_config, m_prompt, HelpContext, *m_launcher);
     } else if (commandName == QLatin1String("Contents1")) {

@@ -14,6 +14,7 @@ class ShellLauncher;
 class TConfig;
 class TDM;
 class UserPrompt;
+class WindowFactory;
 
 // The "Hours Entry" window without widgets: books a block of hours for one account on one date without punching
 // in and out. Each record starts at midnight of the chosen date and lasts the typed hours. The window stays open
@@ -33,7 +34,7 @@ public:
 
     // Fills the account lists (database errors are shown as warnings), selects the start accounts and copies the
     // comment history. The date is today's.
-    TfrmHours(TConfig& config, TDM& dm, UserPrompt& prompt, Clock& clock, const Start& start,
+    TfrmHours(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock, const Start& start,
               QObject* parent = nullptr);
 
     bool UpdatedAccounts = false; // a client, project or task was added from this window
@@ -111,6 +112,7 @@ private:
     TConfig& m_config;
     TDM& m_dm;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     Clock& m_clock;
     ShellLauncher* m_launcher;
     // The exact hours behind the two-decimal text the field shows after "h:m" was typed, so that 7:20 is

@@ -14,6 +14,7 @@
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/UserPrompt.h"
+#include "app/WindowFactory.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
 #include "data/Lookups.h"
@@ -21,6 +22,7 @@
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
 #include "records/TfrmAddField.h"
+#include "records/TfrmManageEmployeeAccounts.h"
 #include "security/ReadOnlyGate.h"
 #include "security/TSecure.h"
 
@@ -63,9 +65,10 @@ QString dayFractionText(double days) {
 
 } // namespace
 
-TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock)
+TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock)
     : m_config(config)
     , m_prompt(prompt)
+    , m_windows(windows)
     , m_clock(clock)
     , m_launcher(&DesktopShellLauncher::instance()) {
     setObjectName(QStringLiteral("frmMain"));
@@ -366,7 +369,7 @@ void TfrmMain::bindHandlers() {
     const auto help = [this](const char* anchor) {
         return [this, anchor] { LaunchFile(m_prompt, HelpPage(QLatin1String(anchor)), {}, *m_launcher); };
     };
-    const auto userAccounts = [this](int accountType) {
+    const auto userAccounts = [this](TAccountType accountType) {
         return [this, accountType] { openUserAccounts(accountType); };
     };
     // Menu entries, buttons and tray entries that do the same share one handler.
@@ -391,47 +394,33 @@ void TfrmMain::bindHandlers() {
         {{"btnNewClient"}, [this] { quickAddChecked(QStringLiteral("btnNewClient"), QStringLiteral("clients")); }},
         {{"btnNewProject"}, [this] { quickAddChecked(QStringLiteral("btnNewProject"), QStringLiteral("projects")); }},
         {{"btnNewTask"}, [this] { quickAddChecked(QStringLiteral("btnNewTask"), QStringLiteral("tasks")); }},
-        {{"ManageClients1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageClient"), true); }},
-        {{"ManageProjects1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageProjects"), true); }},
-        {{"ManageTasks1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageTasks"), true); }},
-        {{"ManageItems1"}, [this] { openRecordEditor(QStringLiteral("TfrmManageItems"), false); }},
+        {{"ManageClients1"}, [this] { openRecordEditor(&WindowFactory::openManageClients, true); }},
+        {{"ManageProjects1"}, [this] { openRecordEditor(&WindowFactory::openManageProjects, true); }},
+        {{"ManageTasks1"}, [this] { openRecordEditor(&WindowFactory::openManageTasks, true); }},
+        {{"ManageItems1"}, [this] { openRecordEditor(&WindowFactory::openManageItems, false); }},
         {{"ManageTimeHistory1"},
          [this] {
              if (DatabaseReady())
-                 m_prompt.openWindow(QStringLiteral("TfrmManageTimeHistory"));
+                 m_windows.openManageTimeHistory();
          }},
         {{"ManageEstimates1"},
          [this] {
              if (!DatabaseReady() || readOnlyGateRefuses())
                  return;
-             m_prompt.openWindow(QStringLiteral("TfrmManageEstimates"),
-                                 {{QStringLiteral("clientId"), SelectedClientID()},
-                                  {QStringLiteral("projectId"), SelectedProjectID()},
-                                  {QStringLiteral("taskId"), SelectedTaskID()}});
+             m_windows.openManageEstimates({SelectedClientID(), SelectedProjectID(), SelectedTaskID()});
          }},
         {{"ManageExpenses1", "btnExpenseEntry"},
          [this] {
              if (DatabaseReady())
-                 m_prompt.openWindow(QStringLiteral("TfrmExpenses"),
-                                     {{QStringLiteral("projectId"), SelectedProjectID()},
-                                      {QStringLiteral("taskId"), SelectedTaskID()},
-                                      {QStringLiteral("clientId"), SelectedClientID()},
-                                      {QStringLiteral("date"), DateEdit1}});
+                 m_windows.openExpenses({SelectedClientID(), SelectedProjectID(), SelectedTaskID()}, DateEdit1);
          }},
         {{"AddHours1"}, [this] { addHours(); }},
         {{"TimesheetEntry1"}, [this] { openTimesheet(); }},
-        {{"HMStoHoursConverter1"},
-         [this] {
-             m_prompt.openWindow(QStringLiteral("TfConvert"), {{QStringLiteral("focus"), QStringLiteral("elapsed")}});
-         }},
-        {{"Calculator1"},
-         [this] {
-             m_prompt.openWindow(QStringLiteral("TfConvert"),
-                                 {{QStringLiteral("focus"), QStringLiteral("calculator")}});
-         }},
-        {{"ManageUserClients1"}, userAccounts(0)},
-        {{"ManageUserProjects1"}, userAccounts(1)},
-        {{"ManageUserTasks1"}, userAccounts(2)},
+        {{"HMStoHoursConverter1"}, [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
+        {{"Calculator1"}, [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
+        {{"ManageUserClients1"}, userAccounts(atClient)},
+        {{"ManageUserProjects1"}, userAccounts(atProject)},
+        {{"ManageUserTasks1"}, userAccounts(atTask)},
         {{"Minimize1"}, [this] { emit minimizeRequested(); }},
         {{"About1"}, [this] { emit aboutRequested(); }},
         {{"Contents1", "TrayHelp1"}, help("contents")},
@@ -440,10 +429,10 @@ void TfrmMain::bindHandlers() {
         {{"ChronvaleWebPage1"}, [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},
         {{"ChronvaleOnlineHelp1"}, [this] { OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher); }},
         {{"EmailFeedback1"}, [this] { sendFeedback(); }},
-        {{"Login1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Login()); }},
-        {{"Logout1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_dm).Logout()); }},
-        {{"Changepassword1"}, [this] { LoginSession(m_config, m_prompt, m_dm).ChangePassword(); }},
-        {{"ManageSecurity1"}, [this] { LoginSession(m_config, m_prompt, m_dm).ManageSecurity(); }},
+        {{"Login1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_windows, m_dm).Login()); }},
+        {{"Logout1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_windows, m_dm).Logout()); }},
+        {{"Changepassword1"}, [this] { LoginSession(m_config, m_prompt, m_windows, m_dm).ChangePassword(); }},
+        {{"ManageSecurity1"}, [this] { LoginSession(m_config, m_prompt, m_windows, m_dm).ManageSecurity(); }},
         {{"Options1"}, [this] { openOptions(); }},
     };
     for (const auto& [names, handler] : handlers)
@@ -458,10 +447,10 @@ void TfrmMain::quickAddChecked(const QString& buttonName, const QString& what) {
         quickAdd(buttonName);
 }
 
-void TfrmMain::openUserAccounts(int accountType) {
+void TfrmMain::openUserAccounts(TAccountType accountType) {
     if (!DatabaseReady() || readOnlyGateRefuses())
         return;
-    m_prompt.openWindow(QStringLiteral("TfrmManageEmployeeAccounts"), {{QStringLiteral("accountType"), accountType}});
+    m_windows.openEmployeeAccounts(accountType);
     // New assignments restrict the lists of this login too.
     UpdateAccounts();
 }
@@ -482,7 +471,7 @@ void TfrmMain::openOptions() {
             m_config.ConfigLockUser.clear();
             m_config.ConfigLockTime = QDateTime();
         }
-    } else if (m_prompt.openWindow(QStringLiteral("TfrmOptions"))) {
+    } else if (m_windows.openOptions(OptionsTab::General)) {
         RefreshControls();
     }
 }
@@ -491,10 +480,10 @@ bool TfrmMain::readOnlyGateRefuses() {
     return ReadOnlyGateRefuses(m_config, m_prompt);
 }
 
-void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
+void TfrmMain::openRecordEditor(void (WindowFactory::*openEditor)(), bool readOnlyGate) {
     if (!DatabaseReady() || (readOnlyGate && readOnlyGateRefuses()))
         return;
-    m_prompt.openWindow(windowName);
+    (m_windows.*openEditor)();
     // The editor may have renamed, added or removed accounts: the lists show what is stored now.
     UpdateAccounts();
 }
@@ -502,10 +491,9 @@ void TfrmMain::openRecordEditor(const QString& windowName, bool readOnlyGate) {
 void TfrmMain::addHours() {
     if (!DatabaseReady())
         return;
-    TfrmHours window(m_config, *m_dm, m_prompt, m_clock,
+    TfrmHours window(m_config, *m_dm, m_prompt, m_windows, m_clock,
                      {SelectedClientID(), SelectedProjectID(), SelectedTaskID(), cboCommentsList});
-    m_prompt.openWindow(QStringLiteral("TfrmHours"),
-                        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&window)}});
+    m_windows.openHours(window);
     if (window.UpdatedAccounts)
         UpdateAccounts();
     if (window.CommentsSaved) {
@@ -528,7 +516,7 @@ void TfrmMain::openTimesheet() {
     }
     if (!DatabaseReady())
         return;
-    m_prompt.openWindow(QStringLiteral("TfrmTimeSheet"));
+    m_windows.openTimeSheet();
     // The sheet may have changed today's hours and, through its editors, the accounts.
     UpdateAccounts();
     UpdateDayTotal();
@@ -541,8 +529,7 @@ void TfrmMain::quickAdd(const QString& commandName) {
                                     : commandName == QLatin1String("btnNewProject") ? TfrmAddField::Kind::Project
                                                                                     : TfrmAddField::Kind::Task;
     TfrmAddField dialog(*m_dm, m_prompt, kind, QString(), SelectedProjectID());
-    m_prompt.openWindow(QStringLiteral("TfrmAddField"),
-                        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&dialog)}});
+    m_windows.openAddField(dialog);
     if (dialog.NewID.isEmpty())
         return;
     UpdateAccounts();
@@ -579,7 +566,7 @@ bool TfrmMain::itemRowVisible() const {
 
 void TfrmMain::Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile) {
     m_config.SecurityLevel = QStringLiteral("U");
-    LoginSession session(m_config, m_prompt, m_dm);
+    LoginSession session(m_config, m_prompt, m_windows, m_dm);
     const bool forcedLogin = securityOn() && m_config.ForceLogin;
     if (forcedLogin && !session.StartUpLogin()) {
         ExitRequested = true;

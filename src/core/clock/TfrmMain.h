@@ -21,6 +21,8 @@ class ShellLauncher;
 class TDM;
 class TConfig;
 class UserPrompt;
+class WindowFactory;
+enum TAccountType : int;
 
 // The punch clock as the user sees it, without widgets: the account lists, the time fields, the totals, the
 // buttons and every menu command with its caption, shortcut and enabled state. The view shows it and forwards
@@ -38,7 +40,7 @@ public:
 
     using AccountRow = ::AccountRow;
 
-    TfrmMain(TConfig& config, UserPrompt& prompt, Clock& clock);
+    TfrmMain(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
 
     // Fields, with the component names the rest of the system uses.
     QDate DateEdit1;
@@ -218,8 +220,8 @@ private:
     void bindHandlers();
     // A new client, project or task button: refused for plain users with security on.
     void quickAddChecked(const QString& buttonName, const QString& what);
-    // "Manage User Clients", "... Projects", "... Tasks" (account type 0, 1, 2).
-    void openUserAccounts(int accountType);
+    // "Manage User Clients", "... Projects", "... Tasks".
+    void openUserAccounts(TAccountType accountType);
     // "&Options": the options dialog unless another login holds the configuration lock.
     void openOptions();
     Command& addCommand(const QString& name, const QString& caption, const QString& shortcut = QString());
@@ -230,7 +232,7 @@ private:
     bool readOnlyGateRefuses();
     void sendFeedback();
     // Opens an account or item editor (behind the read-only gate when asked) and refills the lists after it.
-    void openRecordEditor(const QString& windowName, bool readOnlyGate);
+    void openRecordEditor(void (WindowFactory::*openEditor)(), bool readOnlyGate);
     // "Add Hou&rs": the hours window with this window's account and comment history; afterwards the lists (when
     // accounts were added), the comment history and the day total follow what it did.
     void addHours();
@@ -253,6 +255,7 @@ private:
 
     TConfig& m_config;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     Clock& m_clock;
     QMap<QString, Command> m_commands;
     QHash<QString, std::function<void()>> m_handlers;

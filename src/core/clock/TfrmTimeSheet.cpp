@@ -9,6 +9,7 @@
 #include "app/NumberText.h"
 #include "app/TConfig.h"
 #include "app/TextHelpers.h"
+#include "app/WindowFactory.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
 #include "data/Lookups.h"
@@ -51,11 +52,13 @@ void TfrmTimeSheet::Row::remember(int column, const QString& id, const QString& 
     idTexts[static_cast<size_t>(column)] = text;
 }
 
-TfrmTimeSheet::TfrmTimeSheet(TConfig& config, TDM& dm, UserPrompt& prompt, Clock& clock, QObject* parent)
+TfrmTimeSheet::TfrmTimeSheet(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
+                             QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_dm(dm)
     , m_prompt(prompt)
+    , m_windows(windows)
     , m_clock(clock) {
     const auto command = [](const char* name, const char* caption, const QString& hint = QString()) {
         Command result;
@@ -545,7 +548,7 @@ void TfrmTimeSheet::FormClose() {
 
 void TfrmTimeSheet::ManageClients() {
     leavePickList();
-    m_prompt.openWindow(QStringLiteral("TfrmManageClient"));
+    m_windows.openManageClients();
     try {
         refill(0);
     } catch (const ChvError& error) {
@@ -558,7 +561,7 @@ void TfrmTimeSheet::ManageProjects() {
     leavePickList();
     if (ReadOnlyGateRefuses(m_config, m_prompt))
         return;
-    m_prompt.openWindow(QStringLiteral("TfrmManageProjects"));
+    m_windows.openManageProjects();
     try {
         refill(1);
     } catch (const ChvError& error) {
@@ -571,7 +574,7 @@ void TfrmTimeSheet::ManageTasks() {
     leavePickList();
     if (ReadOnlyGateRefuses(m_config, m_prompt))
         return;
-    m_prompt.openWindow(QStringLiteral("TfrmManageTasks"));
+    m_windows.openManageTasks();
     try {
         refill(2);
     } catch (const ChvError& error) {
@@ -581,7 +584,7 @@ void TfrmTimeSheet::ManageTasks() {
 }
 
 void TfrmTimeSheet::Help() {
-    m_prompt.openWindow(QStringLiteral("Help"), {{QStringLiteral("context"), HelpContext}});
+    m_windows.openHelp(HelpContext);
 }
 
 QString TfrmTimeSheet::FormatHours(double hours) {

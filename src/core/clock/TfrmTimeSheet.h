@@ -13,6 +13,7 @@ class Clock;
 class TConfig;
 class TDM;
 class UserPrompt;
+class WindowFactory;
 
 // The timesheet "Timesheet entry form": a week of the current login's time as hours per account and weekday,
 // edited in a grid and saved as one record per non-empty day cell, replacing the login's records of the week.
@@ -31,7 +32,8 @@ public:
     // The section of the user settings that keeps the column widths.
     static const QString GridName;
 
-    TfrmTimeSheet(TConfig& config, TDM& dm, UserPrompt& prompt, Clock& clock, QObject* parent = nullptr);
+    TfrmTimeSheet(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
+                  QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Timesheet entry form");
     // The date field: any day of the week shown; enabled by AllowDateChange.
@@ -149,6 +151,7 @@ private:
     TConfig& m_config;
     TDM& m_dm;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     Clock& m_clock;
     QStringList m_header;
     QList<Row> m_rows;

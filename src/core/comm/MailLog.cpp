@@ -21,7 +21,6 @@ public:
     std::optional<QString> inputText(const QString&, const QString&, const QString&, bool) override { return {}; }
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    bool openWindow(const QString&, const QVariantMap&) override { return false; }
 };
 
 QString withCrLf(const QString& text) {

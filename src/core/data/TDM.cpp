@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/OwnerOnlyFiles.h"
 #include "app/TConfig.h"
+#include "app/WindowFactory.h"
 #include "data/DbLog.h"
 #include "data/DbTransaction.h"
 #include "data/SqlScript.h"
@@ -104,9 +105,10 @@ QString TDM::sqliteFileProblem(const QSqlError& error) const {
     }
 }
 
-TDM::TDM(TConfig& config, UserPrompt& prompt, Clock& clock)
+TDM::TDM(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock)
     : m_config(config)
     , m_prompt(prompt)
+    , m_windows(windows)
     , m_clock(clock)
     , m_connectionName(QStringLiteral("chv-dm-%1").arg(++g_connectionCounter)) {
     SetupConnection(false);
@@ -138,8 +140,7 @@ SqlFamily TDM::family() const {
 
 int TDM::SetupConnection(bool showDialog) {
     if (showDialog) {
-        const bool accepted =
-            m_prompt.openWindow(QStringLiteral("TfrmOptions"), {{QStringLiteral("page"), QStringLiteral("Network")}});
+        const bool accepted = m_windows.openOptions(OptionsTab::Network);
         ErrorMsg.clear();
         return accepted ? mrOk : mrCancel;
     }
@@ -474,8 +475,8 @@ void TDM::CreateSchema() {
     TablesExist = true;
 }
 
-int TDM::CreateSchemaCommand(TConfig& config, UserPrompt& prompt, Clock& clock) {
-    TDM dm(config, prompt, clock);
+int TDM::CreateSchemaCommand(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock) {
+    TDM dm(config, prompt, windows, clock);
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {

@@ -20,6 +20,7 @@ class Clock;
 class SqlDialect;
 class TConfig;
 class UserPrompt;
+class WindowFactory;
 
 // The data module: the program's one database connection, the dialect of its engine, the connect loop with
 // the schema test, the shared settings row, the per-user start and end records, and the statement helpers that
@@ -32,7 +33,7 @@ public:
     static constexpr int mrCancel = 2;
 
     // Takes the connection parameters from the settings; does not connect.
-    TDM(TConfig& config, UserPrompt& prompt, Clock& clock);
+    TDM(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
     ~TDM() override;
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
@@ -68,7 +69,7 @@ public:
     // The administrator's schema command ("chronvale --create-schema"): connects with the machine settings
     // (already read into config), creates the tables and reports on standard output or error. Returns the
     // process exit code.
-    static int CreateSchemaCommand(TConfig& config, UserPrompt& prompt, Clock& clock);
+    static int CreateSchemaCommand(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
 
     // Runs the statements of an SQL file in order (the command-line SQL modes); nothing happens when the file
     // does not exist. Throws ChvError at the first failing statement.
@@ -161,6 +162,7 @@ private:
 
     TConfig& m_config;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     Clock& m_clock;
     QString m_connectionName;
     QSqlDatabase m_db;

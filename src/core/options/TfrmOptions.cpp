@@ -25,7 +25,8 @@ Command button(const QString& name, const QString& caption) {
 
 } // namespace
 
-TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, const QVariantMap& arguments)
+TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, WindowFactory& windows,
+                         OptionsTab startPage)
     : m_generalPage(std::make_unique<GeneralOptionsPage>(config, dm, prompt))
     , m_workingDayPage(std::make_unique<WorkingDayOptionsPage>(config, prompt))
     , m_reportingPage(std::make_unique<ReportingOptionsPage>(config))
@@ -44,7 +45,8 @@ TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prom
     , Network(*m_networkPage)
     , m_config(config)
     , m_dm(dm)
-    , m_prompt(prompt) {
+    , m_prompt(prompt)
+    , m_windows(windows) {
     btnOK = button(QStringLiteral("btnOK"), QStringLiteral("&OK"));
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
     btnHelp = button(QStringLiteral("btnHelp"), QStringLiteral("&Help"));
@@ -66,10 +68,32 @@ TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prom
     connect(&Network, &NetworkOptionsPage::changed, this, &TfrmOptions::changed);
 
     m_currentPage = QStringLiteral("General");
-    setCurrentPage(arguments.value(QStringLiteral("page")).toString());
+    setCurrentPage(page(startPage).name());
 }
 
 TfrmOptions::~TfrmOptions() = default;
+
+OptionsPage& TfrmOptions::page(OptionsTab tab) const {
+    switch (tab) {
+    case OptionsTab::General:
+        return General;
+    case OptionsTab::WorkingDay:
+        return WorkingDay;
+    case OptionsTab::Reporting:
+        return Reporting;
+    case OptionsTab::Terms:
+        return Terms;
+    case OptionsTab::TimeSheet:
+        return TimeSheet;
+    case OptionsTab::Billing:
+        return Billing;
+    case OptionsTab::Email:
+        return Email;
+    case OptionsTab::Network:
+        return Network;
+    }
+    return General;
+}
 
 bool TfrmOptions::pageShown(const OptionsPage& page) const {
     return m_databaseReachable || !page.needsDatabase();
@@ -128,5 +152,5 @@ void TfrmOptions::ApplyConnection() {
 }
 
 void TfrmOptions::Help() {
-    m_prompt.openWindow(QStringLiteral("Help"), {{QStringLiteral("context"), HelpContext}});
+    m_windows.openHelp(HelpContext);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/ViewTypes.h"
+#include "app/WindowFactory.h"
 #include "options/OptionsPage.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -38,8 +38,9 @@ class TfrmOptions : public QObject {
     std::unique_ptr<NetworkOptionsPage> m_networkPage;
 
 public:
-    // arguments: "page" names the page to start on.
-    TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, const QVariantMap& arguments = {});
+    // Starts on startPage, or on the first page shown when that one is not.
+    TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, WindowFactory& windows,
+                OptionsTab startPage = OptionsTab::General);
     ~TfrmOptions() override;
 
     QString Caption() const { return QStringLiteral("Chronvale Configuration"); }
@@ -83,10 +84,12 @@ signals:
 
 private:
     bool pageShown(const OptionsPage& page) const;
+    OptionsPage& page(OptionsTab tab) const;
 
     TConfig& m_config;
     TDM& m_dm;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     std::vector<OptionsPage*> m_pageOrder;
     QString m_currentPage;
     bool m_databaseReachable = false;

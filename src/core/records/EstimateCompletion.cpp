@@ -4,6 +4,7 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
+#include "app/WindowFactory.h"
 #include "comm/TMail.h"
 #include "data/EstimateRecords.h"
 #include "data/TDM.h"
@@ -31,8 +32,8 @@ EstimateCompletion CheckEstimateCompletion(TDM& dm, const QString& clientId, con
     return result;
 }
 
-void NotifyNearCompletion(TDM& dm, TMail& mail, UserPrompt& prompt, const QString& clientId, const QString& projectId,
-                          const QString& taskId) {
+void NotifyNearCompletion(TDM& dm, TMail& mail, UserPrompt& prompt, WindowFactory& windows, const QString& clientId,
+                          const QString& projectId, const QString& taskId) {
     EstimateCompletion completion;
     try {
         completion = CheckEstimateCompletion(dm, clientId, projectId, taskId);
@@ -53,5 +54,5 @@ void NotifyNearCompletion(TDM& dm, TMail& mail, UserPrompt& prompt, const QStrin
     mail.Body = Translate(QStringLiteral("Project")) + QLatin1Char(' ') + projectId + QLatin1Char(' ') +
                 Translate(QStringLiteral("is")) + QLatin1Char(' ') + QString::number(completion.ratio * 100, 'f', 2) +
                 QLatin1Char(' ') + Translate(QStringLiteral("% complete."));
-    prompt.openWindow(QStringLiteral("TfrmMail"));
+    windows.openMail();
 }

@@ -5,6 +5,7 @@
 class TDM;
 class TMail;
 class UserPrompt;
+class WindowFactory;
 
 // The share of an account's estimate that its recorded time has used, and whom to tell about it.
 struct EstimateCompletion {
@@ -21,5 +22,5 @@ EstimateCompletion CheckEstimateCompletion(TDM& dm, const QString& clientId, con
 
 // The punch-out side: runs the check and, for an estimate at least 75 % used, fills the mail component with
 // the notice and opens the mail window for the user to send it. A database error is shown as a warning.
-void NotifyNearCompletion(TDM& dm, TMail& mail, UserPrompt& prompt, const QString& clientId, const QString& projectId,
-                          const QString& taskId);
+void NotifyNearCompletion(TDM& dm, TMail& mail, UserPrompt& prompt, WindowFactory& windows, const QString& clientId,
+                          const QString& projectId, const QString& taskId);

@@ -6,11 +6,13 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
+#include "app/WindowFactory.h"
 #include "data/TDM.h"
 
-LoginSession::LoginSession(TConfig& config, UserPrompt& prompt, TDM* dm)
+LoginSession::LoginSession(TConfig& config, UserPrompt& prompt, WindowFactory& windows, TDM* dm)
     : m_config(config)
     , m_prompt(prompt)
+    , m_windows(windows)
     , m_dm(dm) {}
 
 bool LoginSession::databaseReady() const {
@@ -19,7 +21,7 @@ bool LoginSession::databaseReady() const {
 
 bool LoginSession::StartUpLogin() {
     // Row filters follow the login by themselves (ApplyLoginFilter is asked whenever a query is built).
-    return ShowLoginDialog(m_prompt);
+    return m_windows.openLogin(false);
 }
 
 void LoginSession::GreetAdministrator() {
@@ -50,7 +52,7 @@ std::optional<LoginSession::Outcome> LoginSession::Login() {
         return std::nullopt;
     const QString previous = m_config.LoginID;
     Outcome outcome;
-    if (!ShowLoginDialog(m_prompt))
+    if (!m_windows.openLogin(false))
         return outcome;
     outcome.accepted = true;
     QString message;
@@ -86,7 +88,7 @@ std::optional<LoginSession::Outcome> LoginSession::Logout() {
         outcome.retitle = true;
         return outcome;
     }
-    if (!ShowLoginDialog(m_prompt)) {
+    if (!m_windows.openLogin(false)) {
         outcome.endProgram = true;
         return outcome;
     }
@@ -106,7 +108,7 @@ std::optional<LoginSession::Outcome> LoginSession::Logout() {
 void LoginSession::ChangePassword() {
     if (!databaseReady())
         return;
-    m_prompt.openWindow(QStringLiteral("TfrmChangePassword"), {{QStringLiteral("loginId"), m_config.LoginID}});
+    m_windows.openChangePassword(m_config.LoginID, false);
 }
 
 void LoginSession::ManageSecurity() {
@@ -115,5 +117,5 @@ void LoginSession::ManageSecurity() {
         return;
     }
     if (databaseReady())
-        m_prompt.openWindow(QStringLiteral("TfrmManageSecurity"));
+        m_windows.openManageSecurity();
 }

@@ -6,6 +6,7 @@
 class TConfig;
 class TDM;
 class UserPrompt;
+class WindowFactory;
 
 // What the main window's security commands do to the session: the start-up login and the work-group gate,
 // "&Login", "L&ogout", "&Change password" and "Manage &Security". The main window applies the outcomes to its
@@ -25,7 +26,7 @@ public:
     };
 
     // Without a data module (or while it is not connected) the commands do nothing.
-    LoginSession(TConfig& config, UserPrompt& prompt, TDM* dm);
+    LoginSession(TConfig& config, UserPrompt& prompt, WindowFactory& windows, TDM* dm);
 
     bool databaseReady() const;
 
@@ -48,5 +49,6 @@ public:
 private:
     TConfig& m_config;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     TDM* m_dm;
 };

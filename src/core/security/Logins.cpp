@@ -94,7 +94,3 @@ bool ChangeLoginPassword(const TDM& dm, const QString& loginId, const QString& o
     SetLoginPassword(dm, loginId, PasswordHash::hash(PasswordAsTyped(newPassword)));
     return true;
 }
-
-bool ShowLoginDialog(UserPrompt& prompt, bool singleAttempt) {
-    return prompt.openWindow(QStringLiteral("TfrmLogin"), {{QStringLiteral("singleAttempt"), singleAttempt}});
-}

@@ -46,9 +46,5 @@ int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password
 // password is wrong.
 bool ChangeLoginPassword(const TDM& dm, const QString& loginId, const QString& oldPassword, const QString& newPassword);
 
-// Runs the login window ("TfrmLogin"). Without singleAttempt it repeats after a wrong password or an unknown
-// login until one is accepted or the user cancels; returns true when a login was accepted.
-bool ShowLoginDialog(UserPrompt& prompt, bool singleAttempt = false);
-
 // The password as it is checked and stored: without leading and trailing blanks.
 QString PasswordAsTyped(const QString& typed);

@@ -5,13 +5,15 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
+#include "app/WindowFactory.h"
 #include "data/AccountLists.h"
 #include "data/TDM.h"
 
-TfrmLogin::TfrmLogin(TDM& dm, UserPrompt& prompt, bool singleAttempt, QObject* parent)
+TfrmLogin::TfrmLogin(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt, QObject* parent)
     : QObject(parent)
     , m_dm(dm)
     , m_prompt(prompt)
+    , m_windows(windows)
     , m_singleAttempt(singleAttempt) {
     setObjectName(QStringLiteral("frmLogin"));
 }
@@ -67,9 +69,7 @@ TfrmLogin::Outcome TfrmLogin::OK() {
     }
     switch (result) {
     case LoginAccepted:
-        if (IsDefaultPassword(settings, edtPassword.text) &&
-            !m_prompt.openWindow(QStringLiteral("TfrmChangePassword"),
-                                 {{QStringLiteral("loginId"), loginId}, {QStringLiteral("replaceDefault"), true}})) {
+        if (IsDefaultPassword(settings, edtPassword.text) && !m_windows.openChangePassword(loginId, true)) {
             // Without a new password the login does not count.
             settings.LoginID = previousLogin;
             settings.SecurityLevel = previousLevel;

@@ -9,6 +9,7 @@
 class TConfig;
 class TDM;
 class UserPrompt;
+class WindowFactory;
 
 // The login window ("Login Dialog") without widgets: the login list, the password and the two buttons. A wrong
 // password or an unknown login is reported and the window shows itself again (refilled, password emptied)
@@ -24,7 +25,8 @@ public:
     // What "&OK" leads to: close with success, stay open for another attempt, or close without a login.
     enum class Outcome { Accepted, ShowAgain, Refused };
 
-    TfrmLogin(TDM& dm, UserPrompt& prompt, bool singleAttempt = false, QObject* parent = nullptr);
+    TfrmLogin(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt = false,
+              QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Login Dialog");
     TextField lblLoginID{QStringLiteral("Enter LoginID:"), true, false, QString()};
@@ -59,5 +61,6 @@ private:
 
     TDM& m_dm;
     UserPrompt& m_prompt;
+    WindowFactory& m_windows;
     bool m_singleAttempt;
 };

@@ -82,14 +82,3 @@ QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& fold
 QString WidgetPrompt::chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getSaveFileName(parentWidget(), caption, folder, filter);
 }
-
-bool WidgetPrompt::openWindow(const QString& windowName, const QVariantMap& arguments) {
-    const auto factory = m_factories.constFind(windowName);
-    if (factory == m_factories.constEnd())
-        return false;
-    return (*factory)(arguments);
-}
-
-void WidgetPrompt::registerWindow(const QString& windowName, WindowFactory factory) {
-    m_factories.insert(windowName, std::move(factory));
-}

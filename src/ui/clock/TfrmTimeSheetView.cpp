@@ -386,8 +386,9 @@ void TfrmTimeSheetView::done(int result) {
     QDialog::done(result);
 }
 
-bool TfrmTimeSheetView::showModal(TConfig& config, TDM& dm, UserPrompt& prompt, Clock& clock, QWidget* parent) {
-    TfrmTimeSheet model(config, dm, prompt, clock);
+bool TfrmTimeSheetView::showModal(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
+                                  QWidget* parent) {
+    TfrmTimeSheet model(config, dm, prompt, windows, clock);
     TfrmTimeSheetView view(model, prompt, parent);
     try {
         WindowPlacementApplier::restore(prompt, &view, config.DefaultIniFile);

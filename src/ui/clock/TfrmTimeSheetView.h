@@ -10,6 +10,7 @@ class TConfig;
 class TDM;
 class TfrmTimeSheet;
 class UserPrompt;
+class WindowFactory;
 
 // The timesheet "Timesheet entry form": the week's date field above the grid of hours per account and day, whose
 // account cells are chosen from a pull-down shown over the cell. Shows a TfrmTimeSheet and forwards the user's
@@ -20,7 +21,8 @@ public:
     explicit TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, QWidget* parent = nullptr);
 
     // Opens the window modally on the current week; returns true once it has closed.
-    static bool showModal(TConfig& config, TDM& dm, UserPrompt& prompt, Clock& clock, QWidget* parent = nullptr);
+    static bool showModal(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
+                          QWidget* parent = nullptr);
 
     void done(int result) override;
 

@@ -136,8 +136,9 @@ void TfrmLoginView::ok() {
     }
 }
 
-bool TfrmLoginView::showModal(TDM& dm, UserPrompt& prompt, bool singleAttempt, QWidget* parent) {
-    TfrmLogin model(dm, prompt, singleAttempt);
+bool TfrmLoginView::showModal(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt,
+                              QWidget* parent) {
+    TfrmLogin model(dm, prompt, windows, singleAttempt);
     TfrmLoginView view(model, parent);
     return view.exec() == QDialog::Accepted;
 }

@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class TDM;
 class UserPrompt;
+class WindowFactory;
 
 // The login window "Login Dialog": shows a TfrmLogin and forwards the user's actions to it. It stays open after
 // a failed attempt until a login is accepted or the user cancels.
@@ -19,7 +20,8 @@ public:
     explicit TfrmLoginView(TfrmLogin& model, QWidget* parent = nullptr);
 
     // Runs the window modally; true when a login was accepted.
-    static bool showModal(TDM& dm, UserPrompt& prompt, bool singleAttempt, QWidget* parent = nullptr);
+    static bool showModal(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt,
+                          QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,146 @@
+#include "WidgetWindowFactory.h"
+
+#include "app/TAboutBox.h"
+#include "app/TAboutBoxView.h"
+#include "app/TConfig.h"
+#include "app/TLocalizer.h"
+#include "clock/TfConvertView.h"
+#include "clock/TfrmHoursView.h"
+#include "clock/TfrmTimeSheetView.h"
+#include "comm/TfrmMailView.h"
+#include "data/TDM.h"
+#include "options/TfrmOptions.h"
+#include "options/TfrmOptionsView.h"
+#include "records/TfrmAddFieldView.h"
+#include "records/TfrmExpensesView.h"
+#include "records/TfrmManageClientView.h"
+#include "records/TfrmManageEmployeeAccountsView.h"
+#include "records/TfrmManageEstimatesView.h"
+#include "records/TfrmManageItemsView.h"
+#include "records/TfrmManageProjectsView.h"
+#include "records/TfrmManageTasksView.h"
+#include "records/TfrmManageTimeHistoryView.h"
+#include "security/SecurityHelp.h"
+#include "security/TfrmChangePasswordView.h"
+#include "security/TfrmLoginView.h"
+#include "security/TfrmManageSecurityView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+WidgetWindowFactory::WidgetWindowFactory(TConfig& config, TMail& mail, UserPrompt& prompt, Clock& clock)
+    : m_config(config)
+    , m_mail(mail)
+    , m_prompt(prompt)
+    , m_clock(clock) {}
+
+void WidgetWindowFactory::openAbout() {
+    TAboutBox model;
+    TAboutBoxView box(model, m_mainWindow);
+    if (m_config.Language != QLatin1String("English") && QFileInfo::exists(m_config.LanguageFileInAppPath())) {
+        TLocalizer shipped;
+        shipped.LanguageFile = m_config.LanguageFileInAppPath();
+        shipped.TranslateForm(&box);
+    }
+    box.exec();
+}
+
+void WidgetWindowFactory::openMail() {
+    TfrmMailView::showModal(m_config, m_mail, m_prompt, m_mainWindow);
+}
+
+bool WidgetWindowFactory::openLogin(bool singleAttempt) {
+    return m_dm && TfrmLoginView::showModal(*m_dm, m_prompt, *this, singleAttempt, m_mainWindow);
+}
+
+bool WidgetWindowFactory::openChangePassword(const QString& loginId, bool replaceDefault) {
+    if (!m_dm)
+        return false;
+    // Over the login window when the login must replace the default password.
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_mainWindow.data();
+    return TfrmChangePasswordView::showModal(*m_dm, m_prompt, loginId, replaceDefault, parent);
+}
+
+void WidgetWindowFactory::openManageSecurity() {
+    if (m_dm)
+        TfrmManageSecurityView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManageClients() {
+    if (m_dm)
+        TfrmManageClientView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManageProjects() {
+    if (m_dm)
+        TfrmManageProjectsView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManageTasks() {
+    if (m_dm)
+        TfrmManageTasksView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManageItems() {
+    if (m_dm)
+        TfrmManageItemsView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManageTimeHistory() {
+    if (m_dm)
+        TfrmManageTimeHistoryView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManageEstimates(const SelectedAccount& account) {
+    if (m_dm)
+        TfrmManageEstimatesView::showModal(*m_dm, m_prompt, {account.clientId, account.projectId, account.taskId},
+                                           m_mainWindow);
+}
+
+void WidgetWindowFactory::openExpenses(const SelectedAccount& account, const QDate& date) {
+    if (m_dm)
+        TfrmExpensesView::showModal(*m_dm, m_prompt, {account.projectId, account.taskId, account.clientId, date},
+                                    m_mainWindow);
+}
+
+void WidgetWindowFactory::openEmployeeAccounts(TAccountType type) {
+    if (m_dm)
+        TfrmManageEmployeeAccountsView::showModal(m_config, *m_dm, m_prompt, type, m_mainWindow);
+}
+
+void WidgetWindowFactory::openTimeSheet() {
+    if (m_dm)
+        TfrmTimeSheetView::showModal(m_config, *m_dm, m_prompt, *this, m_clock, m_mainWindow);
+}
+
+void WidgetWindowFactory::openConverter(ConverterFocus focus) {
+    TfConvertView::showModal(focus == ConverterFocus::Calculator ? QStringLiteral("calculator")
+                                                                 : QStringLiteral("elapsed"),
+                             m_mainWindow, m_config.DefaultIniFile);
+}
+
+void WidgetWindowFactory::openHours(TfrmHours& window) {
+    TfrmHoursView::showModal(window, m_mainWindow);
+}
+
+void WidgetWindowFactory::openAddField(TfrmAddField& dialog) {
+    TfrmAddFieldView view(dialog, m_mainWindow);
+    view.exec();
+}
+
+bool WidgetWindowFactory::openOptions(OptionsTab page) {
+    if (!m_dm)
+        return false;
+    TfrmOptions model(m_config, *m_dm, m_mail, m_prompt, *this, page);
+    // The connect loop opens the dialog before the main window shows.
+    QWidget* parent = QApplication::activeWindow();
+    TfrmOptionsView view(model, parent && parent->isVisible() ? parent : nullptr);
+    const bool accepted = view.exec() == QDialog::Accepted;
+    if (accepted)
+        model.ApplyConnection();
+    return accepted;
+}
+
+void WidgetWindowFactory::openHelp(int helpContext) {
+    ShowHelpTopic(m_config, m_prompt, helpContext);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/WindowFactory.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Clock;
+class TConfig;
+class TDM;
+class TMail;
+class UserPrompt;
+
+// The windows of the widget build: each function shows the window's view modally over the main window and
+// returns when it has closed. It builds views of every part of the program, so it belongs to the composition
+// root.
+class WidgetWindowFactory : public WindowFactory {
+public:
+    WidgetWindowFactory(TConfig& config, TMail& mail, UserPrompt& prompt, Clock& clock);
+
+    // The data module of the windows that show data; until it is set they do not open (and answer false).
+    void setDataModule(TDM* dm) { m_dm = dm; }
+    // The main window, over which the windows open.
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
+
+    void openAbout() override;
+    void openMail() override;
+    bool openLogin(bool singleAttempt) override;
+    bool openChangePassword(const QString& loginId, bool replaceDefault) override;
+    void openManageSecurity() override;
+
+    void openManageClients() override;
+    void openManageProjects() override;
+    void openManageTasks() override;
+    void openManageItems() override;
+    void openManageTimeHistory() override;
+    void openManageEstimates(const SelectedAccount& account) override;
+    void openExpenses(const SelectedAccount& account, const QDate& date) override;
+    void openEmployeeAccounts(TAccountType type) override;
+
+    void openTimeSheet() override;
+    void openConverter(ConverterFocus focus) override;
+    void openHours(TfrmHours& window) override;
+    void openAddField(TfrmAddField& dialog) override;
+
+    bool openOptions(OptionsTab page) override;
+    void openHelp(int helpContext) override;
+
+    // Not built yet: nothing opens.
+    void openReports() override {}
+    void openDataManager() override {}
+
+private:
+    TConfig& m_config;
+    TMail& m_mail;
+    UserPrompt& m_prompt;
+    Clock& m_clock;
+    TDM* m_dm = nullptr;
+    QPointer<QWidget> m_mainWindow;
+};

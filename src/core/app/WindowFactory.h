@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TfrmAddField;
+class TfrmHours;
+enum TAccountType : int;
+
+// The client, project and task chosen in the main window (IDs; empty where none is chosen), which an editor
+// starts on.
+struct SelectedAccount {
+    QString clientId;
+    QString projectId;
+    QString taskId;
+};
+
+// The field of the hours converter that has the focus when it opens.
+enum class ConverterFocus { Elapsed, Calculator };
+
+// The page the options dialog opens on.
+enum class OptionsTab { General, WorkingDay, Reporting, Terms, TimeSheet, Billing, Email, Network };
+
+// Opens the program's other windows, one function per window with the window's arguments. The windows are
+// modal: each function returns when the window has closed. The widget build shows the real windows; tests record
+// the calls and answer for the user. A model that only shows messages takes a UserPrompt and never sees this.
+class WindowFactory {
+public:
+    virtual ~WindowFactory() = default;
+
+    virtual void openAbout() = 0;
+    // The mail window, on what the caller put into the mail component.
+    virtual void openMail() = 0;
+    // The login window. Without singleAttempt it asks again after a wrong password or an unknown login until one
+    // is accepted or the user cancels; true when a login was accepted.
+    virtual bool openLogin(bool singleAttempt) = 0;
+    // The password window for the login; replaceDefault when the login must give up the default password before
+    // it counts. True when the password was changed.
+    virtual bool openChangePassword(const QString& loginId, bool replaceDefault) = 0;
+    virtual void openManageSecurity() = 0;
+
+    virtual void openManageClients() = 0;
+    virtual void openManageProjects() = 0;
+    virtual void openManageTasks() = 0;
+    virtual void openManageItems() = 0;
+    virtual void openManageTimeHistory() = 0;
+    virtual void openManageEstimates(const SelectedAccount& account) = 0;
+    virtual void openExpenses(const SelectedAccount& account, const QDate& date) = 0;
+    // The assignments of logins to clients, projects or tasks.
+    virtual void openEmployeeAccounts(TAccountType type) = 0;
+
+    virtual void openTimeSheet() = 0;
+    virtual void openConverter(ConverterFocus focus) = 0;
+    // Windows on a model of the caller, who reads the results from the model afterwards (the added ID, the
+    // saved comments).
+    virtual void openHours(TfrmHours& window) = 0;
+    virtual void openAddField(TfrmAddField& dialog) = 0;
+
+    // The options dialog; true when it closed with OK.
+    virtual bool openOptions(OptionsTab page) = 0;
+    // The user guide's topic of a window's help context.
+    virtual void openHelp(int helpContext) = 0;
+
+    virtual void openReports() = 0;
+    virtual void openDataManager() = 0;
+};

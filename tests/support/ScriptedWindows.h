@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/WindowFactory.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+// Windows for tests: records every window the logic opened, by the name of the call ("openOptions") with its
+// arguments in readable form ({"page": "Network"}), and answers for the user. A window answers result unless a
+// hook plays it; the windows on a model of the caller have typed hooks that fill the model as the user would.
+// A widget test that needs a real window overrides its function and calls this one to record it.
+class ScriptedWindows : public WindowFactory {
+public:
+    QStringList opened;
+    QList<QVariantMap> arguments;
+    bool result = true;
+    // Plays any window: gets the call's name and arguments and returns the window's answer.
+    std::function<bool(const QString& window, const QVariantMap& arguments)> onOpen;
+    std::function<void(TfrmHours&)> onHours;
+    std::function<void(TfrmAddField&)> onAddField;
+
+    // The name of each options page in the records.
+    static QString pageName(OptionsTab page);
+
+    void openAbout() override;
+    void openMail() override;
+    bool openLogin(bool singleAttempt) override;
+    bool openChangePassword(const QString& loginId, bool replaceDefault) override;
+    void openManageSecurity() override;
+
+    void openManageClients() override;
+    void openManageProjects() override;
+    void openManageTasks() override;
+    void openManageItems() override;
+    void openManageTimeHistory() override;
+    void openManageEstimates(const SelectedAccount& account) override;
+    void openExpenses(const SelectedAccount& account, const QDate& date) override;
+    void openEmployeeAccounts(TAccountType type) override;
+
+    void openTimeSheet() override;
+    void openConverter(ConverterFocus focus) override;
+    void openHours(TfrmHours& window) override;
+    void openAddField(TfrmAddField& dialog) override;
+
+    bool openOptions(OptionsTab page) override;
+    void openHelp(int helpContext) override;
+
+    void openReports() override;
+    void openDataManager() override;
+
+protected:
+    void record(const QString& window, const QVariantMap& callArguments = {});
+    // Records the call and returns the answer of onOpen, or result.
+    bool open(const QString& window, const QVariantMap& callArguments = {});
+};
