@@ -9,6 +9,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 
 using HorizontalAlignment = ReportTextObject::HorizontalAlignment;
@@ -35,22 +37,24 @@ void paintFrame(QPainter& painter, const QRectF& rect, const ReportFrame& frame)
         painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
-// A line of justified text: the blanks between its words take up the room left over.
-void drawJustified(QPainter& painter, const QFontMetricsF& metrics, const QRectF& box, double baseline,
-                   const QString& line) {
+// A line of justified text: the blanks between its words take up the room left over. Positions in screen units,
+// drawn on a painter scaled for ReportFonts::TextScale.
+void drawJustified(QPainter& painter, const std::function<double(const QString&)>& advance, const QRectF& box,
+                   double baseline, const QString& line) {
+    const double scale = ReportFonts::TextScale;
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < 2) {
-        painter.drawText(QPointF(box.left(), baseline), line);
+        painter.drawText(QPointF(box.left() * scale, baseline * scale), line);
         return;
     }
     double wordsWidth = 0;
     for (const QString& word : words)
-        wordsWidth += metrics.horizontalAdvance(word);
+        wordsWidth += advance(word);
     const double gap = (box.width() - wordsWidth) / double(words.size() - 1);
     double x = box.left();
     for (const QString& word : words) {
-        painter.drawText(QPointF(x, baseline), word);
-        x += metrics.horizontalAdvance(word) + gap;
+        painter.drawText(QPointF(x * scale, baseline * scale), word);
+        x += advance(word) + gap;
     }
 }
 
@@ -123,52 +127,53 @@ void PreparedPagePainter::paintText(QPainter& painter, const PreparedItem& item,
     if (origin.fill.isValid())
         painter.fillRect(item.rect, origin.fill);
     if (!item.text.isEmpty()) {
+        // The font is made TextScale times larger and drawn scaled down, in screen units times TextScale.
+        const double scale = ReportFonts::TextScale;
         const QFont font = ReportFonts::font(origin.font, dpi);
-        painter.setFont(font);
-        painter.setPen(origin.color);
         const QFontMetricsF metrics(font, painter.device());
+        const auto advance = [&metrics, scale](const QString& text) { return metrics.horizontalAdvance(text) / scale; };
         const QStringList lines = item.printedLines();
         const QRectF box = item.rect.adjusted(TextPadding::Horizontal, TextPadding::Vertical, -TextPadding::Horizontal,
                                               -TextPadding::Vertical);
-        const double lineHeight = metrics.lineSpacing();
+        const double lineHeight = metrics.lineSpacing() / scale;
         const double textHeight = lineHeight * double(lines.size());
         double top = box.top();
         if (origin.verticalAlignment == VerticalAlignment::Center)
             top += (box.height() - textHeight) / 2;
         else if (origin.verticalAlignment == VerticalAlignment::Bottom)
             top += box.height() - textHeight;
-        if (item.clip) {
-            painter.save();
-            painter.setClipRect(item.rect, Qt::IntersectClip);
-        }
         const std::vector<bool> ends = origin.horizontalAlignment == HorizontalAlignment::Justify
                                            ? paragraphEnds(lines, item.text)
                                            : std::vector<bool>();
+        painter.save();
+        if (item.clip)
+            painter.setClipRect(item.rect, Qt::IntersectClip);
+        painter.scale(1 / scale, 1 / scale);
+        painter.setFont(font);
+        painter.setPen(origin.color);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString& line = lines[i];
-            const double baseline = top + double(i) * lineHeight + metrics.ascent();
+            const double baseline = top + double(i) * lineHeight + metrics.ascent() / scale;
             double x = box.left();
             switch (origin.horizontalAlignment) {
             case HorizontalAlignment::Left:
                 break;
             case HorizontalAlignment::Center:
-                x += (box.width() - metrics.horizontalAdvance(line)) / 2;
+                x += (box.width() - advance(line)) / 2;
                 break;
             case HorizontalAlignment::Right:
-                x += box.width() - metrics.horizontalAdvance(line);
+                x += box.width() - advance(line);
                 break;
-            case HorizontalAlignment::Justify: {
+            case HorizontalAlignment::Justify:
                 if (!ends[size_t(i)]) {
-                    drawJustified(painter, metrics, box, baseline, line);
+                    drawJustified(painter, advance, box, baseline, line);
                     continue;
                 }
                 break;
             }
-            }
-            painter.drawText(QPointF(x, baseline), line);
+            painter.drawText(QPointF(x * scale, baseline * scale), line);
         }
-        if (item.clip)
-            painter.restore();
+        painter.restore();
     }
     paintFrame(painter, item.rect, origin.frame);
 }

@@ -4,7 +4,7 @@
 
 QFont ReportFonts::font(const ReportFont& font, double deviceDpi) {
     QFont result(font.family);
-    result.setPointSizeF(font.size * ReportUnits::PerInch / deviceDpi);
+    result.setPointSizeF(font.size * TextScale * ReportUnits::PerInch / deviceDpi);
     result.setBold(font.bold);
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
