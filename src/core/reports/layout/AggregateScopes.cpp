@@ -5,10 +5,38 @@
 #include "reports/ExpressionNode.h"
 #include "reports/TextWithExpressions.h"
 
+#include <algorithm>
+
+namespace {
+
+// The same text for two expression trees that compute the same value.
+QString structureKey(const ExpressionNode& node) {
+    QString key = QStringLiteral("(%1 %2 %3 %4 %5 %6 %7 %8")
+                      .arg(int(node.kind))
+                      .arg(int(node.op))
+                      .arg(int(node.aggregate))
+                      .arg(node.builtin)
+                      .arg(node.constant.describe(), node.name, node.dataSource, node.bandName);
+    for (const auto& child : node.children)
+        key += structureKey(*child);
+    return key + QLatin1Char(')');
+}
+
+} // namespace
+
 void AggregateScopes::add(const ExpressionNode* node, const ReportBand* dataBand, Scope scope,
                           const ReportBand* scopeBand, const QString& objectName, const QString& expressionText) {
-    m_byNode.insert(node, int(m_slots.size()));
-    m_byDataBand[dataBand].push_back(int(m_slots.size()));
+    const int index = int(m_slots.size());
+    m_byNode.insert(node, index);
+    const ExpressionNode* value = node->children.empty() ? nullptr : node->children[0].get();
+    const QString key = value ? structureKey(*value) : QString();
+    std::vector<SameValue>& values = m_byDataBand[dataBand];
+    const auto same =
+        std::find_if(values.begin(), values.end(), [&](const SameValue& known) { return known.key == key; });
+    if (same != values.end())
+        same->members.push_back(index);
+    else
+        values.push_back({value, key, {index}});
     m_slots.push_back({node, dataBand, scope, scopeBand, objectName, expressionText,
                        std::make_shared<AggregateAccumulator>(node->aggregate)});
 }
@@ -25,19 +53,29 @@ void AggregateScopes::addRow(const ReportBand* dataBand, ExpressionContext& cont
     const auto found = m_byDataBand.constFind(dataBand);
     if (found == m_byDataBand.constEnd())
         return;
-    for (const int index : *found) {
-        Slot& slot = m_slots[size_t(index)];
+    for (const SameValue& same : *found) {
         ReportValue value;
-        try {
-            if (!slot.node->children.empty())
-                value = ExpressionEvaluator::evaluate(*slot.node->children[0], context);
-            if (slot.scope == Scope::Page)
+        if (same.value) {
+            try {
+                value = ExpressionEvaluator::evaluate(*same.value, context);
+            } catch (const ChvError& error) {
+                const Slot& slot = m_slots[size_t(same.members.front())];
+                throw ChvError(TextWithExpressions::errorMessage(slot.objectName, slot.expressionText, error.message()),
+                               error.detail());
+            }
+        }
+        for (const int index : same.members) {
+            Slot& slot = m_slots[size_t(index)];
+            if (slot.scope == Scope::Page) {
                 pageValues.push_back({index, value});
-            else
+                continue;
+            }
+            try {
                 slot.current->add(value);
-        } catch (const ChvError& error) {
-            throw ChvError(TextWithExpressions::errorMessage(slot.objectName, slot.expressionText, error.message()),
-                           error.detail());
+            } catch (const ChvError& error) {
+                throw ChvError(TextWithExpressions::errorMessage(slot.objectName, slot.expressionText, error.message()),
+                               error.detail());
+            }
         }
     }
 }

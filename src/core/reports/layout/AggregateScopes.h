@@ -54,7 +54,14 @@ private:
         QString expressionText;
         std::shared_ptr<AggregateAccumulator> current;
     };
+    // The slots of a data band that take the same value per row (a group total and the report total of the same
+    // amount): the value is worked out once per row for all of them.
+    struct SameValue {
+        const ExpressionNode* value; // nullptr for COUNT
+        QString key;
+        std::vector<int> members;
+    };
     std::vector<Slot> m_slots;
     QHash<const ExpressionNode*, int> m_byNode;
-    QHash<const ReportBand*, std::vector<int>> m_byDataBand;
+    QHash<const ReportBand*, std::vector<SameValue>> m_byDataBand;
 };

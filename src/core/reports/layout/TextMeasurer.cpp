@@ -7,23 +7,6 @@ namespace {
 // The resolution of the measuring device, as the PDF writer's: widths keep their fractions of a unit.
 constexpr int MeasuringDpi = 1200;
 
-// The longest start of text that fits in width; at least one character, so that every line makes progress.
-qsizetype fittingPrefix(const QString& text, const QFontMetricsF& metrics, double width) {
-    qsizetype low = 1;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= width)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    // Keep a surrogate pair together.
-    if (low < text.size() && text[low].isLowSurrogate() && low > 1)
-        --low;
-    return low;
-}
-
 } // namespace
 
 TextMeasurer::TextMeasurer()
@@ -33,32 +16,52 @@ TextMeasurer::TextMeasurer()
     m_device.setDotsPerMeterY(dotsPerMetre);
 }
 
-const QFontMetricsF& TextMeasurer::metrics(const ReportFont& font) {
+TextMeasurer::Font& TextMeasurer::fontOf(const ReportFont& font) {
     // Most bands use one or two fonts: the last one asked for is checked first.
-    if (m_lastFont >= 0 && m_metrics[size_t(m_lastFont)].first == font)
-        return *m_metrics[size_t(m_lastFont)].second;
-    for (size_t i = 0; i < m_metrics.size(); ++i) {
-        if (m_metrics[i].first == font) {
-            m_lastFont = qsizetype(i);
-            return *m_metrics[i].second;
+    if (m_lastFont && m_lastFont->font == font)
+        return *m_lastFont;
+    for (const auto& known : m_fonts) {
+        if (known->font == font) {
+            m_lastFont = known.get();
+            return *known;
         }
     }
-    m_metrics.emplace_back(font,
-                           std::make_unique<QFontMetricsF>(ReportFonts::font(font, m_device.logicalDpiY()), &m_device));
-    m_lastFont = qsizetype(m_metrics.size() - 1);
-    return *m_metrics.back().second;
+    auto made = std::make_unique<Font>();
+    made->font = font;
+    made->metrics = std::make_unique<QFontMetricsF>(ReportFonts::font(font, m_device.logicalDpiY()), &m_device);
+    made->lineSpacing = made->metrics->lineSpacing() / ReportFonts::TextScale;
+    for (int c = 0; c < 256; ++c)
+        made->latin1[size_t(c)] = made->metrics->horizontalAdvance(QChar(c)) / ReportFonts::TextScale;
+    m_fonts.push_back(std::move(made));
+    m_lastFont = m_fonts.back().get();
+    return *m_lastFont;
+}
+
+double TextMeasurer::width(const Font& font, const QString& text) {
+    return font.metrics->horizontalAdvance(text) / ReportFonts::TextScale;
+}
+
+bool TextMeasurer::surelyFits(const Font& font, const QString& text, double width) {
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 255)
+            return false;
+        sum += font.latin1[c.unicode()];
+    }
+    // Kerning rarely widens a text, and never by this much.
+    return sum * 1.05 + 0.5 <= width;
 }
 
 double TextMeasurer::lineSpacing(const ReportFont& font) {
-    return metrics(font).lineSpacing();
+    return fontOf(font).lineSpacing;
 }
 
 TextMeasurer::Layout TextMeasurer::layout(const QString& text, const ReportFont& font, double width, bool wordWrap) {
-    const QFontMetricsF& fontMetrics = metrics(font);
+    const Font& metrics = fontOf(font);
     Layout result;
     if (!text.contains(QLatin1Char('\n'))) {
         // The usual cell: one line that fits.
-        if (text.isEmpty() || fontMetrics.horizontalAdvance(text) <= width)
+        if (text.isEmpty() || fits(metrics, text, width))
             return result;
         if (!wordWrap) {
             result.overflows = true;
@@ -69,20 +72,19 @@ TextMeasurer::Layout TextMeasurer::layout(const QString& text, const ReportFont&
     if (!wordWrap) {
         result.lineCount = int(paragraphs.size());
         for (const QString& paragraph : paragraphs)
-            result.overflows = result.overflows || fontMetrics.horizontalAdvance(paragraph) > width;
+            result.overflows = result.overflows || !fits(metrics, paragraph, width);
         return result;
     }
     for (const QString& paragraph : paragraphs)
-        wrapParagraph(paragraph, fontMetrics, width, result.lines);
+        wrapParagraph(paragraph, metrics, width, result.lines);
     result.lineCount = int(result.lines.size());
     if (result.lines == paragraphs)
         result.lines.clear();
     return result;
 }
 
-void TextMeasurer::wrapParagraph(const QString& paragraph, const QFontMetricsF& metrics, double width,
-                                 QStringList& lines) {
-    if (paragraph.isEmpty() || metrics.horizontalAdvance(paragraph) <= width) {
+void TextMeasurer::wrapParagraph(const QString& paragraph, const Font& font, double width, QStringList& lines) {
+    if (paragraph.isEmpty() || fits(font, paragraph, width)) {
         lines.append(paragraph);
         return;
     }
@@ -97,7 +99,7 @@ void TextMeasurer::wrapParagraph(const QString& paragraph, const QFontMetricsF& 
             ++end;
         const QString word = paragraph.mid(position, end - position);
         const QString candidate = line + word;
-        if (metrics.horizontalAdvance(candidate) <= width) {
+        if (fits(font, candidate, width)) {
             line = candidate;
             position = end;
             continue;
@@ -110,12 +112,23 @@ void TextMeasurer::wrapParagraph(const QString& paragraph, const QFontMetricsF& 
                 ++position;
             continue;
         }
-        // A word wider than the box: as much of it as fits on each line.
+        // A word wider than the box: as much of it as fits on each line (at least one character, and a
+        // surrogate pair stays whole).
         QString rest = word.trimmed();
-        while (metrics.horizontalAdvance(rest) > width) {
-            const qsizetype fits = fittingPrefix(rest, metrics, width);
-            lines.append(rest.left(fits));
-            rest = rest.mid(fits);
+        while (!rest.isEmpty() && !fits(font, rest, width)) {
+            qsizetype low = 1;
+            qsizetype high = rest.size();
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (fits(font, rest.left(middle), width))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            if (low < rest.size() && rest[low].isLowSurrogate())
+                low = low > 1 ? low - 1 : low + 1;
+            lines.append(rest.left(low));
+            rest = rest.mid(low);
         }
         line = rest;
         position = end;

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 // Measures report texts in screen units and breaks them into lines, as the painter will draw them
 // (PreparedPagePainter): the same fonts (ReportFonts) measured on a fine device, so that a text laid out here has
-// the same width in a PDF, on paper and in a page image. The metrics of each font are made once.
+// the same width in a PDF, on paper and in a page image. The metrics of each font are made once, with the
+// advances of its Latin-1 characters, so that the usual short cell is known to fit without shaping it.
 class TextMeasurer {
 public:
     struct Layout {
@@ -31,10 +33,24 @@ public:
     Layout layout(const QString& text, const ReportFont& font, double width, bool wordWrap);
 
 private:
-    const QFontMetricsF& metrics(const ReportFont& font);
-    void wrapParagraph(const QString& paragraph, const QFontMetricsF& metrics, double width, QStringList& lines);
+    struct Font {
+        ReportFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        double lineSpacing = 0;
+        std::array<double, 256> latin1{}; // advances of the Latin-1 characters
+    };
+    Font& fontOf(const ReportFont& font);
+    // The exact width of a text (shaped, with kerning).
+    static double width(const Font& font, const QString& text);
+    // True when the text is certainly no wider than width: the sum of its characters' advances, with room for
+    // kerning, fits. False when that cannot be told without shaping.
+    static bool surelyFits(const Font& font, const QString& text, double width);
+    static bool fits(const Font& font, const QString& text, double width) {
+        return surelyFits(font, text, width) || TextMeasurer::width(font, text) <= width;
+    }
+    void wrapParagraph(const QString& paragraph, const Font& font, double width, QStringList& lines);
 
     QImage m_device;
-    std::vector<std::pair<ReportFont, std::unique_ptr<QFontMetricsF>>> m_metrics;
-    qsizetype m_lastFont = -1;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    Font* m_lastFont = nullptr;
 };
