@@ -2,6 +2,7 @@
 
 #include "reports/MissingVariableError.h"
 #include "reports/ReportUnits.h"
+#include "reports/ReportUserFunctions.h"
 #include "reports/prepared/PreparedReport.h"
 
 #include <map>
@@ -231,6 +232,63 @@ TEST_F(ReportLayoutTest, DetailRowsPrintBelowEachMasterRowWithItsFieldsAsParamet
                                    }));
 }
 
+TEST_F(ReportLayoutTest, StretchingTextsPushWhatIsBelowThemAndChildBandsFollow) {
+    exec(S("INSERT INTO Clients (ClientID, Name) VALUES ('A', 'Short'), "
+           "('B', 'A much longer name that wraps onto several lines')"));
+    loadTemplate(S(R"(<?xml version="1.0" encoding="UTF-8"?>
+<chronvale-report version="1">
+  <variables>
+    <variable name="SQL">SELECT ClientID, Name FROM Clients ORDER BY ClientID</variable>
+  </variables>
+  <data-sources>
+    <data-source name="frxDBDataset1"/>
+  </data-sources>
+  <bands>
+    <report-title name="Title" height="20">
+      <text name="Count" width="300" height="20">[COUNT(Rows)] clients on [TotalPages#] page(s)</text>
+    </report-title>
+    <master-data name="Rows" height="40">
+      <text name="Name" width="60" height="20" stretch="true">[frxDBDataset1."Name"]</text>
+      <text name="Below" top="20" width="60" height="20">below</text>
+      <text name="Beside" left="100" width="100" height="20">[frxDBDataset1."ClientID"] on page [Page#]</text>
+      <line name="Rule" top="39" width="200"/>
+      <child name="RowNote" height="15">
+        <text name="Note" width="200" height="15">note [Line#]</text>
+      </child>
+    </master-data>
+  </bands>
+</chronvale-report>
+)"),
+                 S("Stretch.fr3"));
+    const PreparedReport& report = m_engine.prepareReport();
+    ASSERT_EQ(report.pages.size(), 1u);
+    EXPECT_EQ(printedTexts(report, S("Count")), QStringList{S("2 clients on 1 page(s)")});
+    EXPECT_EQ(printedTexts(report, S("Beside")), QStringList({S("A on page 1"), S("B on page 1")}));
+    EXPECT_EQ(printedTexts(report, S("Note")), QStringList({S("note 1"), S("note 2")}));
+
+    const std::vector<Printed> names = printedItems(report, S("Name"));
+    const std::vector<Printed> below = printedItems(report, S("Below"));
+    const std::vector<Printed> beside = printedItems(report, S("Beside"));
+    const std::vector<Printed> rules = printedItems(report, S("Rule"));
+    const std::vector<Printed> notes = printedItems(report, S("Note"));
+    for (size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const PreparedBand& band = *names[row].band;
+        const double growth = names[row].item->rect.height() - 20;
+        EXPECT_EQ(growth > 0, row == 1);
+        EXPECT_DOUBLE_EQ(band.height, 40 + growth);
+        EXPECT_DOUBLE_EQ(names[row].item->rect.top(), band.top);
+        EXPECT_DOUBLE_EQ(beside[row].item->rect.top(), band.top); // beside the stretching text: stays
+        EXPECT_DOUBLE_EQ(below[row].item->rect.top(), band.top + 20 + growth);
+        EXPECT_DOUBLE_EQ(rules[row].item->rect.top(), band.top + 39 + growth);
+        // The child band right below its band, as tall as designed.
+        EXPECT_DOUBLE_EQ(notes[row].band->top, band.top + band.height);
+        EXPECT_EQ(notes[row].band->kind, ReportBand::Kind::Child);
+    }
+    EXPECT_GE(names[1].item->lines.size(), 3);
+    EXPECT_EQ(names[1].item->lines.join(QLatin1Char(' ')), S("A much longer name that wraps onto several lines"));
+}
+
 TEST_F(ReportLayoutTest, AFaultyTemplateFailsNamingWhatIsWrongAndSignalsNoEndOfDocument) {
     seedHistory(1, 5);
     const QString example = formatExample();
@@ -305,13 +363,15 @@ TEST_F(ReportLayoutTest, TheEngineReadsSetsAndMovesWhatTheReportWindowNeeds) {
     EXPECT_TRUE(m_engine.hasVariable(S("sql")));
     EXPECT_FALSE(m_engine.hasVariable(S("SubSQL")));
     EXPECT_THROW(m_engine.variable(S("SubSQL")), MissingVariableError);
-    m_engine.setVariable(S("varTitle"), S("'Hours of ''Acme'''"));
+    // Variables are expressions, and may call the program's user functions through the engine's registry.
+    ReportUserFunctions(ReportUserFunctions::Rounding(), ValueFormatting()).registerWith(m_engine.userFunctions());
+    m_engine.setVariable(S("varTitle"), S("'Hours of ''Acme'' at ' + FormatCurr(1234.5)"));
 
     // The weekly report moves its day columns: the printed items move with the object.
     m_engine.setObjectLeft(S("LineHours"), ReportUnits::fromCentimetres(4.03));
     EXPECT_THROW(m_engine.setObjectLeft(S("Nowhere"), 1), ChvError);
     const PreparedReport& report = m_engine.prepareReport();
-    EXPECT_EQ(printedTexts(report, S("Title")), QStringList{S("Hours of 'Acme'")});
+    EXPECT_EQ(printedTexts(report, S("Title")), QStringList{S("Hours of 'Acme' at $1,234.50")});
     for (const Printed& hours : printedItems(report, S("LineHours")))
         EXPECT_NEAR(hours.item->rect.left(), ReportUnits::fromMillimetres(15) + 4.03 * 37.7953, 0.001);
     EXPECT_EQ(report.title, S("Example"));
