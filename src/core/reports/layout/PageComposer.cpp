@@ -143,6 +143,9 @@ void PageComposer::finishPage() {
     const int number = int(m_report.pages.size());
     if (std::optional<BandInstance> footer = m_events.pageFooter(number))
         putAt(*footer, m_bottom - footer->height);
+    // A long report keeps all its pages: none holds more room than its items need.
+    m_report.pages.back().items.shrink_to_fit();
+    m_report.pages.back().bands.shrink_to_fit();
 }
 
 void PageComposer::put(const BandInstance& instance) {
