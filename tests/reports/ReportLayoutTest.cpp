@@ -232,6 +232,47 @@ TEST_F(ReportLayoutTest, DetailRowsPrintBelowEachMasterRowWithItsFieldsAsParamet
                                    }));
 }
 
+TEST_F(ReportLayoutTest, MasterBandsPrintOneAfterTheOtherAsAnInvoicePrintsItsExpenses) {
+    // The invoice's sub-report query is not tied to a master row: its expenses print after the time records.
+    exec(S("INSERT INTO Clients (ClientID, Name) VALUES ('ACME', 'Acme Ltd'), ('BETA', 'Beta plc')"));
+    exec(S("INSERT INTO Expenses (Description, ClientID, Amount) VALUES ('Train', 'ACME', 12.10), "
+           "('Hotel', 'BETA', 89.95)"));
+    loadTemplate(S(R"(<?xml version="1.0" encoding="UTF-8"?>
+<chronvale-report version="1">
+  <variables>
+    <variable name="SQL">SELECT ClientID FROM Clients ORDER BY ClientID</variable>
+    <variable name="SubSQL">SELECT Description, Amount FROM Expenses ORDER BY ExpenseID</variable>
+  </variables>
+  <data-sources>
+    <data-source name="frxDBDataset1"/>
+    <data-source name="frxDBDataset2"/>
+  </data-sources>
+  <bands>
+    <master-data name="Clients" height="20">
+      <text name="Client" width="300" height="20">[Line#] [frxDBDataset1."ClientID"]</text>
+    </master-data>
+    <group-header name="ExpensesHeading" height="20" condition="'Expenses'">
+      <text name="Heading" width="300" height="20">Expenses</text>
+    </group-header>
+    <master-data name="Expenses" height="20" data-source="frxDBDataset2">
+      <text name="Expense" width="300" height="20">[Line#] [frxDBDataset2."Description"]</text>
+    </master-data>
+    <group-footer name="ExpensesTotal" height="20">
+      <text name="Total" width="300" height="20">[FORMATFLOAT('0.00', SUM(frxDBDataset2.Amount))]</text>
+    </group-footer>
+    <report-summary name="Summary" height="20">
+      <text name="Counts" width="300" height="20">[COUNT(Clients)] clients, [COUNT(Expenses)] expenses</text>
+    </report-summary>
+  </bands>
+</chronvale-report>
+)"),
+                 S("Invoice.fr3"));
+    m_detail->setSql(m_engine.variable(S("SubSQL")));
+    const PreparedReport& report = m_engine.prepareReport();
+    EXPECT_EQ(report.pageTexts(0), QStringList({S("1 ACME"), S("2 BETA"), S("Expenses"), S("1 Train"), S("2 Hotel"),
+                                                S("102.05"), S("2 clients, 2 expenses")}));
+}
+
 TEST_F(ReportLayoutTest, StretchingTextsPushWhatIsBelowThemAndChildBandsFollow) {
     exec(S("INSERT INTO Clients (ClientID, Name) VALUES ('A', 'Short'), "
            "('B', 'A much longer name that wraps onto several lines')"));
