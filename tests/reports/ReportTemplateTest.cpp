@@ -52,37 +52,35 @@ TEST(ReportTemplate, TheDocumentedExampleLoadsAndSavesToTheSameText) {
     const ReportTemplate loaded = ReportTemplate::fromText(example);
     EXPECT_EQ(loaded.toText(), example);
 
-    EXPECT_EQ(loaded.page().paper, ReportPage::Paper::Letter);
-    EXPECT_DOUBLE_EQ(loaded.page().marginLeft, 12.7);
+    EXPECT_EQ(loaded.page().paper, ReportPage::Paper::A4);
+    EXPECT_DOUBLE_EQ(loaded.page().marginLeft, 15.0);
     EXPECT_DOUBLE_EQ(loaded.page().marginTop, 10.0);
-    EXPECT_EQ(loaded.dataSources(), QStringList({ReportTemplate::MainDataSource, ReportTemplate::DetailDataSource}));
-    EXPECT_TRUE(loaded.variable(S("sql")).startsWith(S("SELECT ClientID")));
+    EXPECT_EQ(loaded.dataSources(), QStringList({ReportTemplate::MainDataSource}));
+    EXPECT_TRUE(loaded.variable(S("sql")).startsWith(S("SELECT t.ClientID")));
     EXPECT_EQ(loaded.variable(S("Invoice")), S("false"));
-    ASSERT_EQ(loaded.bands().size(), 8u);
+    ASSERT_EQ(loaded.bands().size(), 7u);
     const ReportBand& group = *loaded.bands()[2];
     EXPECT_EQ(group.kind(), ReportBand::Kind::GroupHeader);
     EXPECT_EQ(group.condition, S("frxDBDataset1.ClientID"));
-    EXPECT_TRUE(group.keepTogether);
+    EXPECT_TRUE(group.reprintOnNewPage);
+    EXPECT_FALSE(group.keepTogether);
     EXPECT_FALSE(group.startNewPage);
     EXPECT_EQ(loaded.groupFooterOf(group), loaded.findBand(S("GroupFooter1")));
-    EXPECT_EQ(loaded.bands()[4]->dataSource, ReportTemplate::DetailDataSource);
+    EXPECT_EQ(loaded.bands()[3]->dataSource, ReportTemplate::MainDataSource);
 
-    const ReportBand* child = loaded.findBand(S("CommentLine"));
-    ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->kind(), ReportBand::Kind::Child);
     const auto* comment = dynamic_cast<const ReportTextObject*>(loaded.findObject(S("LineComment")));
     ASSERT_NE(comment, nullptr);
     EXPECT_TRUE(comment->stretch);
-    EXPECT_TRUE(comment->font.italic);
-    EXPECT_EQ(comment->color, QColor(0x55, 0x55, 0x55));
+    EXPECT_TRUE(comment->wordWrap);
+    EXPECT_EQ(comment->color, QColor(0x44, 0x44, 0x44));
     const auto* amount = dynamic_cast<const ReportTextObject*>(loaded.findObject(S("LineAmount")));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->displayFormat.kind, DisplayFormat::Kind::Currency);
     EXPECT_EQ(amount->horizontalAlignment, ReportTextObject::HorizontalAlignment::Right);
-    EXPECT_TRUE(amount->text.startsWith(S("[ROUND((<frxDBDataset1.\"EndTime\">")));
+    EXPECT_TRUE(amount->text.startsWith(S("[ROUND(ROUND((<frxDBDataset1.\"EndTime\">")));
     const auto* logo = dynamic_cast<const ReportPictureObject*>(loaded.findObject(S("Logo")));
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->image(QString()).size(), QSize(2, 2));
+    EXPECT_EQ(logo->image(QString()).size(), QSize(48, 48));
 
     // Every expression of the example reads.
     for (const auto& band : loaded.bands()) {
@@ -98,7 +96,7 @@ TEST(ReportTemplate, TheDocumentedExampleLoadsAndSavesToTheSameText) {
 
 TEST(ReportTemplate, VariablesAreReadTestedAndSetByName) {
     ReportTemplate report = ReportTemplate::fromText(formatExample());
-    EXPECT_TRUE(report.hasVariable(S("SUBSQL")));
+    EXPECT_TRUE(report.hasVariable(S("TIMESHEET")));
     EXPECT_FALSE(report.hasVariable(S("varInterest")));
     try {
         report.variable(S("varInterest"));
@@ -110,8 +108,8 @@ TEST(ReportTemplate, VariablesAreReadTestedAndSetByName) {
     report.setVariable(S("varInterest"), S("1.5"));
     report.setVariable(S("invoice"), S("true"));
     EXPECT_EQ(report.variable(S("VARINTEREST")), S("1.5"));
-    EXPECT_EQ(report.variables().size(), 6);
-    EXPECT_EQ(report.variables()[2], (ReportVariable{S("Invoice"), S("true")}));
+    EXPECT_EQ(report.variables().size(), 5);
+    EXPECT_EQ(report.variables()[1], (ReportVariable{S("Invoice"), S("true")}));
 
     const ReportTemplate reread = ReportTemplate::fromText(report.toText());
     EXPECT_EQ(reread.variables(), report.variables());

@@ -94,7 +94,10 @@ ReportValue ReportValue::fromVariant(const QVariant& value) {
         static const QRegularExpression storedDateTime(
             QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?$)"));
         const QString text = value.toString();
-        if (storedDateTime.match(text).hasMatch()) {
+        // Most texts are no date-time: the first characters tell before the pattern runs.
+        const bool mayBeDateTime =
+            text.size() >= 16 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') && text[0].isDigit();
+        if (mayBeDateTime && storedDateTime.match(text).hasMatch()) {
             try {
                 return fromDateTime(ParseSQLDateTime(text));
             } catch (const ChvError&) {
