@@ -103,7 +103,9 @@ TEST_F(ReportPreviewTest, PagesAreNavigatedWithinTheReportAndTheCommandsFollow) 
 }
 
 TEST_F(ReportPreviewTest, AReportWithoutPagesShowsPageZeroOfZeroAndOffersNothingToPrintOrFind) {
-    ReportPreview preview(m_prompt, handMadeReport({}), {[](auto&, int, auto&) { return true; }, {}, {}, {}});
+    ReportPreview::Hooks hooks;
+    hooks.print = [](const PreparedReport&, int, const ReportPreview::Progress&) { return true; };
+    ReportPreview preview(m_prompt, handMadeReport({}), hooks);
     EXPECT_EQ(preview.pageStatus(), S("Page 0 of 0"));
     EXPECT_FALSE(preview.command(S("Print1")).enabled);
     EXPECT_FALSE(preview.command(S("Export1")).enabled);
@@ -274,7 +276,7 @@ TEST_F(ReportPreviewTest, PreparedReportsAreSavedAndOpenedThroughTheirHooks) {
     ReportPreview::Hooks hooks;
     hooks.saveReport = [&](const PreparedReport&, const QString& fileName) { savedTo = fileName; };
     hooks.loadReport = [&](const QString& fileName) {
-        if (fileName.endsWith(S("broken.fp3")))
+        if (fileName.endsWith(S("broken.chvp")))
             throw ChvError(S("Could not read %1").arg(fileName));
         return handMadeReport({{{20, 40, "Opened"}}, {{20, 40, "Second"}}});
     };
@@ -284,7 +286,7 @@ TEST_F(ReportPreviewTest, PreparedReportsAreSavedAndOpenedThroughTheirHooks) {
     // A name typed without its suffix gets it.
     m_prompt.files.enqueue(folder.filePath(S("kept")));
     preview.Execute(S("SaveReport1"));
-    EXPECT_EQ(savedTo, folder.filePath(S("kept.fp3")));
+    EXPECT_EQ(savedTo, folder.filePath(S("kept.chvp")));
     EXPECT_EQ(preview.statusMessage(), S("Saved as %1.").arg(savedTo));
     savedTo.clear();
     preview.Execute(S("SaveReport1")); // the chooser cancelled
@@ -292,16 +294,16 @@ TEST_F(ReportPreviewTest, PreparedReportsAreSavedAndOpenedThroughTheirHooks) {
 
     // A file that cannot be read leaves the report shown as it was.
     preview.goToPage(2);
-    m_prompt.files.enqueue(folder.filePath(S("broken.fp3")));
+    m_prompt.files.enqueue(folder.filePath(S("broken.chvp")));
     preview.Execute(S("OpenReport1"));
-    EXPECT_EQ(m_prompt.lastText(), S("Could not read %1").arg(folder.filePath(S("broken.fp3"))));
+    EXPECT_EQ(m_prompt.lastText(), S("Could not read %1").arg(folder.filePath(S("broken.chvp"))));
     EXPECT_EQ(preview.pageCount(), 3);
     EXPECT_EQ(preview.currentPage(), 2);
 
     preview.setFindText(S("Delta"));
     ASSERT_TRUE(preview.findNext());
     const auto replaced = counter(preview, &ReportPreview::reportReplaced);
-    m_prompt.files.enqueue(folder.filePath(S("other.fp3")));
+    m_prompt.files.enqueue(folder.filePath(S("other.chvp")));
     preview.Execute(S("OpenReport1"));
     EXPECT_EQ(*replaced, 1);
     EXPECT_EQ(preview.pageCount(), 2);

@@ -346,7 +346,11 @@ QString ReportPreview::exportCaption(ReportExportFormat format) {
 }
 
 QString ReportPreview::suggestedFile(const QString& suffix) const {
-    const QString name = m_report.title.isEmpty() ? QStringLiteral("Report") : m_report.title;
+    // The title of a report opened from a file may hold anything; it names a file in the folder all the same.
+    QString name = m_report.title;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Report");
     return QDir(m_folder).filePath(name + QLatin1Char('.') + suffix);
 }
 
@@ -422,9 +426,9 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::saveReport() {
-    const QString suffix = PreparedReportSuffix();
+    const QString suffix = m_hooks.reportFileSuffix;
     QString fileName = m_prompt.chooseSaveFile(Translate(QStringLiteral("Save Prepared Report")), suggestedFile(suffix),
-                                               PreparedReportFilter());
+                                               m_hooks.reportFileFilter);
     if (fileName.isEmpty())
         return;
     fileName = withSuffix(fileName, suffix);
@@ -438,7 +442,7 @@ void ReportPreview::saveReport() {
 
 void ReportPreview::openReport() {
     const QString fileName =
-        m_prompt.chooseOpenFile(Translate(QStringLiteral("Open Prepared Report")), m_folder, PreparedReportFilter());
+        m_prompt.chooseOpenFile(Translate(QStringLiteral("Open Prepared Report")), m_folder, m_hooks.reportFileFilter);
     if (fileName.isEmpty())
         return;
     m_folder = QFileInfo(fileName).absolutePath();

@@ -3,6 +3,7 @@
 #include "app/ViewTypes.h"
 #include "reports/export/ReportExport.h"
 #include "reports/prepared/PreparedReport.h"
+#include "reports/preview/ReportPreviewHooks.h"
 
 #include <QList>
 #include <QObject>
@@ -21,24 +22,13 @@ class UserPrompt;
 // with their enabled states. The preview holds its own copy of the report, so that the report window may generate
 // the next one while this one is still open.
 //
-// Printing, e-mailing and the prepared-report files are done by others and handed in as hooks; a command whose
-// hook is not set stays disabled.
+// Printing, e-mailing and the prepared-report files are done by others and handed in as hooks
+// (ReportPreviewHooks); a command whose hook is not set stays disabled.
 class ReportPreview : public QObject {
     Q_OBJECT
 public:
-    // Reports progress: pages done so far and of how many.
-    using Progress = std::function<void(int done, int total)>;
-
-    struct Hooks {
-        // Shows the print dialog (currentPage, from 0, for its "current page" choice) and prints, telling progress
-        // once the pages go out. Returns false when the user cancelled; throws ChvError when printing fails.
-        std::function<bool(const PreparedReport& report, int currentPage, const Progress& progress)> print;
-        // Writes / reads a prepared report file; throw ChvError naming the file when that fails.
-        std::function<void(const PreparedReport& report, const QString& fileName)> saveReport;
-        std::function<PreparedReport(const QString& fileName)> loadReport;
-        // Sends the report by e-mail (as a PDF attachment in the mail window); throws ChvError when that fails.
-        std::function<void(const PreparedReport& report)> sendByMail;
-    };
+    using Progress = ReportPreviewHooks::Progress;
+    using Hooks = ReportPreviewHooks;
 
     enum class ZoomMode { FitWidth, WholePage, Percent };
 
@@ -49,9 +39,6 @@ public:
     // The grey room around and between the pages, in pixels.
     static constexpr int PageMargin = 16;
     static constexpr int PageGap = 16;
-    // What a prepared report file is called in the file choosers.
-    static QString PreparedReportFilter() { return QStringLiteral("Prepared report (*.fp3)"); }
-    static QString PreparedReportSuffix() { return QStringLiteral("fp3"); }
 
     ReportPreview(UserPrompt& prompt, PreparedReport report, Hooks hooks = {}, QObject* parent = nullptr);
 
