@@ -214,6 +214,14 @@ TEST_F(ReportPreviewTest, FindGoesThroughThePagesInReadingOrderAndWrapsAtTheEnd)
     preview.setFindText(S("BETA"));
     ASSERT_TRUE(preview.findPrevious()); // from the end of page 3 backwards
     EXPECT_EQ(found(), S("Beta two"));
+
+    // The user went to another page: the next search starts there, not after the text found before.
+    preview.setFindText(S("a"));
+    ASSERT_TRUE(preview.findNext());
+    EXPECT_EQ(found(), S("Gamma"));
+    preview.goToPage(0);
+    ASSERT_TRUE(preview.findNext());
+    EXPECT_EQ(found(), S("Alpha"));
 }
 
 TEST_F(ReportPreviewTest, TextNotFoundIsToldAndTheMarkGoes) {

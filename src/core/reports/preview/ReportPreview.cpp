@@ -196,19 +196,21 @@ const std::vector<int>& ReportPreview::readingOrder(int page) const {
 bool ReportPreview::find(bool forward) {
     if (m_findText.isEmpty() || pageCount() == 0)
         return false;
-    // Every text of the report in reading order, as one sequence: the search starts next to the text found last,
-    // or at the start (the end, going back) of the current page, and runs once round the whole report.
+    // Every text of the report in reading order, as one sequence: the search starts next to the text found last
+    // while its page is shown, otherwise at the start (the end, going back) of the page shown, and runs once round
+    // the whole report.
+    const bool afterFound = m_found && m_found->page == m_currentPage;
     std::vector<FoundItem> sequence;
     int start = 0;
     for (int page = 0; page < pageCount(); ++page) {
-        if (page == m_currentPage && !m_found && forward)
+        if (page == m_currentPage && !afterFound && forward)
             start = int(sequence.size());
         for (int item : readingOrder(page)) {
-            if (m_found && m_found->page == page && m_found->item == item)
+            if (afterFound && m_found->page == page && m_found->item == item)
                 start = int(sequence.size()) + (forward ? 1 : -1);
             sequence.push_back({page, item});
         }
-        if (page == m_currentPage && !m_found && !forward)
+        if (page == m_currentPage && !afterFound && !forward)
             start = int(sequence.size()) - 1;
     }
     const int count = int(sequence.size());

@@ -76,8 +76,8 @@ public:
     void zoomOut();
 
     // Finding texts: the texts of each page in reading order (top to bottom, left to right), without regard to
-    // case. A search starts on the current page, or after the text found last; at the end of the report it goes
-    // on from the first page.
+    // case. A search starts after the text found last while its page is current, otherwise on the current page;
+    // at the end of the report it goes on from the first page.
     const QString& findText() const { return m_findText; }
     // A new text to look for; what was found for the old one is forgotten.
     void setFindText(const QString& text);
