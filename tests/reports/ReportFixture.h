@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatExample.h"
+
 #include "app/ChvError.h"
 #include "data/SqlScript.h"
 #include "reports/ReportTemplate.h"
@@ -74,17 +76,7 @@ protected:
         ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString() << "\n" << sql.toStdString();
     }
 
-    // The complete example of the format description, as a report author would copy it.
-    static QString formatExample() {
-        QFile file(S(CHV_SOURCE_DIR "/reports/FORMAT.md"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        const QString page = QString::fromUtf8(file.readAll());
-        const qsizetype section = page.indexOf(S("## Complete example"));
-        const qsizetype start = page.indexOf(S("```xml\n"), section) + 7;
-        const qsizetype end = page.indexOf(S("\n```"), start);
-        return section < 0 || end < 0 ? QString() : page.mid(start, end - start + 1);
-    }
+    static QString formatExample() { return FormatExample(); }
 
     // Writes a template text into the test folder and loads it into the engine, with the variables the report
     // window sets and the main query from its SQL variable.

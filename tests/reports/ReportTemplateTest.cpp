@@ -7,7 +7,8 @@
 #include "reports/ReportUnits.h"
 #include "reports/TextWithExpressions.h"
 
-#include <QFile>
+#include "FormatExample.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,18 +17,6 @@ namespace {
 
 QString S(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// The complete example of the format description, as a report author would copy it.
-QString formatExample() {
-    QFile file(S(CHV_SOURCE_DIR "/reports/FORMAT.md"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QString page = QString::fromUtf8(file.readAll());
-    const qsizetype section = page.indexOf(S("## Complete example"));
-    const qsizetype start = page.indexOf(S("```xml\n"), section) + 7;
-    const qsizetype end = page.indexOf(S("\n```"), start);
-    return section < 0 || end < 0 ? QString() : page.mid(start, end - start + 1);
 }
 
 // A template around one band or element, for the reader's error cases.
@@ -47,7 +36,7 @@ QString loadError(const QString& text) {
 }
 
 TEST(ReportTemplate, TheDocumentedExampleLoadsAndSavesToTheSameText) {
-    const QString example = formatExample();
+    const QString example = FormatExample();
     ASSERT_FALSE(example.isEmpty());
     const ReportTemplate loaded = ReportTemplate::fromText(example);
     EXPECT_EQ(loaded.toText(), example);
@@ -95,7 +84,7 @@ TEST(ReportTemplate, TheDocumentedExampleLoadsAndSavesToTheSameText) {
 }
 
 TEST(ReportTemplate, VariablesAreReadTestedAndSetByName) {
-    ReportTemplate report = ReportTemplate::fromText(formatExample());
+    ReportTemplate report = ReportTemplate::fromText(FormatExample());
     EXPECT_TRUE(report.hasVariable(S("TIMESHEET")));
     EXPECT_FALSE(report.hasVariable(S("varInterest")));
     try {
@@ -116,7 +105,7 @@ TEST(ReportTemplate, VariablesAreReadTestedAndSetByName) {
 }
 
 TEST(ReportTemplate, ObjectsAreFoundByNameAndMoved) {
-    ReportTemplate report = ReportTemplate::fromText(formatExample());
+    ReportTemplate report = ReportTemplate::fromText(FormatExample());
     EXPECT_EQ(report.findObject(S("Nowhere")), nullptr);
     EXPECT_EQ(report.findObject(S("HeadLine"))->kind(), ReportObject::Kind::Line);
     report.setObjectLeft(S("HeadHours"), ReportUnits::fromCentimetres(4.03));
