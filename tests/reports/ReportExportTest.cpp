@@ -226,15 +226,21 @@ TEST_F(ReportExportTest, OpenDocumentSpreadsheetHasTheSameCells) {
     SheetCell* cell = nullptr;
     while (!xml.atEnd()) {
         xml.readNext();
+        const auto attribute = [&](const char* name) {
+            for (const QXmlStreamAttribute& each : xml.attributes()) {
+                if (each.name() == S(name))
+                    return each.value().toString();
+            }
+            return QString();
+        };
         if (xml.isStartElement() && xml.name() == S("table-row")) {
             rows.emplace_back();
         } else if (xml.isStartElement() && xml.name() == S("table-cell")) {
-            const int repeated = std::max(1, xml.attributes().value(S("number-columns-repeated")).toInt());
+            const int repeated = std::max(1, attribute("number-columns-repeated").toInt());
             for (int i = 0; i < repeated; ++i)
-                rows.back().push_back({xml.attributes().value(S("value-type")).toString(), QString()});
+                rows.back().push_back({attribute("value-type"), QString()});
             cell = &rows.back().back();
-            if (xml.attributes().hasAttribute(S("value")))
-                cell->text = xml.attributes().value(S("value")).toString();
+            cell->text = attribute("value");
         } else if (xml.isStartElement() && xml.name() == S("p") && cell && cell->type == S("string")) {
             if (!cell->text.isEmpty())
                 cell->text += QLatin1Char('\n');
@@ -269,6 +275,10 @@ TEST_F(ReportExportTest, HtmlIsOneWellFormedDocumentWithEveryPageAndEscapedTexts
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(bytes.contains("<meta charset=\"utf-8\"/>"));
+    // A style element is not unescaped by browsers: no entities in the style sheet.
+    const QByteArray styles = bytes.mid(bytes.indexOf("<style>"), bytes.indexOf("</style>") - bytes.indexOf("<style>"));
+    EXPECT_TRUE(styles.contains("font-family: 'Arial', sans-serif"));
+    EXPECT_FALSE(styles.contains('&'));
     QXmlStreamReader xml(bytes);
     int pages = 0, images = 0;
     QStringList cells;
@@ -336,7 +346,8 @@ TEST_F(ReportExportTest, PlainTextLaysEveryPageOutInColumnsWithAFormFeedBetween)
                     total.endsWith(S("$%1").arg(grouped(centsOf(client)))))
             << total.toStdString();
         EXPECT_EQ(total.size(), heading.size()) << total.toStdString();
-        EXPECT_EQ(total.indexOf(S("Total")), heading.indexOf(S("Comment")));
+        EXPECT_GT(total.indexOf(S("Total")), heading.indexOf(S("Comment")));
+        EXPECT_LT(total.indexOf(S("Total")), heading.indexOf(S("Hours")));
         const qsizetype hoursEnd = total.indexOf(grouped(hoursOf(client))) + grouped(hoursOf(client)).size();
         EXPECT_EQ(hoursEnd, heading.indexOf(S("Hours")) + 5);
     }
@@ -351,24 +362,28 @@ TEST_F(ReportExportTest, OpenDocumentTextHoldsTheTextsOfEveryPage) {
     const QString file = exportTo(ReportExportFormat::Odt);
     EXPECT_EQ(unzip(file, S("mimetype")), QByteArray("application/vnd.oasis.opendocument.text"));
     QXmlStreamReader xml(unzip(file, S("content.xml")));
-    QString text;
+    QStringList paragraphs;
     int tables = 0;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isCharacters())
-            text += xml.text().toString();
-        else if (xml.isStartElement() && xml.name() == S("line-break"))
-            text += QLatin1Char('\n');
+        if (xml.isStartElement() && xml.name() == S("p"))
+            paragraphs.append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
         else if (xml.isStartElement() && xml.name() == S("table"))
             ++tables;
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(tables, int(report().pages.size()));
-    EXPECT_TRUE(text.contains(S("Time by client")));
-    EXPECT_TRUE(text.contains(Awkward));
-    for (const QString& client : {S("ACME"), S("BETA"), S("CITY")})
-        EXPECT_TRUE(text.contains(S("Total ") + client + grouped(hoursOf(client)) + S("$") + grouped(centsOf(client))))
-            << client.toStdString();
+    EXPECT_TRUE(paragraphs.contains(S("Time by client")));
+    // The lines of a text are paragraphs of its cell.
+    const qsizetype awkward = paragraphs.indexOf(Awkward.section(QLatin1Char('\n'), 0, 0));
+    ASSERT_GE(awkward, 0);
+    EXPECT_EQ(paragraphs[awkward + 1], S("Second line"));
+    for (const QString& client : {S("ACME"), S("BETA"), S("CITY")}) {
+        const qsizetype label = paragraphs.indexOf(S("Total ") + client);
+        ASSERT_GE(label, 0);
+        EXPECT_EQ(paragraphs.mid(label + 1, 2),
+                  QStringList({grouped(hoursOf(client)), S("$") + grouped(centsOf(client))}));
+    }
 }
 
 TEST_F(ReportExportTest, PdfHoldsTheTotals) {

@@ -18,14 +18,15 @@ QString px(double units) {
     return QString::number(units, 'f', 2) + QLatin1String("px");
 }
 
-// A font name as a CSS string: only characters that cannot end the string or the style sheet.
+// A font name as a CSS string: only characters that cannot end the string or the style sheet. Single quotes, as
+// the writer escapes double ones, which a style element would not read back.
 QString cssFamily(const QString& family) {
     QString result;
     for (const QChar c : family) {
         if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
             result += c;
     }
-    return QLatin1Char('"') + result + QLatin1String("\", sans-serif");
+    return QLatin1Char('\'') + result + QLatin1String("', sans-serif");
 }
 
 QString border(const ReportFrame& frame) {
@@ -156,9 +157,13 @@ private:
             m_xml.writeStartElement(QStringLiteral("td"));
             if (cell.span > 1)
                 m_xml.writeAttribute(QStringLiteral("colspan"), QString::number(cell.span));
-            const PreparedItem& first = *cell.items.front();
-            if (m_report.originOf(first).kind == PreparedItemOrigin::Kind::Text)
-                m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("o%1").arg(first.origin));
+            // The cell takes the looks of its first text (a picture beside it has none).
+            for (const PreparedItem* item : cell.items) {
+                if (m_report.originOf(*item).kind == PreparedItemOrigin::Kind::Text) {
+                    m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("o%1").arg(item->origin));
+                    break;
+                }
+            }
             m_xml.writeCharacters(QString());
             bool afterText = false;
             for (const PreparedItem* item : cell.items) {

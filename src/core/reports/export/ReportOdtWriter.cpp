@@ -19,6 +19,8 @@ using HorizontalAlignment = ReportTextObject::HorizontalAlignment;
 QTextCharFormat charFormat(const PreparedItemOrigin& origin) {
     QTextCharFormat format;
     format.setFontFamilies({origin.font.family});
+    // Qt 6.4's OpenDocument writer reads the family from the older single-family property only.
+    format.setProperty(QTextFormat::OldFontFamily, origin.font.family);
     format.setFontPointSize(origin.font.size);
     format.setFontWeight(origin.font.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(origin.font.italic);
@@ -121,12 +123,13 @@ private:
                 cursor.insertImage(image);
                 continue;
             }
-            // Line breaks of the text stay inside its paragraph.
-            QString text = item->text;
-            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            if (afterText)
-                text.prepend(QLatin1Char(' '));
-            cursor.insertText(text, charFormat(origin));
+            // Each line of the text its own paragraph: Qt writes a line separator with a stray tab.
+            const QStringList lines = item->text.split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    cursor.insertBlock(block);
+                cursor.insertText(i == 0 && afterText ? QLatin1Char(' ') + lines[i] : lines[i], charFormat(origin));
+            }
             afterText = true;
         }
     }

@@ -22,11 +22,23 @@ struct CellText {
 std::vector<CellText> cellTexts(const PreparedReport& report, const ReportTable::Row& row) {
     std::vector<CellText> result;
     for (const ReportTable::Cell& cell : row.cells) {
-        const QString text = ReportTable::text(cell);
-        if (text.isEmpty())
+        // The lines as printed (wrapped to the box); texts sharing a cell side by side.
+        QStringList lines;
+        for (const PreparedItem* item : cell.items) {
+            if (report.originOf(*item).kind != PreparedItemOrigin::Kind::Text)
+                continue;
+            const QStringList printed = item->printedLines();
+            for (qsizetype i = 0; i < printed.size(); ++i) {
+                if (i >= lines.size())
+                    lines.append(printed[i]);
+                else
+                    lines[i] += (lines[i].isEmpty() ? QString() : QStringLiteral(" ")) + printed[i];
+            }
+        }
+        if (lines.join(QString()).isEmpty())
             continue;
         const HorizontalAlignment alignment = report.originOf(*cell.items.front()).horizontalAlignment;
-        result.push_back({&cell, text.split(QLatin1Char('\n')), alignment});
+        result.push_back({&cell, lines, alignment});
     }
     return result;
 }
