@@ -142,6 +142,12 @@ TEST_F(ReportExportTest, CsvHoldsTheHeadingsAndEveryPrintedRowInTheColumnsOfTheD
         EXPECT_FALSE(row.join(QString()).contains(S("Time by client")));
     }
     EXPECT_EQ(headings, 1);
+    int repeated = 0;
+    for (const PreparedPage& page : report().pages) {
+        for (const PreparedBand& band : page.bands)
+            repeated += band.repeated ? 1 : 0;
+    }
+    ASSERT_GT(repeated, 0) << "the example's client groups continue on new pages";
     EXPECT_EQ(groupHeaders, 3) << "a group header printed again on a new page is no new group";
     EXPECT_EQ(charges, 180);
 
