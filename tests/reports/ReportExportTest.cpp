@@ -367,6 +367,12 @@ TEST_F(ReportExportTest, PlainTextLaysEveryPageOutInColumnsWithAFormFeedBetween)
 TEST_F(ReportExportTest, OpenDocumentTextHoldsTheTextsOfEveryPage) {
     const QString file = exportTo(ReportExportFormat::Odt);
     EXPECT_EQ(unzip(file, S("mimetype")), QByteArray("application/vnd.oasis.opendocument.text"));
+    EXPECT_TRUE(unzip(file, S("styles.xml")).contains("fo:page-width=\"210.00mm\"")) << "the template's paper";
+    const QByteArray listing = run(S("unzip"), {S("-l"), file});
+    const qsizetype picture = listing.indexOf("Pictures/");
+    ASSERT_GE(picture, 0) << "the logo is in the package";
+    EXPECT_TRUE(unzip(file, S(listing.mid(picture, listing.indexOf('\n', picture) - picture).trimmed().constData()))
+                    .startsWith("\x89PNG"));
     QXmlStreamReader xml(unzip(file, S("content.xml")));
     QStringList paragraphs;
     int tables = 0;

@@ -1,8 +1,8 @@
 #include "reports/export/ReportOdsWriter.h"
 
+#include "reports/export/OpenDocumentPackage.h"
 #include "reports/export/ReportTable.h"
 #include "reports/export/ReportXlsxWriter.h"
-#include "reports/export/ZipArchiveWriter.h"
 #include "reports/prepared/PreparedReport.h"
 
 #include <QSet>
@@ -12,13 +12,8 @@
 
 namespace {
 
-const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString TextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString TableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString FoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
-const QString NumberNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
-const QString ManifestNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+using namespace OpenDocumentPackage;
+
 const QString MimeType = QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
 
 // What a cell is: its text, whether it is a number (decimals >= 0) and bold.
@@ -96,8 +91,11 @@ void writeCell(QXmlStreamWriter& xml, const CellValue& value) {
     } else {
         xml.writeAttribute(OfficeNs, QStringLiteral("value-type"), QStringLiteral("string"));
     }
-    for (const QString& line : value.text.split(QLatin1Char('\n')))
-        xml.writeTextElement(TextNs, QStringLiteral("p"), line);
+    for (const QString& line : value.text.split(QLatin1Char('\n'))) {
+        xml.writeStartElement(TextNs, QStringLiteral("p"));
+        writeText(xml, line);
+        xml.writeEndElement();
+    }
     xml.writeEndElement();
 }
 
@@ -127,15 +125,7 @@ QByteArray content(const PreparedReport& report) {
 
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument();
-    xml.writeNamespace(OfficeNs, QStringLiteral("office"));
-    xml.writeNamespace(StyleNs, QStringLiteral("style"));
-    xml.writeNamespace(TextNs, QStringLiteral("text"));
-    xml.writeNamespace(TableNs, QStringLiteral("table"));
-    xml.writeNamespace(FoNs, QStringLiteral("fo"));
-    xml.writeNamespace(NumberNs, QStringLiteral("number"));
-    xml.writeStartElement(OfficeNs, QStringLiteral("document-content"));
-    xml.writeAttribute(OfficeNs, QStringLiteral("version"), QStringLiteral("1.2"));
+    startContent(xml);
     writeStyles(xml, styles, widths);
     xml.writeStartElement(OfficeNs, QStringLiteral("body"));
     xml.writeStartElement(OfficeNs, QStringLiteral("spreadsheet"));
@@ -164,32 +154,8 @@ QByteArray content(const PreparedReport& report) {
     return bytes;
 }
 
-QByteArray manifest() {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument();
-    xml.writeNamespace(ManifestNs, QStringLiteral("manifest"));
-    xml.writeStartElement(ManifestNs, QStringLiteral("manifest"));
-    xml.writeAttribute(ManifestNs, QStringLiteral("version"), QStringLiteral("1.2"));
-    const auto entry = [&](const QString& path, const QString& type) {
-        xml.writeEmptyElement(ManifestNs, QStringLiteral("file-entry"));
-        xml.writeAttribute(ManifestNs, QStringLiteral("full-path"), path);
-        xml.writeAttribute(ManifestNs, QStringLiteral("media-type"), type);
-    };
-    entry(QStringLiteral("/"), MimeType);
-    entry(QStringLiteral("content.xml"), QStringLiteral("text/xml"));
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return bytes;
-}
-
 } // namespace
 
 QByteArray ReportOdsWriter::toOds(const PreparedReport& report) {
-    ZipArchiveWriter zip;
-    // The media type comes first and uncompressed, so that a program can tell the format from the first bytes.
-    zip.add(QStringLiteral("mimetype"), MimeType.toLatin1(), ZipArchiveWriter::Method::Stored);
-    zip.add(QStringLiteral("content.xml"), content(report));
-    zip.add(QStringLiteral("META-INF/manifest.xml"), manifest());
-    return zip.finish();
+    return OpenDocumentPackage::package(MimeType, content(report));
 }
