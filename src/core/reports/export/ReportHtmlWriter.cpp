@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace {
 
 using HorizontalAlignment = ReportTextObject::HorizontalAlignment;
