@@ -134,8 +134,10 @@ void PageComposer::newPage() {
         put(*header);
     }
     for (const std::optional<BandInstance>& group : m_openGroups) {
-        if (group)
+        if (group) {
             put(*group);
+            m_report.pages.back().bands.back().repeated = true;
+        }
     }
 }
 

@@ -14,6 +14,9 @@ struct PreparedBand {
     ReportBand::Kind kind = ReportBand::Kind::MasterData;
     double top = 0;
     double height = 0;
+    // A group header printed again at the top of a page its group continues on: the same content once more, which
+    // the exports that rebuild rows leave out.
+    bool repeated = false;
 };
 
 // A page of a prepared report: its printed bands from top to bottom (the page footer last) and the items drawn on
