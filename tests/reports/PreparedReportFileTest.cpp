@@ -151,18 +151,19 @@ protected:
     ScriptedPrompt m_prompt;
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
+    TMail m_mail{m_config.MailServer};
 };
 
 TEST_F(ReportMailTest, TheReportGoesAsPdfAttachmentOfTheMessageTheMailWindowOpensWith) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    TMail& mail = m_config.Mail();
+    TMail& mail = m_mail;
     mail.Too = S("someone@example.com");
     mail.CC = S("copy@example.com");
-    mail.HostAddress = S("@mail.example.com");
+    m_config.MailServer.HostAddress = S("@mail.example.com");
     m_config.DefaultFromEMailAddress = S("office@example.com");
 
-    const QString file = MailPreparedReport(report(), m_config, folder.path());
+    const QString file = MailPreparedReport(report(), m_mail, m_config.DefaultFromEMailAddress, folder.path());
     EXPECT_EQ(file, folder.filePath(S("Example.pdf")));
     EXPECT_TRUE(readBytes(file).startsWith("%PDF-"));
     EXPECT_EQ(mail.Attachment, file);
@@ -176,7 +177,8 @@ TEST_F(ReportMailTest, TheReportGoesAsPdfAttachmentOfTheMessageTheMailWindowOpen
     m_config.DefaultFromEMailAddress.clear();
     PreparedReport renamed = report();
     renamed.title = S("../../Elsewhere");
-    const QString second = MailPreparedReport(renamed, m_config, folder.path(), S("March hours"));
+    const QString second =
+        MailPreparedReport(renamed, m_mail, m_config.DefaultFromEMailAddress, folder.path(), S("March hours"));
     EXPECT_EQ(QFileInfo(second).absolutePath(), QFileInfo(folder.path()).absoluteFilePath())
         << "a title cannot lead the file out of the folder";
     EXPECT_TRUE(QFileInfo::exists(second));

@@ -2,7 +2,6 @@
 
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
-#include "app/TConfig.h"
 #include "comm/TMail.h"
 #include "reports/prepared/PreparedReport.h"
 #include "reports/prepared/ReportPdfWriter.h"
@@ -26,16 +25,14 @@ QString attachmentName(const QString& title) {
 
 } // namespace
 
-QString MailPreparedReport(const PreparedReport& report, TConfig& config, const QString& folder,
+QString MailPreparedReport(const PreparedReport& report, TMail& mail, const QString& defaultFrom, const QString& folder,
                            const QString& subject) {
     const QString fileName = QDir(folder).filePath(attachmentName(report.title));
     ReportPdfWriter::write(report, fileName);
-    TMail& mail = config.Mail();
     mail.Too.clear();
     mail.CC.clear();
     mail.BCC.clear();
-    mail.From = config.DefaultFromEMailAddress.isEmpty() ? WindowsUserName() + mail.HostAddress
-                                                         : config.DefaultFromEMailAddress;
+    mail.From = defaultFrom.isEmpty() ? WindowsUserName() + mail.settings().HostAddress : defaultFrom;
     mail.Subject = subject.isEmpty() ? Translate(QStringLiteral("Report for your review")) : subject;
     mail.Body = Translate(QStringLiteral("Find attached a project report in PDF format for your review."));
     mail.Attachment = fileName;
