@@ -127,11 +127,11 @@ bool ChronvaleApp::startUp() {
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Chronvale Enterprise"));
 
-    m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, *m_windows, m_clock);
+    m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, *m_windows, m_clock);
     m_view = new TfrmMainView(*m_main, *m_config);
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
     m_windows->setMainWindow(m_view);
-    m_dm = std::make_unique<TDM>(*m_config, m_prompt, *m_windows, m_clock);
+    m_dm = std::make_unique<TDM>(*m_config, m_session, m_prompt, *m_windows, m_clock);
     // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
     m_dm->setAfterConnect(SecureStoredPasswords);
     m_main->setDataModule(m_dm.get());
@@ -207,7 +207,7 @@ void ChronvaleApp::shutDown() {
         m_main->SaveStateOnClose();
         m_main->PunchOutOnClose();
         WindowPlacementApplier::save(m_prompt, m_view, m_config->DefaultIniFile);
-        m_log->SaveAppduration(m_clock.now(), m_config->LoginID, m_prompt);
+        m_log->SaveAppduration(m_clock.now(), m_session.LoginID, m_prompt);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Clock.h"
+#include "app/Session.h"
 #include "app/TAppLog.h"
 #include "app/TLocalizer.h"
 #include "app/WidgetPrompt.h"
@@ -42,6 +43,8 @@ private:
     TLocalizer m_localizer;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TConfig> m_config;
+    // Who works here and what the punch clock has open: the login window fills it, the models read it.
+    Session m_session = Session::OfDesktopUser();
     std::unique_ptr<TMail> m_mail;
     std::unique_ptr<WidgetWindowFactory> m_windows;
     std::unique_ptr<TfrmMain> m_main;

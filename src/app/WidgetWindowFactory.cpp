@@ -49,8 +49,10 @@ void WidgetWindowFactory::openMail() {
     TfrmMailView::showModal(m_config, m_mail, m_prompt, m_mainWindow);
 }
 
-bool WidgetWindowFactory::openLogin(bool singleAttempt) {
-    return m_dm && TfrmLoginView::showModal(*m_dm, m_prompt, *this, singleAttempt, m_mainWindow);
+std::optional<Session> WidgetWindowFactory::openLogin(bool singleAttempt) {
+    if (!m_dm)
+        return std::nullopt;
+    return TfrmLoginView::showModal(*m_dm, m_prompt, *this, singleAttempt, m_mainWindow);
 }
 
 bool WidgetWindowFactory::openChangePassword(const QString& loginId, bool replaceDefault) {

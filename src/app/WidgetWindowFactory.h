@@ -25,7 +25,7 @@ public:
 
     void openAbout() override;
     void openMail() override;
-    bool openLogin(bool singleAttempt) override;
+    std::optional<Session> openLogin(bool singleAttempt) override;
     bool openChangePassword(const QString& loginId, bool replaceDefault) override;
     void openManageSecurity() override;
 

@@ -95,7 +95,6 @@ TEST_F(TConfigTest, DefaultsWithoutAnyFile) {
     EXPECT_EQ(config.LastLogin, QStringLiteral("Administrator"));
     EXPECT_EQ(config.DataPath, home.dataPath());
     EXPECT_TRUE(QDir(config.DataPath).exists());
-    EXPECT_FALSE(config.LoginID.isEmpty());
 }
 
 // Machine settings that are there but do not read never turn into the defaults: those would open a new local
@@ -298,8 +297,7 @@ TEST_F(TConfigTest, ConfigurationLockTravelsWithTheNextSave) {
     config.Initialize();
     config.LoadSettings(store);
     EXPECT_FALSE(config.HasConfigLock());
-    config.LoginID = QStringLiteral("ann");
-    config.LockConfig(false);
+    config.LockConfig(false, QStringLiteral("ann"));
     config.SaveSettings(store);
 
     TConfig other(prompt, clock);

@@ -235,7 +235,7 @@ TEST_P(HoursEntryTest, QuickAddSelectsTheNewAccountAndTellsTheMainWindow) {
 
 TEST_P(HoursEntryTest, PlainUsersMayNotAddAccountsNorSeeReportsWhenBarred) {
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("U");
+    m_session.SecurityLevel = QStringLiteral("U");
     m_config->UsersViewReports = false;
     TfrmHours& hours = open();
     const QList<std::pair<QString, QString>> buttons{
@@ -251,7 +251,7 @@ TEST_P(HoursEntryTest, PlainUsersMayNotAddAccountsNorSeeReportsWhenBarred) {
     hours.Execute(QStringLiteral("Reports1"));
     EXPECT_TRUE(m_windows.opened.isEmpty());
 
-    m_config->SecurityLevel = QStringLiteral("A");
+    m_session.SecurityLevel = QStringLiteral("A");
     TfrmHours& admin = open();
     EXPECT_TRUE(admin.command(QStringLiteral("Reports1")).enabled);
     admin.Execute(QStringLiteral("Reports1"));

@@ -1,3 +1,4 @@
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "clock/TfrmMain.h"
 
@@ -19,7 +20,8 @@ protected:
     ScriptedWindows windows; // the test plays the options dialog
     FakeClock clock;
     TConfig config{prompt, clock};
-    TfrmMain main{config, prompt, windows, clock};
+    Session session = Session::OfDesktopUser();
+    TfrmMain main{config, session, prompt, windows, clock};
 };
 
 } // namespace
@@ -49,7 +51,7 @@ TEST_F(OptionsCommandTest, ConfirmedOptionsRelabelTheMainWindowAtOnce) {
 TEST_F(OptionsCommandTest, AConfigurationLockWarnsAndOnlyAnAdministratorMayClearIt) {
     config.ConfigLockUser = QStringLiteral("bob");
     config.ConfigLockTime = QDateTime(QDate(2026, 3, 2), QTime(8, 15));
-    config.SecurityLevel = QStringLiteral("U");
+    session.SecurityLevel = QStringLiteral("U");
     main.Execute(QStringLiteral("Options1"));
     EXPECT_TRUE(windows.opened.isEmpty());
     EXPECT_EQ(prompt.texts(),
@@ -58,7 +60,7 @@ TEST_F(OptionsCommandTest, AConfigurationLockWarnsAndOnlyAnAdministratorMayClear
     EXPECT_TRUE(config.HasConfigLock());
 
     prompt.messages.clear();
-    config.SecurityLevel = QStringLiteral("A");
+    session.SecurityLevel = QStringLiteral("A");
     prompt.answers.enqueue(PromptButton::Yes);
     main.Execute(QStringLiteral("Options1"));
     ASSERT_EQ(prompt.messages.size(), 2);

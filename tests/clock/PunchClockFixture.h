@@ -36,7 +36,7 @@ protected:
         addProject(QStringLiteral("APP"), QStringLiteral("Mobile app"));
         m_dm->exec(
             QStringLiteral("INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('DESIGN', 'Design', 'WEB')"));
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, m_windows, m_clock);
         m_main->setDataModule(m_dm.get());
         m_main->UpdateAccounts();
     }

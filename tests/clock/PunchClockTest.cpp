@@ -172,7 +172,7 @@ TEST_P(PunchClockTest, RestartShowsTheOpenRecordAgain) {
     m_config->CurrentProject = QStringLiteral("WEB"); // the open record's project wins over the saved one
 
     m_clock.set(DataStoreTest::at(2, 11, 0));
-    TfrmMain restarted(*m_config, m_prompt, m_windows, m_clock);
+    TfrmMain restarted(*m_config, m_session, m_prompt, m_windows, m_clock);
     restarted.setDataModule(m_dm.get());
     restarted.Initialize({QStringLiteral("chronvale")}, {});
     EXPECT_EQ(restarted.SelectedProjectID(), QStringLiteral("APP"));

@@ -1,4 +1,5 @@
 #include "app/DateTimeText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
 #include "clock/TfrmMain.h"
@@ -38,7 +39,7 @@ protected:
         m_config->DataBaseName = QStringLiteral("postgres");
         m_config->DBUserName = QStringLiteral("chvtest");
         m_config->DBPassword = qEnvironmentVariable("CHV_TEST_PG_OUTAGE_PASSWORD");
-        m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_windows, m_clock);
+        m_dm = std::make_unique<TDM>(*m_config, m_session, m_prompt, m_windows, m_clock);
         ASSERT_TRUE(m_dm->Connect()) << m_dm->ErrorMsg.toStdString();
         // The server is this test's alone: it starts from an empty schema every time.
         m_dm->exec(QStringLiteral("DROP SCHEMA public CASCADE"));
@@ -47,7 +48,7 @@ protected:
         ASSERT_NO_THROW(m_dm->CreateSchema());
         ASSERT_TRUE(m_dm->ConnectToDB()) << m_dm->ErrorMsg.toStdString();
         m_dm->exec(QStringLiteral("INSERT INTO Projects (ProjectID, Description) VALUES ('WEB', 'Website')"));
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, m_windows, m_clock);
         m_main->setDataModule(m_dm.get());
         m_main->UpdateAccounts();
         m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, m_config->IDsInFirstColumn));
@@ -82,6 +83,7 @@ protected:
     FakeClock m_clock;
     WorkstationLocale m_savedLocale = WorkstationLocale::current();
     std::unique_ptr<TConfig> m_config;
+    Session m_session = Session::OfDesktopUser();
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TfrmMain> m_main;
 };

@@ -1,4 +1,5 @@
 #include "clock/TfrmMain.h"
+#include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "security/TSecure.h"
@@ -20,7 +21,8 @@ protected:
     ScriptedWindows windows;
     FakeClock clock;
     TConfig config{prompt, clock};
-    TfrmMain main{config, prompt, windows, clock};
+    Session session = Session::OfDesktopUser();
+    TfrmMain main{config, session, prompt, windows, clock};
     QStringList executed;
 
     void initialize(const QStringList& arguments) {
@@ -44,13 +46,13 @@ TEST_F(TfrmMainTest, SqlModeIsIgnoredForNonAdministratorsWhenSecurityIsOn) {
     initialize({QStringLiteral("chronvale"), QStringLiteral("/EXECSQL"), QStringLiteral("/tmp/a.sql")});
     EXPECT_TRUE(executed.isEmpty());
     EXPECT_FALSE(main.ExitRequested);
-    EXPECT_EQ(config.SecurityLevel, QStringLiteral("U"));
+    EXPECT_EQ(session.SecurityLevel, QStringLiteral("U"));
 }
 
 TEST_F(TfrmMainTest, TitleFollowsLoginAndModes) {
     EXPECT_EQ(main.Caption(), QStringLiteral("Chronvale"));
     config.ForceLogin = true;
-    config.LoginID = QStringLiteral("ann");
+    session.LoginID = QStringLiteral("ann");
     EXPECT_EQ(main.Caption(), QStringLiteral("Chronvale - ann"));
     main.setMode(TfrmMain::Mode::DateEdit);
     EXPECT_EQ(main.Caption(), QStringLiteral("* Date Edit Mode *"));
@@ -76,7 +78,7 @@ TEST_F(TfrmMainTest, RefreshAppliesTermsAndGates) {
     config.AllowManualTimeEdits = false;
     config.Security = true;
     config.UsersViewReports = false;
-    config.SecurityLevel = QStringLiteral("U");
+    session.SecurityLevel = QStringLiteral("U");
     main.RefreshControls();
     EXPECT_EQ(main.lblProject.text, QStringLiteral("Job"));
     EXPECT_EQ(main.lblTask.text, QStringLiteral("Step"));

@@ -1,6 +1,8 @@
 #include "DataStoreFixture.h"
 
 #include "app/ChvError.h"
+#include "app/DateTimeText.h"
+#include "app/Session.h"
 #include "data/dialect/SqlDialect.h"
 
 #include <QDir>
@@ -228,7 +230,7 @@ TEST_P(ConnectionTest, StartLoadsSharedSettingsAndRecordsTheDesktopUser) {
     ASSERT_TRUE(dm.Initialize());
     EXPECT_EQ(m_config->InvoicePrefix, QStringLiteral("INV-"));
 
-    const QString user = TDM::desktopUserName().left(30);
+    const QString user = WindowsUserName().left(30);
     const auto row = [&] {
         QSqlQuery query = dm.exec(QStringLiteral("SELECT LastIn, LastOut FROM Users WHERE LoginID = ?"), {user});
         EXPECT_TRUE(query.next());
@@ -296,7 +298,8 @@ TEST(TDMFreshInstallation, StartsOnSqliteWithEveryTable) {
     TConfig config(prompt, clock);
     config.Initialize(); // no settings files at all
     ASSERT_EQ(config.Protocol, QStringLiteral("sqlite"));
-    TDM dm(config, prompt, windows, clock);
+    Session session = Session::OfDesktopUser();
+    TDM dm(config, session, prompt, windows, clock);
     ASSERT_TRUE(dm.Initialize()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(config.DataPath + QStringLiteral("chvd.db")));
@@ -312,7 +315,8 @@ TEST(TDMFreshInstallation, UnknownProtocolIsNamed) {
     TConfig config(prompt, clock);
     config.Protocol = QStringLiteral("informix");
     windows.result = false;
-    TDM dm(config, prompt, windows, clock);
+    Session session = Session::OfDesktopUser();
+    TDM dm(config, session, prompt, windows, clock);
     EXPECT_FALSE(dm.Initialize());
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_TRUE(prompt.messages[0].text.endsWith(QStringLiteral("informix is not a valid Protocol.")));

@@ -1,3 +1,4 @@
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/DbProtocol.h"
 #include "data/SqlScript.h"
@@ -50,11 +51,12 @@ TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
     ScriptedWindows windows;
     FakeClock clock;
     TConfig config(prompt, clock);
+    Session session = Session::OfDesktopUser();
     config.Protocol = QStringLiteral("postgresql");
     config.ServerPort = QStringLiteral("0");
-    EXPECT_EQ(TDM(config, prompt, windows, clock).database().port(), -1);
+    EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), -1);
     config.ServerPort = QStringLiteral("5433");
-    EXPECT_EQ(TDM(config, prompt, windows, clock).database().port(), 5433);
+    EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), 5433);
 }
 
 TEST(SqlScript, SplitsLikeTheEnginesOwnTools) {

@@ -1,6 +1,7 @@
 #include "DataStoreFixture.h"
 
 #include "app/ChvError.h"
+#include "app/Session.h"
 #include "data/Invoicing.h"
 
 #include <QSet>
@@ -75,7 +76,8 @@ TEST_P(InvoicingTest, TwoWorkstationsCreatingInvoicesAtOnceGetDistinctNumbers) {
     auto workstation = [&](int index) {
         ScriptedPrompt prompt;
         ScriptedWindows windows;
-        TDM dm(*m_config, prompt, windows, m_clock);
+        Session session = m_session;
+        TDM dm(*m_config, session, prompt, windows, m_clock);
         if (!dm.Connect()) {
             ++failures;
             return;
@@ -164,7 +166,8 @@ TEST(ExpenseCondition, TheTimeRangeBecomesTheExpenseDateRange) {
     ScriptedWindows windows;
     FakeClock clock;
     TConfig config(prompt, clock);
-    TDM dm(config, prompt, windows, clock); // SQLite literals; no connection needed
+    Session session = Session::OfDesktopUser();
+    TDM dm(config, session, prompt, windows, clock); // SQLite literals; no connection needed
     const QString range = QStringLiteral("ExpenseDate Between '2026-03-02' And '2026-03-08 23:59:59.999'");
     const QString times = QStringLiteral("StartTime Between '2026-03-02 00:00:00.000' And '2026-03-08 23:59:59.999'");
     const QList<QPair<QString, QString>> cases{

@@ -97,7 +97,7 @@ TEST_P(LookupTest, OpenProjectInvoiceDateRecordStartAndWorkGroup) {
     exec("INSERT INTO WorkGrp (WorkGroup, LoginID) VALUES ('Design', 'ALICE')");
     EXPECT_EQ(GetWorkGroup(dm, QStringLiteral("ALICE")), QStringLiteral("Design"));
     EXPECT_TRUE(HasWorkGroup(dm)); // "alice" matches without regard to case
-    m_config->LoginID = QStringLiteral("bob");
+    m_session.LoginID = QStringLiteral("bob");
     EXPECT_FALSE(HasWorkGroup(dm));
 }
 
@@ -130,7 +130,7 @@ TEST_P(LookupTest, AssignedProjectsOnlyAndFallbackToAllActive) {
     EXPECT_EQ(column(list, 0), QStringList{QStringLiteral("P1")});
 
     // A login with no assignment while assignments are in use gets all active projects.
-    m_config->LoginID = QStringLiteral("carol");
+    m_session.LoginID = QStringLiteral("carol");
     LoadProjectList(*m_dm, list, QString(), false);
     EXPECT_EQ(column(list, 0),
               (QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P5")}));

@@ -2,6 +2,7 @@
 #include "FileMode.h"
 
 #include "app/ChvError.h"
+#include "app/Session.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,14 +36,14 @@ protected:
 
     // The database with its tables and one item, as after the first start; closed again.
     void makeDatabase() {
-        TDM dm(config, prompt, windows, clock);
+        TDM dm(config, session, prompt, windows, clock);
         ASSERT_TRUE(dm.Connect()) << dm.ErrorMsg.toStdString();
         dm.exec(QStringLiteral("INSERT INTO Items (ItemID, Description) VALUES ('A', 'kept')"));
     }
 
     // A data module that waits only briefly for a lock (the program waits five seconds).
     std::unique_ptr<TDM> dataModule(const QString& moreOptions = QString()) {
-        auto dm = std::make_unique<TDM>(config, prompt, windows, clock);
+        auto dm = std::make_unique<TDM>(config, session, prompt, windows, clock);
         QSqlDatabase connection = dm->database();
         connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200") + moreOptions);
         return dm;
@@ -72,6 +73,7 @@ protected:
     ScriptedWindows windows;
     FakeClock clock;
     TConfig config{prompt, clock};
+    Session session = Session::OfDesktopUser();
     QString file;
 };
 
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(SqliteFileTest, NewDatabaseAndItsLogFilesAreForTheirOwnerOnly) {
     const ScopedUmask usualMask(022);
-    TDM dm(config, prompt, windows, clock);
+    TDM dm(config, session, prompt, windows, clock);
     ASSERT_TRUE(dm.Initialize()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     dm.exec(QStringLiteral("INSERT INTO Items (ItemID) VALUES ('A')"));
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -114,7 +116,7 @@ TEST_F(SqliteFileTest, FileThatIsNoDatabaseIsReportedAndLeftAsItWas) {
         windows.arguments.clear();
         windows.result = false;
 
-        TDM dm(config, prompt, windows, clock);
+        TDM dm(config, session, prompt, windows, clock);
         EXPECT_FALSE(dm.Initialize());
         ASSERT_EQ(prompt.messages.size(), 1);
         EXPECT_TRUE(prompt.messages[0].text.contains(reason + QStringLiteral(" \"") + file + QLatin1Char('"')))
@@ -132,7 +134,7 @@ TEST_F(SqliteFileTest, UnreadableModeIsReported) {
     makeDatabase();
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
     windows.result = false;
-    TDM dm(config, prompt, windows, clock);
+    TDM dm(config, session, prompt, windows, clock);
     EXPECT_FALSE(dm.Initialize());
     ASSERT_FALSE(prompt.messages.isEmpty());
     EXPECT_TRUE(prompt.messages[0].text.contains(QStringLiteral("The database file cannot be read: \"") + file));
@@ -157,7 +159,7 @@ TEST_F(SqliteFileTest, ReadOnlyDatabaseIsReportedAtTheConnection) {
     EXPECT_FALSE(dm->isOpen());
 
     ::chmod(QFile::encodeName(file).constData(), 0600);
-    TDM again(config, prompt, windows, clock);
+    TDM again(config, session, prompt, windows, clock);
     ASSERT_TRUE(again.Connect()) << again.ErrorMsg.toStdString();
     EXPECT_EQ(items(again), 1);
 }
@@ -171,7 +173,7 @@ TEST_F(SqliteFileTest, LogFilesLeftReadOnlyFollowTheRestoredDatabaseMode) {
         writeBytes(side, QByteArray());
         ASSERT_EQ(::chmod(QFile::encodeName(side).constData(), 0444), 0);
     }
-    TDM dm(config, prompt, windows, clock);
+    TDM dm(config, session, prompt, windows, clock);
     ASSERT_TRUE(dm.Connect()) << dm.ErrorMsg.toStdString();
     EXPECT_EQ(fileMode(file + QStringLiteral("-wal")), 0600);
     EXPECT_EQ(fileMode(file + QStringLiteral("-shm")), 0600);
@@ -211,7 +213,7 @@ TEST_F(SqliteFileTest, MachineSettingsThatDoNotReadOpenNoDatabase) {
     writeBytes(config.CommonDefaultIniFile, "Protocol=postgresql\nIPAddr=db.firm\n"); // no [Options] line
     config.Initialize();
     windows.result = false;
-    TDM dm(config, prompt, windows, clock);
+    TDM dm(config, session, prompt, windows, clock);
     EXPECT_FALSE(dm.Initialize());
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_TRUE(prompt.messages[0].text.contains(QLatin1Char('"') + config.CommonDefaultIniFile + QLatin1Char('"')))

@@ -52,10 +52,10 @@ TEST_P(TimeRecordsTest, DayTotalHoursAreFractionalAndSkipOpenRecordsAndOtherDays
 
     // Restricted logins count their own records only.
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("U");
-    m_config->LoginID = QStringLiteral("bob");
+    m_session.SecurityLevel = QStringLiteral("U");
+    m_session.LoginID = QStringLiteral("bob");
     EXPECT_NEAR(DayTotalHours(*m_dm, false, at(2, 0, 0)) * 24, 1.5, 1e-6);
-    m_config->SecurityLevel = QStringLiteral("A");
+    m_session.SecurityLevel = QStringLiteral("A");
     EXPECT_NEAR(DayTotalHours(*m_dm, false, at(2, 0, 0)) * 24, kThirdOfAnHour + 1.5 + lastRecord, 1e-6);
 }
 
@@ -79,7 +79,7 @@ TEST_P(TimeRecordsTest, AlreadyChargedLooksAtTheWholeDayAndTheBillingType) {
     EXPECT_FALSE(AlreadyCharged(*m_dm, 2, QDate(2026, 3, 2)));
     EXPECT_FALSE(AlreadyCharged(*m_dm, 1, QDate(2026, 3, 3)));
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("U");
+    m_session.SecurityLevel = QStringLiteral("U");
     EXPECT_FALSE(AlreadyCharged(*m_dm, 1, QDate(2026, 3, 2))); // alice's own records only
 }
 

@@ -1,6 +1,7 @@
 #include "app/ChvError.h"
 #include "app/FileHelpers.h"
 #include "app/IniFile.h"
+#include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "comm/MailMessage.h"
@@ -68,12 +69,14 @@ protected:
     OptionsPagesTest() {
         m_config.Initialize();
         m_mail.MachineDataPath = m_config.AllUsersCommonDataPath;
-        m_config.LoginID = QStringLiteral("alice");
-        m_config.SecurityLevel = QStringLiteral("A");
+        m_session.LoginID = QStringLiteral("alice");
+        m_session.SecurityLevel = QStringLiteral("A");
         EXPECT_TRUE(m_dm.Initialize());
         m_prompt.messages.clear();
     }
-    std::unique_ptr<TfrmOptions> open() { return std::make_unique<TfrmOptions>(m_config, m_dm, m_mail, m_prompt, m_windows); }
+    std::unique_ptr<TfrmOptions> open() {
+        return std::make_unique<TfrmOptions>(m_config, m_dm, m_mail, m_prompt, m_windows);
+    }
     QStringList securityLog() const {
         return ReadTextFile(m_config.DataPath + QStringLiteral("security_disabled.log"))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -85,7 +88,8 @@ protected:
     ScriptedWindows m_windows;
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
-    TDM m_dm{m_config, m_prompt, m_windows, m_clock};
+    Session m_session;
+    TDM m_dm{m_config, m_session, m_prompt, m_windows, m_clock};
     TMail m_mail{m_config.MailServer};
 };
 
@@ -379,7 +383,7 @@ TEST_F(OptionsPagesTest, SwitchingSecurityOffIsLoggedAndOnIsNot) {
 TEST_F(OptionsPagesTest, WhatALoginMayChangeFollowsTheLevel) {
     m_config.Security = true;
     m_dm.WriteSharedSettings(QStringLiteral("[Options]\nSecurity=1\n"));
-    m_config.SecurityLevel = QStringLiteral("M");
+    m_session.SecurityLevel = QStringLiteral("M");
     const auto options = open();
     EXPECT_FALSE(options->Terms.enabled);
     EXPECT_FALSE(options->Email.enabled);
@@ -397,7 +401,7 @@ TEST_F(OptionsPagesTest, WhatALoginMayChangeFollowsTheLevel) {
     EXPECT_TRUE(options->Reporting.edtInvoicePrefix.enabled);
     EXPECT_FALSE(options->Network.edtTimeServer.enabled);
 
-    m_config.SecurityLevel = QStringLiteral("A");
+    m_session.SecurityLevel = QStringLiteral("A");
     const auto admin = open();
     EXPECT_TRUE(admin->Terms.enabled && admin->Email.enabled && admin->Billing.edtMinBill.enabled);
     EXPECT_TRUE(admin->General.chkForceLogin.enabled);

@@ -1,4 +1,5 @@
 #include "options/TfrmOptions.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "comm/TMail.h"
 #include "data/TDM.h"
@@ -30,13 +31,14 @@ class TfrmOptionsTest : public ::testing::Test {
 protected:
     TfrmOptionsTest() {
         m_config.Initialize();
-        m_config.LoginID = QStringLiteral("alice");
+        m_session.LoginID = QStringLiteral("alice");
     }
     TempHome m_home;
     ScriptedPrompt m_prompt;
     OptionsWindows m_windows;
     FakeClock m_clock;
     TConfig m_config{m_prompt, m_clock};
+    Session m_session;
     TMail m_mail{m_config.MailServer};
 };
 
@@ -46,7 +48,7 @@ TEST_F(TfrmOptionsTest, WithoutDatabaseOnlyTheNetworkPageShowsAndOkStoresTheMach
     m_config.Protocol = QStringLiteral("postgresql");
     m_config.IPAddress = QStringLiteral("127.0.0.1");
     m_config.ServerPort = QStringLiteral("1"); // nothing listens there
-    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
     EXPECT_EQ(options.Caption(), QStringLiteral("Chronvale Configuration"));
     EXPECT_EQ(options.visiblePages(), QStringList{QStringLiteral("Network")});
@@ -103,7 +105,7 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
          },
          QStringLiteral("For ADO connections you must setup the ADO parameters first."), QStringLiteral("edtDatabase")},
     };
-    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     for (const Case& c : cases) {
         TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
         QList<QStringList> selected;
@@ -127,7 +129,7 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
 }
 
 TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {
-    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
     NetworkOptionsPage& page = options.Network;
     EXPECT_FALSE(page.btnSetupADO.enabled);
@@ -149,10 +151,10 @@ TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {
 }
 
 TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTriedAtOnce) {
-    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     ASSERT_TRUE(dm.Initialize());
     dm.WriteSharedSettings(QStringLiteral("[Options]\nSecurity=1\n")); // the dialog reads the shared settings again
-    m_config.SecurityLevel = QStringLiteral("A");
+    m_session.SecurityLevel = QStringLiteral("A");
     {
         TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
         EXPECT_TRUE(options.Network.edtTimeServer.enabled);
@@ -172,7 +174,7 @@ TEST_F(TfrmOptionsTest, ConnectedOkSavesTheSharedSettingsAndAChangedDatabaseIsTr
 
 TEST_F(TfrmOptionsTest, InsideTheConnectLoopTheLoopTriesTheNewSettings) {
     m_config.DataBaseName = QStringLiteral("/proc/chv-no-such-folder/chvd.db");
-    TDM dm(m_config, m_prompt, m_windows, m_clock);
+    TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     int dialogs = 0;
     m_windows.onOptions = [&](OptionsTab page) {
         ++dialogs;

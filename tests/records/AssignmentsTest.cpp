@@ -62,7 +62,7 @@ protected:
     }
     // The project IDs the main window's list offers the login.
     QStringList projectsOf(const QString& login) {
-        m_config->LoginID = login;
+        m_session.LoginID = login;
         PickList list;
         LoadProjectList(*m_dm, list, QString(), false);
         QStringList ids;

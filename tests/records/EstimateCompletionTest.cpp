@@ -81,7 +81,7 @@ TEST_P(EstimateCompletionTest, PunchOutOpensThePrefilledNotice) {
     addHours(QStringLiteral("bob"), 2);
 
     TMail mail(m_config->MailServer);
-    TfrmMain main(*m_config, m_prompt, m_windows, m_clock);
+    TfrmMain main(*m_config, m_session, m_prompt, m_windows, m_clock);
     main.setDataModule(m_dm.get());
     main.nearCompletionCheck = [&](const QString& client, const QString& project, const QString& task) {
         NotifyNearCompletion(*m_dm, mail, m_prompt, m_windows, client, project, task);

@@ -158,7 +158,7 @@ TEST_P(EstimateEditorTest, RestrictedLoginSeesOwnEstimatesAndCannotPickAnother) 
     m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, ProjectID) VALUES ('alice', 'WEB')"));
     m_dm->exec(QStringLiteral("INSERT INTO Estimate (LoginID, ProjectID) VALUES ('bob', 'WEB')"));
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("M");
+    m_session.SecurityLevel = QStringLiteral("M");
     m_config->DataReadOnly = false;
     auto editor = open();
     ASSERT_EQ(editor->Rows.size(), 1);

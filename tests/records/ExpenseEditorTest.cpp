@@ -149,7 +149,7 @@ TEST_P(ExpenseEditorTest, RestrictedLoginSeesOnlyOwnExpensesOfTheDay) {
                {QStringLiteral("yesterday"), QStringLiteral("alice"), m_dm->bindable(m_day.addDays(-1))});
     EXPECT_EQ(open()->Rows.size(), 2);
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("U");
+    m_session.SecurityLevel = QStringLiteral("U");
     auto editor = open();
     ASSERT_EQ(editor->Rows.size(), 1);
     EXPECT_EQ(editor->edtDescription.text, QStringLiteral("own"));

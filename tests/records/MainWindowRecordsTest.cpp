@@ -18,7 +18,7 @@ protected:
             return;
         m_config->IDsInFirstColumn = true;
         addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, m_windows, m_clock);
         m_main->setDataModule(m_dm.get());
         m_main->UpdateAccounts();
     }
@@ -29,7 +29,7 @@ protected:
     void restrictedReadOnly(const QString& level) {
         m_config->Security = true;
         m_config->DataReadOnly = true;
-        m_config->SecurityLevel = level;
+        m_session.SecurityLevel = level;
     }
 
     std::unique_ptr<TfrmMain> m_main;
@@ -48,7 +48,7 @@ TEST_P(MainWindowRecordsTest, ReadOnlyGateRefusesTheAccountEditorsButNotItems) {
     m_main->Execute(QStringLiteral("ManageItems1"));
     EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openManageItems")});
 
-    m_config->SecurityLevel = QStringLiteral("A");
+    m_session.SecurityLevel = QStringLiteral("A");
     m_main->Execute(QStringLiteral("ManageProjects1"));
     EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openManageProjects"));
 }
@@ -76,7 +76,7 @@ TEST_P(MainWindowRecordsTest, NewProjectButtonAddsAndSelectsTheProject) {
 
     // A plain user may not add accounts.
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("U");
+    m_session.SecurityLevel = QStringLiteral("U");
     m_main->Execute(QStringLiteral("btnNewTask"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You lack permission to add tasks."));
     EXPECT_EQ(m_windows.opened.size(), 1);

@@ -117,7 +117,7 @@ TEST_P(TimeHistoryEditorTest, RestrictedLoginSeesAndWritesOnlyItsOwnRecords) {
     addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 8, 0), at(2, 9, 0));
     addRecord(QStringLiteral("bob"), QStringLiteral("WEB"), at(2, 10, 0), at(2, 11, 0));
     m_config->Security = true;
-    m_config->SecurityLevel = QStringLiteral("U");
+    m_session.SecurityLevel = QStringLiteral("U");
     auto editor = open();
     ASSERT_EQ(editor->Rows.size(), 1);
     EXPECT_FALSE(editor->cboLoginID.enabled);

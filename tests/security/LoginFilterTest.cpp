@@ -39,8 +39,8 @@ protected:
     }
     void setLogin(bool security, const QString& login, const QString& level) {
         m_config->Security = security;
-        m_config->LoginID = login;
-        m_config->SecurityLevel = level;
+        m_session.LoginID = login;
+        m_session.SecurityLevel = level;
     }
 };
 
@@ -118,7 +118,7 @@ TEST_P(LoginFilterTest, ReadOnlyGateLetsNobodyPassWhileNobodyIsLoggedIn) {
         setLogin(c.security, c.login, c.level);
         m_config->DataReadOnly = c.dataReadOnly;
         m_prompt.messages.clear();
-        EXPECT_EQ(ReadOnlyGateRefuses(*m_config, m_prompt), c.refused);
+        EXPECT_EQ(ReadOnlyGateRefuses(*m_config, m_session, m_prompt), c.refused);
         EXPECT_EQ(m_prompt.lastText(),
                   c.refused ? QStringLiteral("Only administrators may view this table.") : QString());
     }

@@ -25,7 +25,7 @@ protected:
         m_config->Security = true;
         m_config->ForceLogin = true;
         m_driver = std::make_unique<LoginDriver>(m_prompt, m_windows, *m_dm);
-        m_main = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
+        m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, m_windows, m_clock);
         m_main->setShellLauncher(m_launcher);
         m_main->setDataModule(m_dm.get());
         QObject::connect(m_main.get(), &TfrmMain::closeWindow, [this] { m_closed = true; });
@@ -59,8 +59,8 @@ TEST_P(LoginSessionTest, FirstStartOnAnEmptyTableLogsTheAdministratorInWithANewP
               (QStringList{QStringLiteral("Password changed."), QStringLiteral("Logged in as Administrator.")}));
     EXPECT_TRUE(
         PasswordHash::verify(storedPassword(*m_dm, QStringLiteral("Administrator")), QStringLiteral("Lily-pw9")));
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
-    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
+    EXPECT_EQ(m_session.LoginID, QStringLiteral("Administrator"));
+    EXPECT_EQ(m_session.SecurityLevel, QStringLiteral("A"));
     EXPECT_FALSE(m_main->ExitRequested);
     EXPECT_EQ(m_main->Caption(), QStringLiteral("Chronvale - Administrator"));
     EXPECT_FALSE(enabled("Login1"));
@@ -73,7 +73,7 @@ TEST_P(LoginSessionTest, CancelledStartUpLoginEndsTheProgram) {
     initialize();
     EXPECT_TRUE(m_main->ExitRequested);
     EXPECT_TRUE(m_closed);
-    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("U"));
+    EXPECT_EQ(m_session.SecurityLevel, QStringLiteral("U"));
 }
 
 TEST_P(LoginSessionTest, WorkGroupGateKeepsOutLoginsWithoutAGroup) {
@@ -124,7 +124,7 @@ TEST_P(LoginSessionTest, LoginCommandGreetsByLevel) {
         m_prompt.messages.clear();
         m_driver->add(c.login, c.password);
         m_main->Execute(QStringLiteral("Login1"));
-        EXPECT_EQ(m_config->LoginID, c.login);
+        EXPECT_EQ(m_session.LoginID, c.login);
         EXPECT_EQ(m_prompt.lastText(), c.message);
         EXPECT_EQ(m_main->Caption(), c.caption);
         EXPECT_FALSE(enabled("Login1")); // somebody is logged in
@@ -134,8 +134,8 @@ TEST_P(LoginSessionTest, LoginCommandGreetsByLevel) {
     // Logging out without a forced login leaves nobody logged in.
     m_prompt.messages.clear();
     m_main->Execute(QStringLiteral("Logout1"));
-    EXPECT_TRUE(m_config->LoginID.isEmpty());
-    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("U"));
+    EXPECT_TRUE(m_session.LoginID.isEmpty());
+    EXPECT_EQ(m_session.SecurityLevel, QStringLiteral("U"));
     EXPECT_TRUE(m_prompt.messages.isEmpty());
     EXPECT_EQ(m_main->Caption(), QStringLiteral("Chronvale"));
     EXPECT_TRUE(enabled("Login1"));
@@ -158,7 +158,7 @@ TEST_P(LoginSessionTest, LogoutWithForcedLoginAsksForTheNextLogin) {
     m_driver->add(QStringLiteral("bob"), QStringLiteral("Bob-pw1"));
     m_main->Execute(QStringLiteral("Logout1"));
     EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Logged out as Administrator.")});
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("bob"));
+    EXPECT_EQ(m_session.LoginID, QStringLiteral("bob"));
     EXPECT_EQ(m_main->Caption(), QStringLiteral("Chronvale - bob"));
     EXPECT_FALSE(m_main->ExitRequested);
 
@@ -187,8 +187,8 @@ TEST_P(LoginSessionTest, AdministratorOpensTheLoginEditor) {
     for (const char* command : {"Login1", "Logout1", "Changepassword1", "ManageSecurity1"})
         m_main->Execute(QLatin1String(command));
     EXPECT_EQ(m_windows.opened.size(), opened);
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
-    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
+    EXPECT_EQ(m_session.LoginID, QStringLiteral("Administrator"));
+    EXPECT_EQ(m_session.SecurityLevel, QStringLiteral("A"));
 }
 
 CHV_INSTANTIATE_ENGINES(LoginSessionTest);

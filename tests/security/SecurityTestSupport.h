@@ -28,12 +28,14 @@ public:
         m_windows.onOpen = [this](const QString& window, const QVariantMap& arguments) {
             if (window == QLatin1String("openChangePassword") && !newPassword.isEmpty())
                 return changePassword(arguments);
-            if (window != QLatin1String("openLogin"))
-                return m_windows.result;
-            return runLogin(arguments.value(QStringLiteral("singleAttempt")).toBool());
+            return m_windows.result;
         };
+        m_windows.onLogin = [this](bool singleAttempt) { return runLogin(singleAttempt); };
     }
-    ~LoginDriver() { m_windows.onOpen = nullptr; }
+    ~LoginDriver() {
+        m_windows.onOpen = nullptr;
+        m_windows.onLogin = nullptr;
+    }
 
     void add(const QString& login, const QString& password) { attempts.enqueue({login, password}); }
 
@@ -48,7 +50,7 @@ private:
         window.edtNewPassword.text = window.edtConfirmPassword.text = newPassword;
         return window.OK();
     }
-    bool runLogin(bool singleAttempt) {
+    std::optional<Session> runLogin(bool singleAttempt) {
         TfrmLogin window(m_dm, m_prompt, m_windows, singleAttempt);
         window.FormShow();
         while (!attempts.isEmpty()) {
@@ -58,14 +60,14 @@ private:
             window.edtPassword.text = attempt.password;
             switch (window.OK()) {
             case TfrmLogin::Outcome::Accepted:
-                return true;
+                return window.Opened;
             case TfrmLogin::Outcome::Refused:
-                return false;
+                return std::nullopt;
             case TfrmLogin::Outcome::ShowAgain:
                 break;
             }
         }
-        return false;
+        return std::nullopt;
     }
 
     ScriptedPrompt& m_prompt;

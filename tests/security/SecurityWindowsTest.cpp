@@ -47,7 +47,7 @@ TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRe
     EXPECT_TRUE(window.edtPassword.text.isEmpty());
 
     // The default password is accepted at the first attempt, but only with a new one chosen at once.
-    m_config->SecurityLevel = QStringLiteral("U");
+    m_session.SecurityLevel = QStringLiteral("U");
     window.cboLoginID.text = QStringLiteral("ADMINISTRATOR");
     window.edtPassword.text = QStringLiteral("tulip");
     m_windows.result = false; // the password change is cancelled
@@ -55,8 +55,9 @@ TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRe
     EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openChangePassword")});
     EXPECT_EQ(m_windows.arguments.last().value(QStringLiteral("loginId")), QStringLiteral("Administrator"));
     EXPECT_TRUE(m_windows.arguments.last().value(QStringLiteral("replaceDefault")).toBool());
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("alice"));
-    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("U"));
+    EXPECT_FALSE(window.Opened);
+    EXPECT_EQ(m_session.LoginID, QStringLiteral("alice"));
+    EXPECT_EQ(m_session.SecurityLevel, QStringLiteral("U"));
     EXPECT_EQ(window.FocusedField(), QStringLiteral("edtPassword"));
     EXPECT_EQ(m_prompt.messages.size(), 1);
 
@@ -64,8 +65,10 @@ TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRe
     m_windows.result = true;
     EXPECT_EQ(window.OK(), TfrmLogin::Outcome::Accepted);
     EXPECT_EQ(m_windows.opened.size(), 2);
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("Administrator"));
-    EXPECT_EQ(m_config->SecurityLevel, QStringLiteral("A"));
+    ASSERT_TRUE(window.Opened);
+    EXPECT_EQ(window.Opened->LoginID, QStringLiteral("Administrator"));
+    EXPECT_EQ(window.Opened->SecurityLevel, QStringLiteral("A"));
+    EXPECT_EQ(m_session.LoginID, QStringLiteral("alice")) << "the caller takes the opened session";
 
     // Any other password goes straight in; with a single attempt a cancelled change ends the window.
     addLogin(QStringLiteral("bob"), QStringLiteral("Bob-pw1"), QStringLiteral("U"));
@@ -75,12 +78,13 @@ TEST_P(SecurityWindowsTest, LoginWindowOffersTheAdministratorOfAnEmptyTableAndRe
     single.cboLoginID.text = QStringLiteral("bob");
     single.edtPassword.text = QStringLiteral("Bob-pw1");
     EXPECT_EQ(single.OK(), TfrmLogin::Outcome::Accepted);
+    EXPECT_EQ(single.Opened.value_or(Session()).LoginID, QStringLiteral("bob"));
     EXPECT_EQ(m_windows.opened.size(), 2);
     single.cboLoginID.text = QStringLiteral("tim");
     single.edtPassword.text = QStringLiteral("tulip");
     m_windows.result = false;
     EXPECT_EQ(single.OK(), TfrmLogin::Outcome::Refused);
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("bob"));
+    EXPECT_FALSE(single.Opened);
 }
 
 TEST_P(SecurityWindowsTest, LoginWindowRefusesUnlistedLoginsAndOffersTheLastOne) {
@@ -99,7 +103,7 @@ TEST_P(SecurityWindowsTest, LoginWindowRefusesUnlistedLoginsAndOffersTheLastOne)
     window.edtPassword.text = QStringLiteral("Bob-pw1");
     EXPECT_EQ(window.OK(), TfrmLogin::Outcome::Refused); // a single attempt gives up at once
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Invalid Login."));
-    EXPECT_EQ(m_config->LoginID, QStringLiteral("alice"));
+    EXPECT_EQ(m_session.LoginID, QStringLiteral("alice"));
 }
 
 TEST_P(SecurityWindowsTest, ChangePasswordWindowChecksItsEntries) {

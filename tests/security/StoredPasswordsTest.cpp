@@ -43,17 +43,17 @@ TEST_P(StoredPasswordsTest, ClearPasswordsBecomeHashesWhenAWorkstationConnects) 
 
     // Exactly what was accepted before is accepted now: a stored text with a blank in front never matched a
     // typed password (typed ones count without outer blanks), and still does not.
-    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), QStringLiteral("Bob-pw1")), LoginAccepted);
-    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), QStringLiteral("bob-pw1")), LoginWrongPassword);
-    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("cleo"), QStringLiteral(" Cleo-pw1")), LoginWrongPassword);
-    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("tulip")), LoginAccepted);
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), QStringLiteral("Bob-pw1")).result, LoginAccepted);
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("bob"), QStringLiteral("bob-pw1")).result, LoginWrongPassword);
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("cleo"), QStringLiteral(" Cleo-pw1")).result, LoginWrongPassword);
+    EXPECT_EQ(ValidateLogin(*m_dm, AdministratorLogin, QStringLiteral("tulip")).result, LoginAccepted);
 
     // The column takes any hash now, also for new logins; a later connect changes nothing.
     InsertLoginAccount(*m_dm, QStringLiteral("eve"), QStringLiteral("Eve-pw1"), QStringLiteral("U"));
     const QString bob = storedPassword(*m_dm, QStringLiteral("bob"));
     reconnect();
     EXPECT_EQ(storedPassword(*m_dm, QStringLiteral("bob")), bob);
-    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("eve"), QStringLiteral("Eve-pw1")), LoginAccepted);
+    EXPECT_EQ(ValidateLogin(*m_dm, QStringLiteral("eve"), QStringLiteral("Eve-pw1")).result, LoginAccepted);
 }
 
 CHV_INSTANTIATE_ENGINES(StoredPasswordsTest);

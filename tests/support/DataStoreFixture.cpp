@@ -12,7 +12,7 @@ void DataStoreTest::SetUp() {
         GTEST_SKIP() << m_db->skipReason().toStdString();
     m_config = std::make_unique<TConfig>(m_prompt, m_clock);
     m_db->applyTo(*m_config);
-    m_config->LoginID = QStringLiteral("alice");
+    m_session.LoginID = QStringLiteral("alice");
     makeDataModule();
     createSchema();
 }
@@ -25,7 +25,7 @@ void DataStoreTest::TearDown() {
 
 TDM& DataStoreTest::makeDataModule() {
     m_dm.reset();
-    m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_windows, m_clock);
+    m_dm = std::make_unique<TDM>(*m_config, m_session, m_prompt, m_windows, m_clock);
     m_dm->setAfterConnect(SecureStoredPasswords); // as the application connects
     return *m_dm;
 }

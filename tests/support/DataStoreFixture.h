@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DateTimeText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 
@@ -41,6 +42,8 @@ protected:
     ScriptedWindows m_windows;
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TConfig> m_config;
+    // The program's session; the data module works for login "alice" unless a test logs in otherwise.
+    Session m_session;
     std::unique_ptr<TDM> m_dm;
 };
 

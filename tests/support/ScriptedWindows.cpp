@@ -40,8 +40,14 @@ void ScriptedWindows::openMail() {
     open(QStringLiteral("openMail"));
 }
 
-bool ScriptedWindows::openLogin(bool singleAttempt) {
-    return open(QStringLiteral("openLogin"), {{QStringLiteral("singleAttempt"), singleAttempt}});
+std::optional<Session> ScriptedWindows::openLogin(bool singleAttempt) {
+    if (onLogin) {
+        record(QStringLiteral("openLogin"), {{QStringLiteral("singleAttempt"), singleAttempt}});
+        return onLogin(singleAttempt);
+    }
+    if (!open(QStringLiteral("openLogin"), {{QStringLiteral("singleAttempt"), singleAttempt}}))
+        return std::nullopt;
+    return loginSession;
 }
 
 bool ScriptedWindows::openChangePassword(const QString& loginId, bool replaceDefault) {

@@ -20,13 +20,17 @@ public:
     std::function<bool(const QString& window, const QVariantMap& arguments)> onOpen;
     std::function<void(TfrmHours&)> onHours;
     std::function<void(TfrmAddField&)> onAddField;
+    // Plays the login window: the session it opened, or none when it was cancelled. Without it the window
+    // answers result with loginSession.
+    std::function<std::optional<Session>(bool singleAttempt)> onLogin;
+    Session loginSession;
 
     // The name of each options page in the records.
     static QString pageName(OptionsTab page);
 
     void openAbout() override;
     void openMail() override;
-    bool openLogin(bool singleAttempt) override;
+    std::optional<Session> openLogin(bool singleAttempt) override;
     bool openChangePassword(const QString& loginId, bool replaceDefault) override;
     void openManageSecurity() override;
 

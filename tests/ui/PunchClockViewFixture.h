@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
 #include "clock/TfrmMain.h"
@@ -32,13 +33,13 @@ protected:
         m_config->Initialize();
         m_database = std::make_unique<TestDatabase>(QStringLiteral("sqlite"), m_config->DataPath);
         m_database->applyTo(*m_config);
-        m_dm = std::make_unique<TDM>(*m_config, m_prompt, m_windows, m_clock);
+        m_dm = std::make_unique<TDM>(*m_config, m_session, m_prompt, m_windows, m_clock);
         if (!m_dm->Initialize())
             qFatal("no test database: %s", qPrintable(m_dm->ErrorMsg));
     }
     // Returns false when the window did not show.
     bool openMainWindow() {
-        m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
+        m_model = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, m_windows, m_clock);
         m_model->setDataModule(m_dm.get());
         m_view = std::make_unique<TfrmMainView>(*m_model, *m_config);
         m_model->Initialize({QStringLiteral("chronvale")}, {});
@@ -62,6 +63,7 @@ protected:
     WorkstationLocale m_savedLocale = WorkstationLocale::current();
     std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<TConfig> m_config;
+    Session m_session = Session::OfDesktopUser();
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TfrmMain> m_model;
     std::unique_ptr<TfrmMainView> m_view;

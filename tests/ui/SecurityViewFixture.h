@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "security/LoginAccounts.h"
@@ -18,11 +19,11 @@
 struct SecurityViewFixture {
     SecurityViewFixture() {
         config = std::make_unique<TConfig>(prompt, clock);
-        dm = std::make_unique<TDM>(*config, prompt, windows, clock);
+        dm = std::make_unique<TDM>(*config, session, prompt, windows, clock);
         dm->setAfterConnect(SecureStoredPasswords); // as the application connects
         if (!dm->Connect() || !dm->CheckTables())
             qFatal("no test database: %s", qPrintable(dm->ErrorMsg));
-        config->LoginID = QStringLiteral("desk");
+        session.LoginID = QStringLiteral("desk");
     }
     ~SecurityViewFixture() {
         dm.reset();
@@ -38,6 +39,7 @@ struct SecurityViewFixture {
     ScriptedWindows windows;
     FakeClock clock;
     std::unique_ptr<TConfig> config;
+    Session session = Session::OfDesktopUser();
     std::unique_ptr<TDM> dm;
 };
 

@@ -97,32 +97,36 @@ void TfrmLoginViewTest::defaultPasswordMustBeReplacedAtTheFirstLogin() {
     QCOMPARE(changeTitle, QStringLiteral("Change Password"));
     QCOMPARE(m_fixture->prompt.texts(), QStringList{QStringLiteral("Password changed.")});
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
-    QCOMPARE(m_fixture->config->LoginID, QStringLiteral("Administrator"));
-    QCOMPARE(m_fixture->config->SecurityLevel, QStringLiteral("A"));
+    QVERIFY(m_model->Opened);
+    QCOMPARE(m_model->Opened->LoginID, QStringLiteral("Administrator"));
+    QCOMPARE(m_model->Opened->SecurityLevel, QStringLiteral("A"));
+    // The window hands the session to its caller and leaves the program's as it is.
+    QCOMPARE(m_fixture->session.LoginID, QStringLiteral("desk"));
     QVERIFY(PasswordHash::verify(m_fixture->storedPassword(QStringLiteral("Administrator")), newPassword));
 
     // The next login types the whole new password and goes straight in.
-    m_fixture->config->LoginID = QStringLiteral("desk");
     showWindow();
     QTest::keyClicks(child<QLineEdit>(m_view.get(), "edtPassword"), newPassword);
     clickOk();
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
-    QCOMPARE(m_fixture->config->LoginID, QStringLiteral("Administrator"));
+    QVERIFY(m_model->Opened);
+    QCOMPARE(m_model->Opened->LoginID, QStringLiteral("Administrator"));
     QCOMPARE(m_fixture->windows.opened.size(), 1);
 }
 
 void TfrmLoginViewTest::cancelledReplacementFailsTheLogin() {
     openChangePasswordWith(
         [](QDialog* dialog) { QTest::mouseClick(child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton); });
-    const QString level = m_fixture->config->SecurityLevel;
+    const QString level = m_fixture->session.SecurityLevel;
     showWindow();
     auto* password = child<QLineEdit>(m_view.get(), "edtPassword");
     QTest::keyClicks(password, QStringLiteral("tulip"));
     clickOk();
     QCOMPARE(m_fixture->windows.opened, QStringList{QStringLiteral("openChangePassword")});
     QVERIFY(m_view->isVisible());
-    QCOMPARE(m_fixture->config->LoginID, QStringLiteral("desk"));
-    QCOMPARE(m_fixture->config->SecurityLevel, level);
+    QVERIFY(!m_model->Opened);
+    QCOMPARE(m_fixture->session.LoginID, QStringLiteral("desk"));
+    QCOMPARE(m_fixture->session.SecurityLevel, level);
     // The next try types the password again, into the password field.
     QVERIFY(password->text().isEmpty());
     QCOMPARE(m_view->focusWidget(), password);
@@ -145,7 +149,8 @@ void TfrmLoginViewTest::wrongPasswordKeepsTheWindowOpenAndCancelCloses() {
     QTest::mouseClick(child<QPushButton>(m_view.get(), "btnCancel"), Qt::LeftButton);
     QCOMPARE(m_view->result(), int(QDialog::Rejected));
     QVERIFY(!m_view->isVisible());
-    QCOMPARE(m_fixture->config->LoginID, QStringLiteral("desk"));
+    QVERIFY(!m_model->Opened);
+    QCOMPARE(m_fixture->session.LoginID, QStringLiteral("desk"));
 }
 
 QTEST_MAIN(TfrmLoginViewTest)

@@ -1,4 +1,5 @@
 #include "clock/TfrmMainView.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "clock/TfrmMain.h"
@@ -34,6 +35,7 @@ private:
     ScriptedWindows m_windows;
     FakeClock m_clock;
     std::unique_ptr<TConfig> m_config;
+    Session m_session = Session::OfDesktopUser();
     std::unique_ptr<TfrmMain> m_model;
     std::unique_ptr<TfrmMainView> m_view;
 };
@@ -43,7 +45,7 @@ void TfrmMainViewTest::init() {
     m_home = std::make_unique<TempHome>();
     m_config = std::make_unique<TConfig>(m_prompt, m_clock);
     m_config->Initialize();
-    m_model = std::make_unique<TfrmMain>(*m_config, m_prompt, m_windows, m_clock);
+    m_model = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, m_windows, m_clock);
     m_view = std::make_unique<TfrmMainView>(*m_model, *m_config);
     m_model->RefreshControls();
     m_view->show();

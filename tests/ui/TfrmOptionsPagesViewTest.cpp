@@ -1,3 +1,4 @@
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "comm/TMail.h"
 #include "data/TDM.h"
@@ -28,7 +29,7 @@ private slots:
         m_prompt = std::make_unique<ScriptedPrompt>();
         m_config = std::make_unique<TConfig>(*m_prompt, m_clock);
         m_config->Initialize();
-        m_dm = std::make_unique<TDM>(*m_config, *m_prompt, m_windows, m_clock);
+        m_dm = std::make_unique<TDM>(*m_config, m_session, *m_prompt, m_windows, m_clock);
         QVERIFY(m_dm->Initialize());
         m_prompt->messages.clear();
         m_mail = std::make_unique<TMail>(m_config->MailServer);
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
     std::unique_ptr<TConfig> m_config;
+    Session m_session = Session::OfDesktopUser();
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TMail> m_mail;
     std::unique_ptr<TfrmOptions> m_model;

@@ -46,12 +46,6 @@ bool isPresent(const QString& path) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-QString desktopUserName() {
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
-}
-
 QString appFolder() {
     if (QCoreApplication::instance())
         return AppFolders::withSeparator(QCoreApplication::applicationDirPath());
@@ -276,7 +270,6 @@ void TConfig::Initialize() {
     LoadUserSettings();
     WorkstationLocale locale = WorkstationLocale::current();
     b24Hour = locale.twentyFourHour;
-    LoginID = desktopUserName();
     LastReportFromDate = QDateTime();
     LastReportToDate = QDateTime();
     SQLTrue = QStringLiteral("1");
@@ -501,10 +494,10 @@ void TConfig::SaveSettings(SharedSettingsStore& store) {
     }
 }
 
-void TConfig::LockConfig(bool bClear) {
+void TConfig::LockConfig(bool bClear, const QString& loginId) {
     const QString value =
         bClear ? QString()
-               : LoginID + QLatin1Char(';') + m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+               : loginId + QLatin1Char(';') + m_clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     m_shared.writeString(kLocks, QStringLiteral("Config"), value);
 }
 

@@ -61,17 +61,11 @@ public:
     // file there.
     std::function<void(const QString& dataPath)> checkSecurityFile;
     void SaveSettings(SharedSettingsStore& store);
-    // Writes (or, with bClear, clears) the configuration lock into the shared settings; it reaches the database
-    // with the next SaveSettings.
-    void LockConfig(bool bClear);
+    // Writes the configuration lock of the login (or, with bClear, clears it) into the shared settings; it
+    // reaches the database with the next SaveSettings.
+    void LockConfig(bool bClear, const QString& loginId = QString());
     // True when another login holds the configuration lock (ConfigLockUser set and ConfigLockTime valid).
     bool HasConfigLock() const;
-
-    bool IsAdmin() const { return SecurityLevel == QLatin1String("A"); }
-    bool IsManager() const { return SecurityLevel == QLatin1String("M"); }
-    bool IsUser() const { return SecurityLevel == QLatin1String("U"); }
-    bool IsAdminManagerUser() const { return IsAdmin() || IsManager() || IsUser(); }
-    bool IsNotAdmin() const { return !IsAdmin(); }
 
     // Converts the old auto-start entry (there is none on this platform) and records that it was checked.
     void MigrateRunKeyStartup();
@@ -217,8 +211,6 @@ public:
     bool Security = false;
 
     // Run-time state.
-    QString LoginID;
-    QString SecurityLevel;
     QString SQLTrue = QStringLiteral("1");
     QString SQLFalse = QStringLiteral("0");
     bool b24Hour = false;
@@ -227,8 +219,6 @@ public:
     QDateTime LastReportFromDate;
     QDateTime LastReportToDate;
     QString strWhere;
-    qint32 LastTimeRecordID = -1;
-    QDateTime StartTime;
 
 private:
     void moveOldUserFiles() const;

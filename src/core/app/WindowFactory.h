@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/Session.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class TfrmAddField;
 class TfrmHours;
@@ -32,8 +35,9 @@ public:
     // The mail window, on what the caller put into the mail component.
     virtual void openMail() = 0;
     // The login window. Without singleAttempt it asks again after a wrong password or an unknown login until one
-    // is accepted or the user cancels; true when a login was accepted.
-    virtual bool openLogin(bool singleAttempt) = 0;
+    // is accepted or the user cancels. Returns the session the accepted login opens (for the caller to take into
+    // the program's session), none when the window was cancelled or gave up.
+    virtual std::optional<Session> openLogin(bool singleAttempt) = 0;
     // The password window for the login; replaceDefault when the login must give up the default password before
     // it counts. True when the password was changed.
     virtual bool openChangePassword(const QString& loginId, bool replaceDefault) = 0;

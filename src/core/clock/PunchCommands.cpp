@@ -6,6 +6,7 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/PickList.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/UserPrompt.h"
 #include "data/AccountLists.h"
@@ -31,11 +32,18 @@ int wholeHours(const QString& text) {
 
 } // namespace
 
-PunchCommands::PunchCommands(TfrmMain& main, TConfig& config, UserPrompt& prompt, Clock& clock)
+PunchCommands::PunchCommands(TfrmMain& main, TConfig& config, Session& session, TDM* dm, UserPrompt& prompt,
+                             Clock& clock)
     : m_main(main)
     , m_config(config)
+    , m_session(session)
+    , m_dm(dm)
     , m_prompt(prompt)
     , m_clock(clock) {}
+
+bool PunchCommands::databaseReady() const {
+    return m_dm && m_dm->isConnected();
+}
 
 QTime PunchCommands::configuredTime(const QString& text) const {
     return ParseLocaleTime(text);
@@ -56,12 +64,11 @@ bool PunchCommands::punchInAt(const QString& time, bool clearComment) {
         m_main.cboComments.text.clear();
     m_main.PunchIn(true);
     // A refused punch-in leaves no record at the typed time; going on would close some other open record.
-    const TDM* dm = m_main.dataModule();
     QTime in;
-    if (dm == nullptr || !TryParseLocaleTime(m_main.edtIn.text, &in))
+    if (m_dm == nullptr || !TryParseLocaleTime(m_main.edtIn.text, &in))
         return false;
-    const int record = FindOpenRecord(*dm, m_main.SelectedProjectID());
-    return record >= 0 && GetRecordStartTime(*dm, record) == WallDateTime(m_main.DateEdit1, in);
+    const int record = FindOpenRecord(*m_dm, m_main.SelectedProjectID());
+    return record >= 0 && GetRecordStartTime(*m_dm, record) == WallDateTime(m_main.DateEdit1, in);
 }
 
 bool PunchCommands::punchOutAt(const QString& time, int billingType) {
@@ -147,8 +154,7 @@ void PunchCommands::WholeDayPunch(int billingType) {
         if (m_main.DateEdit1 == m_clock.today() &&
             ShowConfirmation(m_prompt, QStringLiteral("Did you forget to change the date?")) == PromptButton::Yes)
             return;
-        const TDM* dm = m_main.dataModule();
-        if (m_main.DatabaseReady() && AlreadyCharged(*dm, billingType, m_main.DateEdit1)) {
+        if (databaseReady() && AlreadyCharged(*m_dm, billingType, m_main.DateEdit1)) {
             ShowMessageBox(m_prompt, QStringLiteral("You already have time charged on this date."),
                            MessageIcon::Warning);
             return;
@@ -165,19 +171,19 @@ void PunchCommands::WholeDayPunch(int billingType) {
 }
 
 void PunchCommands::CancelTimeCharge() {
-    if (!m_main.DatabaseReady())
+    if (!databaseReady())
         return;
-    if (m_config.LastTimeRecordID < 0) {
+    if (m_session.LastTimeRecordID < 0) {
         ShowMessageBox(m_prompt, QStringLiteral("Could not find current record."), MessageIcon::Warning);
         return;
     }
     try {
-        DeleteTimeRecord(*m_main.dataModule(), m_config.LastTimeRecordID);
+        DeleteTimeRecord(*m_dm, m_session.LastTimeRecordID);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         return;
     }
-    m_config.LastTimeRecordID = -1;
+    m_session.LastTimeRecordID = -1;
     m_main.edtIn.text.clear();
     m_main.edtOut.text.clear();
     m_main.cboComments.text.clear();
@@ -206,18 +212,17 @@ void PunchCommands::beginEdit() {
     m_main.cboComments.enabled = true;
     m_main.command(QStringLiteral("Editlasttimecharge1")).caption = kSaveCaption;
     m_main.edtOut.enabled = m_config.AllowManualTimeEdits;
-    if (!(m_config.ClearFieldsOnNewProject || m_config.ClearFieldsOnPunchOut) || !m_main.DatabaseReady())
+    if (!(m_config.ClearFieldsOnNewProject || m_config.ClearFieldsOnPunchOut) || !databaseReady())
         return;
     // The window may no longer show the charge's account: it is read back from the record.
-    TDM& dm = *m_main.dataModule();
-    const std::optional<TimeRecordFields> row = ReadTimeRecord(dm, m_config.LastTimeRecordID);
+    const std::optional<TimeRecordFields> row = ReadTimeRecord(*m_dm, m_session.LastTimeRecordID);
     if (!row)
         return;
     const bool idsFirst = m_config.IDsInFirstColumn;
     const ChargeAccount& account = row->account;
     m_main.cboClient.setItemIndex(IndexOfID(account.client, m_main.cboClient, idsFirst));
     m_main.cboProject.setItemIndex(IndexOfID(account.project, m_main.cboProject, idsFirst));
-    LoadTaskList(dm, m_main.cboTask, account.project);
+    LoadTaskList(*m_dm, m_main.cboTask, account.project);
     m_main.cboTask.setItemIndex(IndexOfID(account.task, m_main.cboTask, idsFirst));
     m_main.cboItem.setItemIndex(IndexOfID(row->item, m_main.cboItem, idsFirst));
     const QString amount = QStringLiteral("%1").arg(row->amount, 2, 10, QLatin1Char('0'));
@@ -226,13 +231,13 @@ void PunchCommands::beginEdit() {
 }
 
 void PunchCommands::saveEdit() {
-    if (!m_main.DatabaseReady())
+    if (!databaseReady())
         return;
     const QDate day = m_main.DateEdit1;
     const QDateTime start = WallDateTime(day, ParseLocaleTime(m_main.edtIn.text));
     const QDateTime end = WallDateTime(day, ParseLocaleTime(m_main.edtOut.text));
-    SaveEditedTimeRecord(*m_main.dataModule(), m_config.LastTimeRecordID,
-                         m_main.ShownCharge(m_main.SelectedProjectID(), 0), start, end);
+    SaveEditedTimeRecord(*m_dm, m_session.LastTimeRecordID, m_main.ShownCharge(m_main.SelectedProjectID(), 0), start,
+                         end);
 
     m_main.setMode(TfrmMain::Mode::Normal);
     m_main.cboComments.enabled = false;

@@ -5,6 +5,8 @@
 
 class Clock;
 class TConfig;
+class TDM;
+struct Session;
 class TfrmMain;
 class UserPrompt;
 
@@ -14,7 +16,8 @@ class UserPrompt;
 // apply unchanged; a failure ends the command with a warning and leaves the steps already done in place.
 class PunchCommands {
 public:
-    PunchCommands(TfrmMain& main, TConfig& config, UserPrompt& prompt, Clock& clock);
+    // dm is the main window's data module at the time of the command (none while the program runs without data).
+    PunchCommands(TfrmMain& main, TConfig& config, Session& session, TDM* dm, UserPrompt& prompt, Clock& clock);
 
     // Pauses (punches out the selected project) or, while paused, resumes (punches in keeping the comment).
     void PauseOrResume();
@@ -33,6 +36,7 @@ public:
     void PreviousAccount(bool fromMenu);
 
 private:
+    bool databaseReady() const;
     void beginEdit();
     void saveEdit();
     // Moves the picked date on by one day when the out time lies before the in time.
@@ -46,6 +50,8 @@ private:
 
     TfrmMain& m_main;
     TConfig& m_config;
+    Session& m_session;
+    TDM* m_dm;
     UserPrompt& m_prompt;
     Clock& m_clock;
 };

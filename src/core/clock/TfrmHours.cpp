@@ -5,6 +5,7 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "app/UserPrompt.h"
@@ -64,7 +65,8 @@ TfrmHours::TfrmHours(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory
                     makeCommand("HelpAddHours1", "&Add Hours"),
                     makeCommand("Contents1", "&Contents"),
                     makeCommand("KeywordSearch1", "&Keyword Search")};
-    command(QStringLiteral("Reports1")).enabled = !securityOn() || m_config.IsAdmin() || m_config.UsersViewReports;
+    command(QStringLiteral("Reports1")).enabled =
+        !securityOn() || m_dm.session().IsAdmin() || m_config.UsersViewReports;
 
     LoadProjectList(m_dm, cboProject, QString(), false);
     LoadTaskList(m_dm, cboTask, QString());
@@ -191,7 +193,7 @@ bool TfrmHours::Save() {
     const QDateTime startTime = WallDayStart(DateEdit1);
     const QDateTime endTime = startTime.addMSecs(std::llround(hours * 3600000.0));
     try {
-        AddFinishedTimeRecord(m_dm, StoredLoginID(m_config.LoginID), {client, project, task}, startTime, endTime,
+        AddFinishedTimeRecord(m_dm, StoredLoginID(m_dm.session().LoginID), {client, project, task}, startTime, endTime,
                               comment);
     } catch (const ChvError& error) {
         return refuse(error.message());
@@ -215,7 +217,7 @@ void TfrmHours::NewAccount(const QString& buttonName) {
     const TfrmAddField::Kind kind = buttonName == QLatin1String("btnNewClient")    ? TfrmAddField::Kind::Client
                                     : buttonName == QLatin1String("btnNewProject") ? TfrmAddField::Kind::Project
                                                                                    : TfrmAddField::Kind::Task;
-    if (securityOn() && m_config.IsUser()) {
+    if (securityOn() && m_dm.session().IsUser()) {
         const QString text = kind == TfrmAddField::Kind::Client ? QStringLiteral("You lack permission to add clients.")
                              : kind == TfrmAddField::Kind::Project
                                  ? QStringLiteral("You lack permission to add projects.")

@@ -10,6 +10,7 @@
 #include "app/FileHelpers.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -65,8 +66,9 @@ QString dayFractionText(double days) {
 
 } // namespace
 
-TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock)
+TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, WindowFactory& windows, Clock& clock)
     : m_config(config)
+    , m_session(session)
     , m_prompt(prompt)
     , m_windows(windows)
     , m_clock(clock)
@@ -94,26 +96,29 @@ TfrmMain::TfrmMain(TConfig& config, UserPrompt& prompt, WindowFactory& windows, 
     cboComments.enabled = false;
     edtOut.enabled = false;
     buildCommands();
-    bindHandlers();
-}
-
-Command& TfrmMain::addCommand(const QString& name, const QString& caption, const QString& shortcut) {
-    Command& command = m_commands[name];
-    command.name = name;
-    command.caption = caption;
-    command.shortcut = shortcut;
-    return command;
 }
 
 void TfrmMain::buildCommands() {
+    for (CommandRow& row : commandTable()) {
+        const QString name = QLatin1String(row.name);
+        if (*row.caption) {
+            Command& command = m_commands[name];
+            command.name = name;
+            command.caption = QLatin1String(row.caption);
+            command.shortcut = QLatin1String(row.shortcut);
+            command.enabled = row.enabled;
+            command.visible = row.visible;
+        }
+        if (row.handler)
+            m_handlers.insert(name, std::move(row.handler));
+        if (row.enabledWhen)
+            m_enablingRules.append({name, std::move(row.enabledWhen)});
+    }
+    buildMenus();
+}
+
+void TfrmMain::buildMenus() {
     const QString separator = QStringLiteral("-");
-    addCommand(QStringLiteral("Login1"), QStringLiteral("&Login")).enabled = false;
-    addCommand(QStringLiteral("Logout1"), QStringLiteral("L&ogout")).enabled = false;
-    addCommand(QStringLiteral("Changepassword1"), QStringLiteral("&Change password")).enabled = false;
-    addCommand(QStringLiteral("Syncwithapp1"), QStringLiteral("Sync with &app")).enabled = false;
-    addCommand(QStringLiteral("SyncwithWindowsMobile1"), QStringLiteral("&Sync with Windows Mobile"));
-    addCommand(QStringLiteral("Minimize1"), QStringLiteral("&Minimize"), QStringLiteral("Ctrl+M"));
-    addCommand(QStringLiteral("Exit1"), QStringLiteral("E&xit"));
     m_menus << Menu{QStringLiteral("File1"),
                     QStringLiteral("&File"),
                     {QStringLiteral("Login1"), QStringLiteral("Logout1"), QStringLiteral("Changepassword1"), separator,
@@ -122,19 +127,6 @@ void TfrmMain::buildCommands() {
                      QStringLiteral("Exit1")}};
     m_submenus << Menu{QStringLiteral("Language1"), QStringLiteral("Lan&guage"), {}};
 
-    addCommand(QStringLiteral("In1"), QStringLiteral("Punch &In"));
-    addCommand(QStringLiteral("Out1"), QStringLiteral("Punch &Out"));
-    addCommand(QStringLiteral("Canceltimecharge1"), QStringLiteral("&Cancel time charge"));
-    addCommand(QStringLiteral("Editlasttimecharge1"), QStringLiteral("&Edit last time charge")).enabled = false;
-    addCommand(QStringLiteral("PreviousAccount1"), QStringLiteral("Pre&vious Account"));
-    addCommand(QStringLiteral("AddHours1"), QStringLiteral("Add Hou&rs"));
-    addCommand(QStringLiteral("TimesheetEntry1"), QStringLiteral("&Timesheet Entry"), QStringLiteral("Ctrl+T"));
-    addCommand(QStringLiteral("Pause1"), QStringLiteral("&Pause"), QStringLiteral("Alt+P")).enabled = false;
-    addCommand(QStringLiteral("BreakforLunch1"), QStringLiteral("&Break for Lunch"));
-    addCommand(QStringLiteral("DayPunch1"), QStringLiteral("&Day Punch"));
-    addCommand(QStringLiteral("HolidayPunch1"), QStringLiteral("&Holiday Punch"));
-    addCommand(QStringLiteral("SickdayPunch1"), QStringLiteral("&Sickday Punch"));
-    addCommand(QStringLiteral("Clearfields1"), QStringLiteral("C&lear fields"));
     m_menus << Menu{QStringLiteral("Clock1"),
                     QStringLiteral("&Clock"),
                     {QStringLiteral("RecentAccounts1"), separator, QStringLiteral("In1"), QStringLiteral("Out1"),
@@ -145,32 +137,11 @@ void TfrmMain::buildCommands() {
                      QStringLiteral("SickdayPunch1"), separator, QStringLiteral("Clearfields1")}};
     m_submenus << Menu{QStringLiteral("RecentAccounts1"), QStringLiteral("&Recent Accounts"), {}};
 
-    addCommand(QStringLiteral("Reports1"), QStringLiteral("&Reports"), QStringLiteral("Ctrl+R"));
-    addCommand(QStringLiteral("HMStoHoursConverter1"), QStringLiteral("HMS to Hours &Converter"));
-    addCommand(QStringLiteral("Calculator1"), QStringLiteral("C&alculator"));
     m_menus << Menu{
         QStringLiteral("View1"),
         QStringLiteral("&View"),
         {QStringLiteral("Reports1"), separator, QStringLiteral("HMStoHoursConverter1"), QStringLiteral("Calculator1")}};
 
-    addCommand(QStringLiteral("DataManager1"), QStringLiteral("&Data Manager"), QStringLiteral("Ctrl+D"));
-    addCommand(QStringLiteral("Billing1"), QStringLiteral("&Billing"));
-    addCommand(QStringLiteral("ManageClients1"), QStringLiteral("Manage &Clients"));
-    addCommand(QStringLiteral("ManageProjects1"), QStringLiteral("Manage &Projects"));
-    addCommand(QStringLiteral("ManageTasks1"), QStringLiteral("Manage &Tasks"));
-    addCommand(QStringLiteral("ManageEstimates1"), QStringLiteral("Manage Esti&mates"));
-    addCommand(QStringLiteral("ManageExpenses1"), QStringLiteral("Manage E&xpenses"), QStringLiteral("Ctrl+E"));
-    addCommand(QStringLiteral("ManageItems1"), QStringLiteral("Manage &Items"));
-    addCommand(QStringLiteral("ManagePrograms1"), QStringLiteral("Manage P&rograms")).enabled = false;
-    addCommand(QStringLiteral("ManageSecurity1"), QStringLiteral("Manage &Security"));
-    addCommand(QStringLiteral("ManageTimeHistory1"), QStringLiteral("Manage Time &History"));
-    addCommand(QStringLiteral("ManageUserClients1"), QStringLiteral("Manage User C&lients"));
-    addCommand(QStringLiteral("ManageUserProjects1"), QStringLiteral("Manage User Pr&ojects"));
-    addCommand(QStringLiteral("ManageUserTasks1"), QStringLiteral("Manage User T&asks"));
-    addCommand(QStringLiteral("ManageInvoices1"), QStringLiteral("Manage I&nvoices")).visible = false;
-    addCommand(QStringLiteral("ManageWorkGroups1"), QStringLiteral("Manage &WorkGroups")).visible = false;
-    addCommand(QStringLiteral("Preferences1"), QStringLiteral("&Preferences")).visible = false;
-    addCommand(QStringLiteral("Options1"), QStringLiteral("&Options"));
     m_menus << Menu{QStringLiteral("Tools1"),
                     QStringLiteral("&Tools"),
                     {QStringLiteral("DataManager1"),
@@ -195,14 +166,6 @@ void TfrmMain::buildCommands() {
                      QStringLiteral("Preferences1"),
                      QStringLiteral("Options1")}};
 
-    addCommand(QStringLiteral("Contents1"), QStringLiteral("&Contents"));
-    addCommand(QStringLiteral("KeywordSearch1"), QStringLiteral("&Keyword Search"));
-    addCommand(QStringLiteral("CommonQuestions1"), QStringLiteral("Common &Questions"));
-    addCommand(QStringLiteral("EmailFeedback1"), QStringLiteral("&E-mail Feedback"));
-    addCommand(QStringLiteral("ChronvaleWebPage1"), QStringLiteral("&Chronvale Web Page"));
-    addCommand(QStringLiteral("ChronvaleOnlineHelp1"), QStringLiteral("Chronvale On-line &Help"));
-    addCommand(QStringLiteral("CheckforNewVersion1"), QStringLiteral("Check for New &Version"));
-    addCommand(QStringLiteral("About1"), QStringLiteral("&About"));
     m_menus << Menu{QStringLiteral("Help1"),
                     QStringLiteral("&Help"),
                     {QStringLiteral("Contents1"), QStringLiteral("KeywordSearch1"), QStringLiteral("CommonQuestions1"),
@@ -210,12 +173,6 @@ void TfrmMain::buildCommands() {
                      QStringLiteral("ChronvaleOnlineHelp1"), separator, QStringLiteral("CheckforNewVersion1"),
                      QStringLiteral("About1")}};
 
-    addCommand(QStringLiteral("TrayHelp1"), QStringLiteral("&Help"));
-    addCommand(QStringLiteral("TrayPunchIn1"), QStringLiteral("Punch &In"));
-    addCommand(QStringLiteral("TrayPunchOut1"), QStringLiteral("Punch &Out"));
-    addCommand(QStringLiteral("TrayPause1"), QStringLiteral("&Pause"));
-    addCommand(QStringLiteral("TrayRestore1"), QStringLiteral("&Restore"));
-    addCommand(QStringLiteral("TrayClose1"), QStringLiteral("&Close"));
     m_trayMenu =
         Menu{QStringLiteral("TrayMenu1"),
              QString(),
@@ -257,7 +214,7 @@ QString TfrmMain::Caption() const {
     if (!m_levelWord.isEmpty())
         return QStringLiteral("Chronvale - ") + m_levelWord;
     if (m_config.ForceLogin)
-        return QStringLiteral("Chronvale - ") + m_config.LoginID;
+        return QStringLiteral("Chronvale - ") + m_session.LoginID;
     return QStringLiteral("Chronvale");
 }
 
@@ -290,14 +247,8 @@ void TfrmMain::applyProjectListRule() {
 
 void TfrmMain::RefreshControls() {
     StayOnTop = m_config.AlwaysOnTop;
-    const bool security = securityOn();
-    command(QStringLiteral("Login1")).enabled = security && !m_config.ForceLogin && m_config.LoginID.isEmpty();
-    command(QStringLiteral("Logout1")).enabled = security && !m_config.LoginID.isEmpty();
-    command(QStringLiteral("Changepassword1")).enabled = security && !m_config.LoginID.isEmpty();
-    command(QStringLiteral("ManagePrograms1")).enabled = m_config.TrackPrograms;
-    command(QStringLiteral("Reports1")).enabled = !security || m_config.IsAdmin() || m_config.UsersViewReports;
-    command(QStringLiteral("AddHours1")).enabled = m_config.AllowManualTimeEdits;
-    command(QStringLiteral("TimesheetEntry1")).enabled = m_config.AllowManualTimeEdits;
+    for (const auto& [name, enabledWhen] : std::as_const(m_enablingRules))
+        command(name).enabled = enabledWhen();
     if (m_config.Language == QLatin1String("English")) {
         lblProject.text = m_config.ProjectTerm;
         lblTask.text = m_config.TaskTerm;
@@ -364,84 +315,132 @@ void TfrmMain::Execute(const QString& commandName) {
         (*handler)();
 }
 
-void TfrmMain::bindHandlers() {
-    const auto punch = [this] { return PunchCommands(*this, m_config, m_prompt, m_clock); };
+std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
+    const auto punch = [this] { return PunchCommands(*this, m_config, m_session, m_dm, m_prompt, m_clock); };
     const auto help = [this](const char* anchor) {
         return [this, anchor] { LaunchFile(m_prompt, HelpPage(QLatin1String(anchor)), {}, *m_launcher); };
     };
     const auto userAccounts = [this](TAccountType accountType) {
         return [this, accountType] { openUserAccounts(accountType); };
     };
+    const auto login = [this] { return LoginSession(m_config, m_session, m_prompt, m_windows, m_dm); };
+    const auto loggedIn = [this] { return securityOn() && !m_session.LoginID.isEmpty(); };
+    const auto manualTimeEdits = [this] { return m_config.AllowManualTimeEdits; };
     // Menu entries, buttons and tray entries that do the same share one handler.
-    const std::vector<std::pair<std::vector<const char*>, std::function<void()>>> handlers{
-        {{"Exit1", "TrayClose1"},
-         [this] {
-             ExitRequested = true;
-             emit closeWindow();
-         }},
-        {{"btnIn", "In1", "TrayPunchIn1"}, [this] { PunchIn(false); }},
-        {{"btnOut", "Out1", "TrayPunchOut1"}, [this] { PunchOut(SelectedProjectID(), false, 0, false); }},
-        {{"Clearfields1"}, [this] { ClearFields(); }},
-        {{"Pause1", "TrayPause1", "btnPause"}, [punch] { punch().PauseOrResume(); }},
-        {{"BreakforLunch1"}, [punch] { punch().BreakForLunch(); }},
-        {{"DayPunch1"}, [punch] { punch().DayPunch(); }},
-        {{"HolidayPunch1"}, [punch] { punch().WholeDayPunch(1); }},
-        {{"SickdayPunch1"}, [punch] { punch().WholeDayPunch(2); }},
-        {{"Canceltimecharge1"}, [punch] { punch().CancelTimeCharge(); }},
-        {{"Editlasttimecharge1"}, [punch] { punch().EditOrSaveLastTimeCharge(); }},
-        {{"PreviousAccount1"}, [punch] { punch().PreviousAccount(true); }},
-        {{"PreviousAccountKey"}, [punch] { punch().PreviousAccount(false); }},
-        {{"btnNewClient"}, [this] { quickAddChecked(QStringLiteral("btnNewClient"), QStringLiteral("clients")); }},
-        {{"btnNewProject"}, [this] { quickAddChecked(QStringLiteral("btnNewProject"), QStringLiteral("projects")); }},
-        {{"btnNewTask"}, [this] { quickAddChecked(QStringLiteral("btnNewTask"), QStringLiteral("tasks")); }},
-        {{"ManageClients1"}, [this] { openRecordEditor(&WindowFactory::openManageClients, true); }},
-        {{"ManageProjects1"}, [this] { openRecordEditor(&WindowFactory::openManageProjects, true); }},
-        {{"ManageTasks1"}, [this] { openRecordEditor(&WindowFactory::openManageTasks, true); }},
-        {{"ManageItems1"}, [this] { openRecordEditor(&WindowFactory::openManageItems, false); }},
-        {{"ManageTimeHistory1"},
-         [this] {
-             if (DatabaseReady())
-                 m_windows.openManageTimeHistory();
-         }},
-        {{"ManageEstimates1"},
+    const std::function<void()> exit = [this] {
+        ExitRequested = true;
+        emit closeWindow();
+    };
+    const std::function<void()> punchIn = [this] { PunchIn(false); };
+    const std::function<void()> punchOut = [this] { PunchOut(SelectedProjectID(), false, 0, false); };
+    const std::function<void()> pause = [punch] { punch().PauseOrResume(); };
+    const std::function<void()> expenses = [this] {
+        if (DatabaseReady())
+            m_windows.openExpenses({SelectedClientID(), SelectedProjectID(), SelectedTaskID()}, DateEdit1);
+    };
+    const std::function<void()> contents = help("contents");
+    return {
+        // File
+        {"Login1", "&Login", "", [login, this] { applyLoginOutcome(login().Login()); },
+         [this] { return securityOn() && !m_config.ForceLogin && m_session.LoginID.isEmpty(); }, false},
+        {"Logout1", "L&ogout", "", [login, this] { applyLoginOutcome(login().Logout()); }, loggedIn, false},
+        {"Changepassword1", "&Change password", "", [login] { login().ChangePassword(); }, loggedIn, false},
+        {"Syncwithapp1", "Sync with &app", "", {}, {}, false},
+        {"SyncwithWindowsMobile1", "&Sync with Windows Mobile", "", {}},
+        {"Minimize1", "&Minimize", "Ctrl+M", [this] { emit minimizeRequested(); }},
+        {"Exit1", "E&xit", "", exit},
+        // Clock
+        {"In1", "Punch &In", "", punchIn},
+        {"Out1", "Punch &Out", "", punchOut},
+        {"Canceltimecharge1", "&Cancel time charge", "", [punch] { punch().CancelTimeCharge(); }},
+        {"Editlasttimecharge1",
+         "&Edit last time charge",
+         "",
+         [punch] { punch().EditOrSaveLastTimeCharge(); },
+         {},
+         false},
+        {"PreviousAccount1", "Pre&vious Account", "", [punch] { punch().PreviousAccount(true); }},
+        {"AddHours1", "Add Hou&rs", "", [this] { addHours(); }, manualTimeEdits},
+        {"TimesheetEntry1", "&Timesheet Entry", "Ctrl+T", [this] { openTimesheet(); }, manualTimeEdits},
+        {"Pause1", "&Pause", "Alt+P", pause, {}, false},
+        {"BreakforLunch1", "&Break for Lunch", "", [punch] { punch().BreakForLunch(); }},
+        {"DayPunch1", "&Day Punch", "", [punch] { punch().DayPunch(); }},
+        {"HolidayPunch1", "&Holiday Punch", "", [punch] { punch().WholeDayPunch(1); }},
+        {"SickdayPunch1", "&Sickday Punch", "", [punch] { punch().WholeDayPunch(2); }},
+        {"Clearfields1", "C&lear fields", "", [this] { ClearFields(); }},
+        // View
+        {"Reports1",
+         "&Reports",
+         "Ctrl+R",
+         {},
+         [this] { return !securityOn() || m_session.IsAdmin() || m_config.UsersViewReports; }},
+        {"HMStoHoursConverter1", "HMS to Hours &Converter", "",
+         [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
+        {"Calculator1", "C&alculator", "", [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
+        // Tools
+        {"DataManager1", "&Data Manager", "Ctrl+D", {}},
+        {"Billing1", "&Billing", "", {}},
+        {"ManageClients1", "Manage &Clients", "",
+         [this] { openRecordEditor(&WindowFactory::openManageClients, true); }},
+        {"ManageProjects1", "Manage &Projects", "",
+         [this] { openRecordEditor(&WindowFactory::openManageProjects, true); }},
+        {"ManageTasks1", "Manage &Tasks", "", [this] { openRecordEditor(&WindowFactory::openManageTasks, true); }},
+        {"ManageEstimates1", "Manage Esti&mates", "",
          [this] {
              if (!DatabaseReady() || readOnlyGateRefuses())
                  return;
              m_windows.openManageEstimates({SelectedClientID(), SelectedProjectID(), SelectedTaskID()});
          }},
-        {{"ManageExpenses1", "btnExpenseEntry"},
+        {"ManageExpenses1", "Manage E&xpenses", "Ctrl+E", expenses},
+        {"ManageItems1", "Manage &Items", "", [this] { openRecordEditor(&WindowFactory::openManageItems, false); }},
+        {"ManagePrograms1", "Manage P&rograms", "", {}, [this] { return m_config.TrackPrograms; }, false},
+        {"ManageSecurity1", "Manage &Security", "", [login] { login().ManageSecurity(); }},
+        {"ManageTimeHistory1", "Manage Time &History", "",
          [this] {
              if (DatabaseReady())
-                 m_windows.openExpenses({SelectedClientID(), SelectedProjectID(), SelectedTaskID()}, DateEdit1);
+                 m_windows.openManageTimeHistory();
          }},
-        {{"AddHours1"}, [this] { addHours(); }},
-        {{"TimesheetEntry1"}, [this] { openTimesheet(); }},
-        {{"HMStoHoursConverter1"}, [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
-        {{"Calculator1"}, [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
-        {{"ManageUserClients1"}, userAccounts(atClient)},
-        {{"ManageUserProjects1"}, userAccounts(atProject)},
-        {{"ManageUserTasks1"}, userAccounts(atTask)},
-        {{"Minimize1"}, [this] { emit minimizeRequested(); }},
-        {{"About1"}, [this] { emit aboutRequested(); }},
-        {{"Contents1", "TrayHelp1"}, help("contents")},
-        {{"KeywordSearch1"}, help("search")},
-        {{"CommonQuestions1"}, help("topic1360")},
-        {{"ChronvaleWebPage1"}, [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},
-        {{"ChronvaleOnlineHelp1"}, [this] { OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher); }},
-        {{"EmailFeedback1"}, [this] { sendFeedback(); }},
-        {{"Login1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_windows, m_dm).Login()); }},
-        {{"Logout1"}, [this] { applyLoginOutcome(LoginSession(m_config, m_prompt, m_windows, m_dm).Logout()); }},
-        {{"Changepassword1"}, [this] { LoginSession(m_config, m_prompt, m_windows, m_dm).ChangePassword(); }},
-        {{"ManageSecurity1"}, [this] { LoginSession(m_config, m_prompt, m_windows, m_dm).ManageSecurity(); }},
-        {{"Options1"}, [this] { openOptions(); }},
+        {"ManageUserClients1", "Manage User C&lients", "", userAccounts(atClient)},
+        {"ManageUserProjects1", "Manage User Pr&ojects", "", userAccounts(atProject)},
+        {"ManageUserTasks1", "Manage User T&asks", "", userAccounts(atTask)},
+        {"ManageInvoices1", "Manage I&nvoices", "", {}, {}, true, false},
+        {"ManageWorkGroups1", "Manage &WorkGroups", "", {}, {}, true, false},
+        {"Preferences1", "&Preferences", "", {}, {}, true, false},
+        {"Options1", "&Options", "", [this] { openOptions(); }},
+        // Help
+        {"Contents1", "&Contents", "", contents},
+        {"KeywordSearch1", "&Keyword Search", "", help("search")},
+        {"CommonQuestions1", "Common &Questions", "", help("topic1360")},
+        {"EmailFeedback1", "&E-mail Feedback", "", [this] { sendFeedback(); }},
+        {"ChronvaleWebPage1", "&Chronvale Web Page", "",
+         [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},
+        {"ChronvaleOnlineHelp1", "Chronvale On-line &Help", "",
+         [this] { OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher); }},
+        {"CheckforNewVersion1", "Check for New &Version", "", {}},
+        {"About1", "&About", "", [this] { emit aboutRequested(); }},
+        // Tray menu
+        {"TrayHelp1", "&Help", "", contents},
+        {"TrayPunchIn1", "Punch &In", "", punchIn},
+        {"TrayPunchOut1", "Punch &Out", "", punchOut},
+        {"TrayPause1", "&Pause", "", pause},
+        {"TrayRestore1", "&Restore", "", {}},
+        {"TrayClose1", "&Close", "", exit},
+        // Buttons and keys of the window
+        {"btnIn", "", "", punchIn},
+        {"btnOut", "", "", punchOut},
+        {"btnPause", "", "", pause},
+        {"btnNewClient", "", "",
+         [this] { quickAddChecked(QStringLiteral("btnNewClient"), QStringLiteral("clients")); }},
+        {"btnNewProject", "", "",
+         [this] { quickAddChecked(QStringLiteral("btnNewProject"), QStringLiteral("projects")); }},
+        {"btnNewTask", "", "", [this] { quickAddChecked(QStringLiteral("btnNewTask"), QStringLiteral("tasks")); }},
+        {"btnExpenseEntry", "", "", expenses},
+        {"PreviousAccountKey", "", "", [punch] { punch().PreviousAccount(false); }},
     };
-    for (const auto& [names, handler] : handlers)
-        for (const char* name : names)
-            m_handlers.insert(QLatin1String(name), handler);
 }
 
 void TfrmMain::quickAddChecked(const QString& buttonName, const QString& what) {
-    if (securityOn() && m_config.IsUser())
+    if (securityOn() && m_session.IsUser())
         ShowMessageBox(m_prompt, QStringLiteral("You lack permission to add %1.").arg(what), MessageIcon::Warning);
     else
         quickAdd(buttonName);
@@ -466,7 +465,7 @@ void TfrmMain::openOptions() {
                            QLatin1Char(' ') + Translate(QStringLiteral("has been editing the configuration since")) +
                            QLatin1Char(' ') + since,
                        MessageIcon::Warning);
-        if (m_config.IsAdmin() &&
+        if (m_session.IsAdmin() &&
             ShowConfirmation(m_prompt, QStringLiteral("Would you like to clear this lock?")) == PromptButton::Yes) {
             m_config.ConfigLockUser.clear();
             m_config.ConfigLockTime = QDateTime();
@@ -477,7 +476,7 @@ void TfrmMain::openOptions() {
 }
 
 bool TfrmMain::readOnlyGateRefuses() {
-    return ReadOnlyGateRefuses(m_config, m_prompt);
+    return ReadOnlyGateRefuses(m_config, m_session, m_prompt);
 }
 
 void TfrmMain::openRecordEditor(void (WindowFactory::*openEditor)(), bool readOnlyGate) {
@@ -565,8 +564,8 @@ bool TfrmMain::itemRowVisible() const {
 }
 
 void TfrmMain::Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile) {
-    m_config.SecurityLevel = QStringLiteral("U");
-    LoginSession session(m_config, m_prompt, m_windows, m_dm);
+    m_session.SecurityLevel = QStringLiteral("U");
+    LoginSession session(m_config, m_session, m_prompt, m_windows, m_dm);
     const bool forcedLogin = securityOn() && m_config.ForceLogin;
     if (forcedLogin && !session.StartUpLogin()) {
         ExitRequested = true;
@@ -574,7 +573,7 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
         return;
     }
     // The command-line SQL modes run a file and end the program; only without security or for an administrator.
-    if ((!securityOn() || m_config.IsAdmin()) && arguments.size() > 2) {
+    if ((!securityOn() || m_session.IsAdmin()) && arguments.size() > 2) {
         const QString mode = arguments.at(1).toUpper();
         if (mode == QLatin1String("/EXECSQL") || mode == QLatin1String("/EXECSQLSCRIPT")) {
             if (executeSqlFile)
@@ -584,7 +583,7 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
             return;
         }
     }
-    if (m_config.IsAdmin())
+    if (m_session.IsAdmin())
         session.GreetAdministrator();
     if (!m_config.OldStartupChecked)
         m_config.MigrateRunKeyStartup();
@@ -715,7 +714,7 @@ void TfrmMain::PunchIn(bool manual) {
     }
     // What the window showed: it shows it again when nothing could be written.
     const QString inBefore = edtIn.text;
-    const QDateTime startBefore = m_config.StartTime;
+    const QDateTime startBefore = m_session.StartTime;
     try {
         const QString project = SelectedProjectID();
         const QString task = SelectedTaskID();
@@ -744,14 +743,14 @@ void TfrmMain::PunchIn(bool manual) {
         const QTime now = timeOfDayNow();
         edtIn.text = manual ? NormalizeTimeText(edtIn.text, !m_config.b24Hour) : FormatLocaleTime(now);
         emit changed();
-        m_config.StartTime = WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
+        m_session.StartTime = WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
         const int amount = FirstInteger(cboNumItems.text);
-        const QString login = StoredLoginID(m_config.LoginID);
+        const QString login = StoredLoginID(m_session.LoginID);
         const ChargeAccount account{client, project, task};
         if (rePunch)
-            RestartTimeRecord(*m_dm, openRecord, login, account, item, amount, m_config.StartTime);
+            RestartTimeRecord(*m_dm, openRecord, login, account, item, amount, m_session.StartTime);
         else
-            OpenTimeRecord(*m_dm, login, account, item, amount, m_config.StartTime);
+            OpenTimeRecord(*m_dm, login, account, item, amount, m_session.StartTime);
         if (bPause) {
             bPause = false;
             command(QStringLiteral("Pause1")).caption = QStringLiteral("&Pause");
@@ -775,11 +774,11 @@ void TfrmMain::PunchIn(bool manual) {
         m_pendingPunchOut = QDateTime();
     } catch (const DbUnreachableError&) {
         edtIn.text = inBefore;
-        m_config.StartTime = startBefore;
+        m_session.StartTime = startBefore;
         warnUnreachable(false);
     } catch (const ChvError& error) {
         edtIn.text = inBefore;
-        m_config.StartTime = startBefore;
+        m_session.StartTime = startBefore;
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
     emit changed();
@@ -836,7 +835,7 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
             ShowMessageBox(m_prompt, QStringLiteral("You are missing a comment."), MessageIcon::Warning);
             return false;
         }
-        m_config.LastTimeRecordID = record;
+        m_session.LastTimeRecordID = record;
         const QDateTime start = GetRecordStartTime(*m_dm, record);
         const QDate day = manual ? DateEdit1 : intended.date();
         QDate endDay = day;
@@ -928,7 +927,7 @@ ClosedCharge TfrmMain::ShownCharge(const QString& projectId, int billingType) co
 
 void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
                            const QDateTime& start) {
-    CloseTimeRecord(*m_dm, recordId, StoredLoginID(m_config.LoginID), ShownCharge(projectId, billingType), start, end);
+    CloseTimeRecord(*m_dm, recordId, StoredLoginID(m_session.LoginID), ShownCharge(projectId, billingType), start, end);
     if (m_config.ClearFieldsOnPunchOut) {
         for (PickList* list : {&cboClient, &cboProject, &cboTask, &cboItem})
             list->setItemIndex(-1);
@@ -951,8 +950,8 @@ void TfrmMain::SwitchProject(const QString& projectId) {
                 clientToSelect = ClientOfProject(*m_dm, projectId);
             } else {
                 if (const std::optional<TimeRecordFields> row = ReadTimeRecord(*m_dm, record)) {
-                    m_config.StartTime = row->start;
-                    edtIn.text = FormatLocaleTime(m_config.StartTime.time());
+                    m_session.StartTime = row->start;
+                    edtIn.text = FormatLocaleTime(m_session.StartTime.time());
                     clientToSelect = row->account.client;
                     taskToSelect = row->account.task;
                     SelectAccountID(cboItem, row->item, m_config.IDsInFirstColumn, false);
@@ -1149,10 +1148,10 @@ void TfrmMain::rebuildQuickPunchMenus() {
 }
 
 void TfrmMain::UpdateTime() {
-    if (!IsPunchedIn() || !m_config.StartTime.isValid())
+    if (!IsPunchedIn() || !m_session.StartTime.isValid())
         return;
     const QDateTime now = m_clock.now();
-    edtTimeSpent.text = durationText(m_config.StartTime.msecsTo(now));
+    edtTimeSpent.text = durationText(m_session.StartTime.msecsTo(now));
     if (DatabaseReady()) {
         try {
             TrayHint = QStringLiteral("Chronvale - ") + ProjectDescription(*m_dm, m_config.CurrentProject) +

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class Clock;
 class NetworkTime;
@@ -20,6 +21,7 @@ class RecentAccounts;
 class ShellLauncher;
 class TDM;
 class TConfig;
+struct Session;
 class UserPrompt;
 class WindowFactory;
 enum TAccountType : int;
@@ -40,7 +42,8 @@ public:
 
     using AccountRow = ::AccountRow;
 
-    TfrmMain(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
+    // session is the program's: the login works through it, and the punch clock keeps its open record there.
+    TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
 
     // Fields, with the component names the rest of the system uses.
     QDate DateEdit1;
@@ -215,16 +218,30 @@ signals:
     void focusInTimeRequested();
 
 private:
+    // A row of the command table: a menu or tray command (with its caption), or a button or key (without one).
+    struct CommandRow {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        // What it does; none: the command does nothing yet on this platform.
+        std::function<void()> handler;
+        // The rule RefreshControls applies to its enabled state; none: the punch clock sets the state as it goes.
+        std::function<bool()> enabledWhen = {};
+        bool enabled = true;
+        bool visible = true;
+    };
+    // Every command, button and key of the window with what it does and when it is enabled; Execute looks the
+    // name up.
+    std::vector<CommandRow> commandTable();
+    // Fills the commands, handlers and enabling rules from the table, then the menus.
     void buildCommands();
-    // The table of what each command, button and tray entry does (Execute looks the name up).
-    void bindHandlers();
+    void buildMenus();
     // A new client, project or task button: refused for plain users with security on.
     void quickAddChecked(const QString& buttonName, const QString& what);
     // "Manage User Clients", "... Projects", "... Tasks".
     void openUserAccounts(TAccountType accountType);
     // "&Options": the options dialog unless another login holds the configuration lock.
     void openOptions();
-    Command& addCommand(const QString& name, const QString& caption, const QString& shortcut = QString());
     void applyProjectListRule();
     bool securityOn() const;
     // The read-only gate of the editors: with security on and data read-only, only administrators pass; others
@@ -254,11 +271,13 @@ private:
     QString commentsFile() const;
 
     TConfig& m_config;
+    Session& m_session;
     UserPrompt& m_prompt;
     WindowFactory& m_windows;
     Clock& m_clock;
     QMap<QString, Command> m_commands;
     QHash<QString, std::function<void()>> m_handlers;
+    QList<std::pair<QString, std::function<bool()>>> m_enablingRules;
     QList<Menu> m_menus;
     QList<Menu> m_submenus;
     Menu m_trayMenu;

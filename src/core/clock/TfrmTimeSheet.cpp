@@ -7,6 +7,7 @@
 #include "app/IniFile.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/TextHelpers.h"
 #include "app/WindowFactory.h"
@@ -513,7 +514,7 @@ bool TfrmTimeSheet::checkAndWrite() {
                                       cell(row, CommentColumn)};
         }
     }
-    ReplaceTimesheetWeek(m_dm, StoredLoginID(m_config.LoginID), dte, entries);
+    ReplaceTimesheetWeek(m_dm, StoredLoginID(m_dm.session().LoginID), dte, entries);
     Modified = false;
     emit changed();
     return true;
@@ -559,7 +560,7 @@ void TfrmTimeSheet::ManageClients() {
 
 void TfrmTimeSheet::ManageProjects() {
     leavePickList();
-    if (ReadOnlyGateRefuses(m_config, m_prompt))
+    if (ReadOnlyGateRefuses(m_config, m_dm.session(), m_prompt))
         return;
     m_windows.openManageProjects();
     try {
@@ -572,7 +573,7 @@ void TfrmTimeSheet::ManageProjects() {
 
 void TfrmTimeSheet::ManageTasks() {
     leavePickList();
-    if (ReadOnlyGateRefuses(m_config, m_prompt))
+    if (ReadOnlyGateRefuses(m_config, m_dm.session(), m_prompt))
         return;
     m_windows.openManageTasks();
     try {

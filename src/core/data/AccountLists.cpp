@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/PickList.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/Lookups.h"
 #include "data/TDM.h"
@@ -77,7 +78,7 @@ void LoadProjectList(TDM& dm, PickList& list, const QString& clientId, bool clie
         sql += QStringLiteral(" WHERE Active = ?");
         if (assigned) {
             sql += QStringLiteral(" AND LoginID = ?");
-            values << config.LoginID;
+            values << dm.session().LoginID;
         }
         if (clientFilter && !clientId.isEmpty()) {
             sql += QStringLiteral(" AND (ClientID = ? OR ClientID IS NULL)");
@@ -108,7 +109,7 @@ void LoadTaskList(TDM& dm, PickList& list, const QString& projectId) {
         sql += QStringLiteral(" WHERE Active = ?");
         if (assigned) {
             sql += QStringLiteral(" AND LoginID = ?");
-            values << config.LoginID;
+            values << dm.session().LoginID;
         }
         if (!projectId.isEmpty() && !(config.ShowAllTasksIfUnassigned && !ProjectHasTasks(dm, projectId))) {
             sql += QStringLiteral(" AND ProjectID = ?");
@@ -135,7 +136,7 @@ void LoadClientList(TDM& dm, PickList& list) {
         if (assigned) {
             sql = QStringLiteral("SELECT DISTINCT C.ClientID, Name, Active FROM Clients C "
                                  "JOIN UserClients U ON (C.ClientID = U.ClientID) WHERE Active = ? AND LoginID = ?");
-            values << config.LoginID;
+            values << dm.session().LoginID;
             sql += config.IDsInFirstColumn ? QStringLiteral(" ORDER BY C.ClientID") : QStringLiteral(" ORDER BY Name");
         } else {
             sql = QStringLiteral("SELECT ClientID, Name, Active FROM Clients WHERE Active = ?");

@@ -1,5 +1,6 @@
 #include "Lookups.h"
 
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/StoredLogin.h"
 #include "data/TDM.h"
@@ -87,7 +88,7 @@ QDateTime GetRecordStartTime(const TDM& dm, int recordId) {
 
 QString GetOpenProject(const TDM& dm) {
     return firstText(dm, QStringLiteral("SELECT ProjectID FROM TimeHist WHERE EndTime IS NULL AND LoginID = ?"),
-                     StoredLoginID(dm.config().LoginID));
+                     StoredLoginID(dm.session().LoginID));
 }
 
 QString GetWorkGroup(const TDM& dm, const QString& loginId) {
@@ -124,5 +125,5 @@ bool TaskAssignmentsUsed(const TDM& dm) {
 
 bool HasWorkGroup(const TDM& dm) {
     return exists(dm, QStringLiteral("SELECT LoginID FROM WorkGrp WHERE UPPER(LoginID) = ?"),
-                  {StoredLoginID(dm.config().LoginID).toUpper()});
+                  {StoredLoginID(dm.session().LoginID).toUpper()});
 }

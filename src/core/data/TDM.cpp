@@ -5,6 +5,7 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/OwnerOnlyFiles.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WindowFactory.h"
 #include "data/DbLog.h"
@@ -24,7 +25,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,8 +105,9 @@ QString TDM::sqliteFileProblem(const QSqlError& error) const {
     }
 }
 
-TDM::TDM(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock)
+TDM::TDM(TConfig& config, Session& session, UserPrompt& prompt, WindowFactory& windows, Clock& clock)
     : m_config(config)
+    , m_session(session)
     , m_prompt(prompt)
     , m_windows(windows)
     , m_clock(clock)
@@ -476,7 +477,8 @@ void TDM::CreateSchema() {
 }
 
 int TDM::CreateSchemaCommand(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock) {
-    TDM dm(config, prompt, windows, clock);
+    Session session = Session::OfDesktopUser();
+    TDM dm(config, session, prompt, windows, clock);
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
@@ -500,12 +502,6 @@ void TDM::ExecuteSQLFile(const QString& path) {
         exec(statement);
 }
 
-QString TDM::desktopUserName() {
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
-}
-
 void TDM::RecordProgramStart() {
     writeUserRow(QStringLiteral("INSERT INTO Users (LastIn, LoginID) VALUES (?, ?)"),
                  QStringLiteral("UPDATE Users SET LastIn = ?, LastOut = NULL WHERE LoginID = ?"));
@@ -518,7 +514,7 @@ void TDM::RecordProgramEnd() {
 }
 
 void TDM::writeUserRow(const QString& insertSql, const QString& updateSql) {
-    const QString user = StoredLoginID(desktopUserName());
+    const QString user = StoredLoginID(WindowsUserName());
     if (user.isEmpty())
         return;
     const QDateTime now = m_clock.now();

@@ -19,6 +19,7 @@ class ChvError;
 class Clock;
 class SqlDialect;
 class TConfig;
+struct Session;
 class UserPrompt;
 class WindowFactory;
 
@@ -32,8 +33,9 @@ public:
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
 
-    // Takes the connection parameters from the settings; does not connect.
-    TDM(TConfig& config, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
+    // Takes the connection parameters from the settings; does not connect. The session is the program's: the
+    // data functions read the login and the punch clock's open record from it.
+    TDM(TConfig& config, Session& session, UserPrompt& prompt, WindowFactory& windows, Clock& clock);
     ~TDM() override;
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
@@ -95,6 +97,7 @@ public:
     const SqlDialect& dialect() const { return *m_dialect; }
     SqlFamily family() const;
     TConfig& config() const { return m_config; }
+    Session& session() const { return m_session; }
     UserPrompt& prompt() const { return m_prompt; }
     Clock& clock() const { return m_clock; }
 
@@ -126,9 +129,6 @@ public:
     // A date-time read from any engine (SQLite returns text), as a wall-clock value (held as Qt::UTC).
     static QDateTime toDateTime(const QVariant& value);
     static QDate toDate(const QVariant& value);
-    // The desktop user's log-on name.
-    static QString desktopUserName();
-
     // The connection parameters from the settings.
     ConnectionSettings connectionSettings() const;
 
@@ -161,6 +161,7 @@ private:
     QString noTablesMessage() const;
 
     TConfig& m_config;
+    Session& m_session;
     UserPrompt& m_prompt;
     WindowFactory& m_windows;
     Clock& m_clock;

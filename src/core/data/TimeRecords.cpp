@@ -1,6 +1,7 @@
 #include "TimeRecords.h"
 
 #include "app/DateTimeText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/DbTransaction.h"
 #include "data/StoredLogin.h"
@@ -12,13 +13,12 @@
 namespace {
 
 QString login30(const TDM& dm) {
-    return StoredLoginID(dm.config().LoginID);
+    return StoredLoginID(dm.session().LoginID);
 }
 
 // Restricted logins see only their own records.
 bool ownRecordsOnly(const TDM& dm) {
-    TConfig& config = dm.config();
-    return config.SecurityOn() && config.IsNotAdmin();
+    return dm.config().SecurityOn() && !dm.session().IsAdmin();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ bool AlreadyCharged(const TDM& dm, int billingType, const QDate& d) {
     QVariantList values{WallDayStart(d), WallDayStart(d.addDays(1)), billingType};
     if (ownRecordsOnly(dm)) {
         sql += QStringLiteral(" AND LoginID = ?");
-        values << dm.config().LoginID;
+        values << dm.session().LoginID;
     }
     return dm.hasRow(dm.dialect().firstRow(sql), values);
 }

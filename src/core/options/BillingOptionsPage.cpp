@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "options/OptionsText.h"
 #include "security/TSecure.h"
@@ -20,7 +21,7 @@ Command box(const char* name, const char* caption) {
 
 } // namespace
 
-BillingOptionsPage::BillingOptionsPage(TConfig& config)
+BillingOptionsPage::BillingOptionsPage(TConfig& config, const Session& session)
     : chkPunchOutOnNewProject(box("chkPunchOutOnNewProject", "Punch out on new project"))
     , chkPunchOutOnNewTask(box("chkPunchOutOnNewTask", "Punch out on new task"))
     , chkPunchOutOnWindowsClose(box("chkPunchOutOnWindowsClose", "Punch out on Windows close"))
@@ -36,7 +37,8 @@ BillingOptionsPage::BillingOptionsPage(TConfig& config)
     , chkClearFieldsOnNewProject(box("chkClearFieldsOnNewProject", "Clear fields on new Project"))
     , chkClearFieldsOnPunchOut(box("chkClearFieldsOnPunchOut", "Clear fields on punch out"))
     , chkTrackPrograms(box("chkTrackPrograms", "Track programs"))
-    , m_config(config) {}
+    , m_config(config)
+    , m_session(session) {}
 
 void BillingOptionsPage::load() {
     edtMinBill.text = OptionsText::fixed(m_config.MinBill, 2);
@@ -59,7 +61,7 @@ void BillingOptionsPage::load() {
     chkTrackPrograms.checked = m_config.TrackPrograms;
 
     // What is billed and what every punch must name is the firm's rule, not one login's.
-    const bool admin = !m_config.Security || m_config.IsAdmin();
+    const bool admin = !m_config.Security || m_session.IsAdmin();
     for (Command* command : {&chkTrackPrograms, &chkForceProject, &chkForceTask, &chkForceClient, &chkForceComments,
                              &chkAllowMultPunchIn, &chkSimultaneousBilling})
         command->enabled = admin;

@@ -3,12 +3,13 @@
 #include "options/FormOptionsPage.h"
 
 class TConfig;
+struct Session;
 
 // The "Billing" page: the minimum billing increment, the timers, and the rules of punching in and out.
 class BillingOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    explicit BillingOptionsPage(TConfig& config);
+    explicit BillingOptionsPage(TConfig& config, const Session& session);
 
     QString name() const override { return QStringLiteral("Billing"); }
     bool needsDatabase() const override { return true; }
@@ -28,4 +29,5 @@ public:
 
 private:
     TConfig& m_config;
+    const Session& m_session;
 };

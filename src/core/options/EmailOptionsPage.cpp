@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
 #include "comm/TMail.h"
@@ -47,13 +48,14 @@ struct BorrowedMail {
 
 } // namespace
 
-EmailOptionsPage::EmailOptionsPage(TConfig& config, TMail& mail, UserPrompt& prompt)
+EmailOptionsPage::EmailOptionsPage(TConfig& config, const Session& session, TMail& mail, UserPrompt& prompt)
     : chkNotifyOnNearProjectCompletion(box("chkNotifyOnNearProjectCompletion", "Notify on near project completion"))
     , chkUseMAPI(box("chkUseMAPI", "Use MAPI"))
     , chkAuthentication(box("chkAuthentication", "Enable authentication"))
     , btnTestEmail(box("btnTestEmail", "Test Email"))
     , btnViewLog(box("btnViewLog", "View Log"))
     , m_config(config)
+    , m_session(session)
     , m_mail(mail)
     , m_prompt(prompt)
     , m_launcher(&DesktopShellLauncher::instance()) {}
@@ -71,7 +73,7 @@ void EmailOptionsPage::load() {
     edtDomain.text = mail.HostAddress;
     m_loadedHost = mail.HostAddress;
     // The firm's mail account is the administrator's to set.
-    enabled = !m_config.Security || m_config.IsAdmin();
+    enabled = !m_config.Security || m_session.IsAdmin();
     applyEnabling();
 }
 

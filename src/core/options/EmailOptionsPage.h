@@ -3,6 +3,7 @@
 #include "options/FormOptionsPage.h"
 
 class ShellLauncher;
+struct Session;
 class TConfig;
 class TMail;
 class UserPrompt;
@@ -12,7 +13,7 @@ class UserPrompt;
 class EmailOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    EmailOptionsPage(TConfig& config, TMail& mail, UserPrompt& prompt);
+    EmailOptionsPage(TConfig& config, const Session& session, TMail& mail, UserPrompt& prompt);
 
     QString name() const override { return QStringLiteral("Email"); }
     bool needsDatabase() const override { return true; }
@@ -44,6 +45,7 @@ private:
     void applyEnabling();
 
     TConfig& m_config;
+    const Session& m_session;
     TMail& m_mail;
     UserPrompt& m_prompt;
     ShellLauncher* m_launcher;

@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/Messages.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "options/OptionsText.h"
@@ -19,7 +20,7 @@ Command box(const char* name, const char* caption) {
 
 } // namespace
 
-GeneralOptionsPage::GeneralOptionsPage(TConfig& config, TDM& dm, UserPrompt& prompt)
+GeneralOptionsPage::GeneralOptionsPage(TConfig& config, const Session& session, TDM& dm, UserPrompt& prompt)
     : chkMinimizeToTray(box("chkMinimizeToTray", "Tray icon"))
     , chkAlwaysOnTop(box("chkAlwaysOnTop", "Always on top"))
     , chkLoadOnStart(box("chkLoadOnStart", "Load on start"))
@@ -41,6 +42,7 @@ GeneralOptionsPage::GeneralOptionsPage(TConfig& config, TDM& dm, UserPrompt& pro
     , chkForceLogin(box("chkForceLogin", "Force login"))
     , chkUsersViewReports(box("chkUsersViewReports", "Users can view reports"))
     , m_config(config)
+    , m_session(session)
     , m_dm(dm)
     , m_prompt(prompt) {
     edtFont.enabled = false;
@@ -70,9 +72,9 @@ void GeneralOptionsPage::load() {
     chkUsersViewReports.checked = m_config.UsersViewReports;
 
     const bool securityOn = m_config.Security;
-    m_adminAtOpening = securityOn && m_config.IsAdmin();
+    m_adminAtOpening = securityOn && m_session.IsAdmin();
     // Only an administrator (or anyone while security is off) changes what every login may do.
-    const bool admin = !securityOn || m_config.IsAdmin();
+    const bool admin = !securityOn || m_session.IsAdmin();
     for (Command* command :
          {&chkSecurity, &chkAllowManualTimeEdits, &chkAllowDateChange, &chkClientVis, &chkTaskVis, &chkItemVis})
         command->enabled = admin;
@@ -159,7 +161,7 @@ void GeneralOptionsPage::store() {
         // Who switched security off is kept outside the database, where a login could not erase it.
         if (!chkSecurity.checked)
             TSecure::LogSecurityDisabled(m_prompt, m_config.DataPath,
-                                         OptionsText::localeDateTime(m_config.clock().now()), m_config.LoginID);
+                                         OptionsText::localeDateTime(m_config.clock().now()), m_session.LoginID);
         m_config.Security = chkSecurity.checked;
         TSecure::UpdateSecurity(m_config.Security, m_config.sharedSettings(), m_dm);
     }

@@ -3,6 +3,7 @@
 #include "options/FormOptionsPage.h"
 
 class TConfig;
+struct Session;
 class TDM;
 class UserPrompt;
 
@@ -11,7 +12,7 @@ class UserPrompt;
 class GeneralOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    GeneralOptionsPage(TConfig& config, TDM& dm, UserPrompt& prompt);
+    GeneralOptionsPage(TConfig& config, const Session& session, TDM& dm, UserPrompt& prompt);
 
     QString name() const override { return QStringLiteral("General"); }
     bool needsDatabase() const override { return true; }
@@ -43,6 +44,7 @@ private:
     void applySecurityEnabling();
 
     TConfig& m_config;
+    const Session& m_session;
     TDM& m_dm;
     UserPrompt& m_prompt;
     int m_fontSize = 8;

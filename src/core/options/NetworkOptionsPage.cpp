@@ -1,6 +1,7 @@
 #include "NetworkOptionsPage.h"
 
 #include "app/Messages.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/DbProtocol.h"
 #include "security/TSecure.h"
@@ -13,8 +14,9 @@ QString invalid(const QString& text, const QString& reason) {
 
 } // namespace
 
-NetworkOptionsPage::NetworkOptionsPage(TConfig& config, UserPrompt& prompt)
+NetworkOptionsPage::NetworkOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt)
     : m_config(config)
+    , m_session(session)
     , m_prompt(prompt) {
     cboProtocolItems = DbProtocol::offered();
     edtCompression.enabled = false;
@@ -51,7 +53,7 @@ void NetworkOptionsPage::load() {
 
 void NetworkOptionsPage::applyEnabling() {
     // Only an administrator moves the whole firm to another time server.
-    edtTimeServer.enabled = m_config.Security && m_config.IsAdmin();
+    edtTimeServer.enabled = m_config.Security && m_session.IsAdmin();
     btnSetupADO.enabled = cboProtocol.text == QLatin1String("ado");
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "options/OptionsPage.h"
 #include "app/ViewTypes.h"
+#include "options/OptionsPage.h"
 
 #include <QObject>
 #include <QStringList>
 
 class TConfig;
+struct Session;
 class UserPrompt;
 
 // The "Network" page of the options dialog: where the database and the time server are. It is the one page
@@ -14,7 +15,7 @@ class UserPrompt;
 class NetworkOptionsPage : public QObject, public OptionsPage {
     Q_OBJECT
 public:
-    NetworkOptionsPage(TConfig& config, UserPrompt& prompt);
+    NetworkOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt);
 
     QString name() const override { return QStringLiteral("Network"); }
     bool needsDatabase() const override { return false; }
@@ -57,6 +58,7 @@ private:
     void applyEnabling();
 
     TConfig& m_config;
+    const Session& m_session;
     UserPrompt& m_prompt;
     QStringList m_loaded; // the connection parameters as loaded
 };

@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
 #include "options/OptionsText.h"
@@ -24,11 +25,12 @@ Command box(const char* name, const char* caption) {
 
 } // namespace
 
-ReportingOptionsPage::ReportingOptionsPage(TConfig& config)
+ReportingOptionsPage::ReportingOptionsPage(TConfig& config, const Session& session)
     : chkDefaultPrevWeek(box("chkDefaultPrevWeek", "Default to previous week"))
     , chkAllowPrintedEdits(box("chkAllowPrintedEdits", "Allow record edits after print"))
     , chkArchiveAfterInvoice(box("chkArchiveAfterInvoice", "Archive after invoice"))
-    , m_config(config) {
+    , m_config(config)
+    , m_session(session) {
     rgRoundItems = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("None")};
 }
 
@@ -46,7 +48,7 @@ void ReportingOptionsPage::load() {
     chkArchiveAfterInvoice.checked = m_config.ArchiveAfterInvoice;
 
     // Tax, report period, archiving and the template folder are the firm's business, not one login's.
-    const bool admin = !m_config.Security || m_config.IsAdmin();
+    const bool admin = !m_config.Security || m_session.IsAdmin();
     edtReportInterval.enabled = admin;
     edtSalesTax.enabled = admin;
     chkArchiveAfterInvoice.enabled = admin;

@@ -3,13 +3,14 @@
 #include "options/FormOptionsPage.h"
 
 class TConfig;
+struct Session;
 
 // The "Reporting" page: how report times are rounded, where the report templates are, and the invoice figures
 // (sales tax, prefix, late interest).
 class ReportingOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    explicit ReportingOptionsPage(TConfig& config);
+    explicit ReportingOptionsPage(TConfig& config, const Session& session);
 
     QString name() const override { return QStringLiteral("Reporting"); }
     bool needsDatabase() const override { return true; }
@@ -35,4 +36,5 @@ private:
     void applyEnabling();
 
     TConfig& m_config;
+    const Session& m_session;
 };

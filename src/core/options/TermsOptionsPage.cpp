@@ -2,11 +2,13 @@
 
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "security/TSecure.h"
 
-TermsOptionsPage::TermsOptionsPage(TConfig& config)
-    : m_config(config) {
+TermsOptionsPage::TermsOptionsPage(TConfig& config, const Session& session)
+    : m_config(config)
+    , m_session(session) {
     btnDefaults.name = QStringLiteral("btnDefaults");
     btnDefaults.caption = QStringLiteral("Defaults");
 }
@@ -19,7 +21,7 @@ void TermsOptionsPage::load() {
     edtTaskRank.text = QString::number(m_config.TaskRank);
     edtClientRank.text = QString::number(m_config.ClientRank);
     // The words appear in every login's windows and reports.
-    enabled = !m_config.Security || m_config.IsAdmin();
+    enabled = !m_config.Security || m_session.IsAdmin();
 }
 
 std::vector<OptionsField> TermsOptionsPage::fields() {

@@ -3,13 +3,14 @@
 #include "options/FormOptionsPage.h"
 
 class TConfig;
+struct Session;
 
 // The "Terms" page: the firm's own words for client, project and task, and the rank that orders them in
 // reports.
 class TermsOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    explicit TermsOptionsPage(TConfig& config);
+    explicit TermsOptionsPage(TConfig& config, const Session& session);
 
     QString name() const override { return QStringLiteral("Terms"); }
     bool needsDatabase() const override { return true; }
@@ -27,4 +28,5 @@ public:
 
 private:
     TConfig& m_config;
+    const Session& m_session;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ChvError.h"
 #include "app/Messages.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/UserPrompt.h"
 #include "data/TDM.h"
@@ -27,14 +28,14 @@ Command button(const QString& name, const QString& caption) {
 
 TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prompt, WindowFactory& windows,
                          OptionsTab startPage)
-    : m_generalPage(std::make_unique<GeneralOptionsPage>(config, dm, prompt))
+    : m_generalPage(std::make_unique<GeneralOptionsPage>(config, dm.session(), dm, prompt))
     , m_workingDayPage(std::make_unique<WorkingDayOptionsPage>(config, prompt))
-    , m_reportingPage(std::make_unique<ReportingOptionsPage>(config))
-    , m_termsPage(std::make_unique<TermsOptionsPage>(config))
+    , m_reportingPage(std::make_unique<ReportingOptionsPage>(config, dm.session()))
+    , m_termsPage(std::make_unique<TermsOptionsPage>(config, dm.session()))
     , m_timeSheetPage(std::make_unique<TimeSheetOptionsPage>(config, dm, prompt))
-    , m_billingPage(std::make_unique<BillingOptionsPage>(config))
-    , m_emailPage(std::make_unique<EmailOptionsPage>(config, mail, prompt))
-    , m_networkPage(std::make_unique<NetworkOptionsPage>(config, prompt))
+    , m_billingPage(std::make_unique<BillingOptionsPage>(config, dm.session()))
+    , m_emailPage(std::make_unique<EmailOptionsPage>(config, dm.session(), mail, prompt))
+    , m_networkPage(std::make_unique<NetworkOptionsPage>(config, dm.session(), prompt))
     , General(*m_generalPage)
     , WorkingDay(*m_workingDayPage)
     , Reporting(*m_reportingPage)

@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/PickList.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/ColumnWidths.h"
 #include "data/TDM.h"
@@ -15,6 +16,10 @@ GridEditor::GridEditor(TDM& dm, UserPrompt& prompt, QObject* parent)
 
 TConfig& GridEditor::config() const {
     return m_dm.config();
+}
+
+Session& GridEditor::session() const {
+    return m_dm.session();
 }
 
 void GridEditor::SelectRow(int row) {
@@ -64,7 +69,7 @@ bool GridEditor::textsFit(const QString& table, const QList<ColumnText>& texts) 
 }
 
 bool GridEditor::restricted() const {
-    return IsRestrictedLogin(config());
+    return IsRestrictedLogin(config(), session());
 }
 
 LoginFilter GridEditor::gridFilter(const QString& table) const {
@@ -72,9 +77,9 @@ LoginFilter GridEditor::gridFilter(const QString& table) const {
 }
 
 bool GridEditor::mayChange() const {
-    if (NobodyLoggedIn(config()))
+    if (NobodyLoggedIn(config(), session()))
         return false;
-    return config().IsAdmin() || !config().Security || !config().DataReadOnly;
+    return session().IsAdmin() || !config().Security || !config().DataReadOnly;
 }
 
 bool GridEditor::hasCurrentRow() const {

@@ -12,6 +12,7 @@
 
 class PickList;
 class TConfig;
+struct Session;
 class TDM;
 
 // The part of a grid editor (a grid of a table's rows above a form for one row) that does not depend on the
@@ -44,6 +45,7 @@ public:
     virtual bool CloseQuery();
 
     TConfig& config() const;
+    Session& session() const;
 
 signals:
     void changed();

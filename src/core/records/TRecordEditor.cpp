@@ -4,6 +4,7 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/ColumnWidths.h"
 #include "data/DbTransaction.h"
@@ -53,6 +54,10 @@ const RecordField& TRecordEditor::field(const QString& name) const {
 
 TConfig& TRecordEditor::config() const {
     return m_dm.config();
+}
+
+Session& TRecordEditor::session() const {
+    return m_dm.session();
 }
 
 bool TRecordEditor::idsInFirstColumn() const {

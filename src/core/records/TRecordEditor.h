@@ -10,6 +10,7 @@
 #include <vector>
 
 class TConfig;
+struct Session;
 class TDM;
 class UserPrompt;
 
@@ -72,6 +73,7 @@ public:
     void setShellLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }
 
     TConfig& config() const;
+    Session& session() const;
 
 signals:
     void changed();

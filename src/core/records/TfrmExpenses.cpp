@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/ExpenseRecords.h"
 #include "data/TDM.h"
@@ -89,7 +90,7 @@ void TfrmExpenses::FormShow() {
         edtProject.text = m_account.projectId;
         edtTask.text = m_account.taskId;
         edtClient.text = m_account.clientId;
-        edtLoginID.text = config().LoginID;
+        edtLoginID.text = session().LoginID;
         edtDate = m_account.date;
     }
     if (!mayChange()) {

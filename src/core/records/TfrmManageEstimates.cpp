@@ -6,6 +6,7 @@
 #include "app/Clock.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
 #include "data/EstimateRecords.h"
@@ -38,16 +39,15 @@ TableQuery TfrmManageEstimates::gridQuery() const {
 }
 
 void TfrmManageEstimates::FormShow() {
-    TConfig& settings = config();
-    const bool administrator = settings.Security && settings.IsAdmin();
+    const bool administrator = config().Security && session().IsAdmin();
     if (administrator) {
         FillLoginPicker(m_dm, cboLoginIDItems);
-        if (!cboLoginIDItems.contains(settings.LoginID))
-            cboLoginIDItems << settings.LoginID;
+        if (!cboLoginIDItems.contains(session().LoginID))
+            cboLoginIDItems << session().LoginID;
     } else {
-        cboLoginIDItems = QStringList{settings.LoginID};
+        cboLoginIDItems = QStringList{session().LoginID};
     }
-    cboLoginID.text = settings.LoginID;
+    cboLoginID.text = session().LoginID;
     cboLoginID.enabled = administrator;
     LoadClientList(m_dm, cboClient);
     LoadProjectList(m_dm, cboProject, QString(), false);
@@ -78,7 +78,7 @@ void TfrmManageEstimates::clearForm() {
         list->setItemIndex(-1);
     for (QDate* date : {&dtEstStart, &dtEstFinish, &dtActStart, &dtActFinish})
         *date = today;
-    cboLoginID.text = config().LoginID;
+    cboLoginID.text = session().LoginID;
     chkNotified = false;
 }
 

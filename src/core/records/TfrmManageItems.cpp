@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
 #include "security/TSecure.h"
@@ -18,7 +19,7 @@ TfrmManageItems::TfrmManageItems(TDM& dm, UserPrompt& prompt, QObject* parent)
     addField(QStringLiteral("edtCost"), QStringLiteral("Cost:"), QStringLiteral("Cost"), FieldKind::Number);
     // Read-only data: only administrators add items.
     TConfig& settings = config();
-    if (settings.Security && settings.DataReadOnly && !settings.IsAdmin())
+    if (settings.Security && settings.DataReadOnly && !session().IsAdmin())
         btnNew.enabled = false;
 }
 

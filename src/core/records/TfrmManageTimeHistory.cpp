@@ -5,6 +5,7 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
@@ -68,15 +69,14 @@ TableQuery TfrmManageTimeHistory::gridQuery() const {
 }
 
 void TfrmManageTimeHistory::FormShow() {
-    TConfig& settings = config();
     if (restricted()) {
-        cboLoginIDItems = QStringList{settings.LoginID};
+        cboLoginIDItems = QStringList{session().LoginID};
         cboLoginID.enabled = false;
     } else {
         FillLoginPicker(m_dm, cboLoginIDItems);
         cboLoginID.enabled = true;
     }
-    cboLoginID.text = settings.LoginID;
+    cboLoginID.text = session().LoginID;
     LoadClientList(m_dm, cboClient);
     LoadProjectList(m_dm, cboProject, QString(), false);
     LoadTaskList(m_dm, cboTask, QString());
@@ -138,7 +138,7 @@ void TfrmManageTimeHistory::New() {
         list->setItemIndex(-1);
     // Restricted logins add records of their own only.
     if (!cboLoginID.enabled)
-        cboLoginID.text = config().LoginID;
+        cboLoginID.text = session().LoginID;
     cboBillingType = 0;
     FormReadOnly = false;
     emit changed();
@@ -168,7 +168,7 @@ bool TfrmManageTimeHistory::Save() {
         return refuse(error.message(), QStringLiteral("edtStartTime"));
     }
     // A restricted login's records carry its own login ID, whatever the list shows.
-    const QString login = cboLoginID.enabled ? cboLoginID.text : config().LoginID;
+    const QString login = cboLoginID.enabled ? cboLoginID.text : session().LoginID;
     // Comments hold text of any length; the login and the invoice number have widths.
     if (!textsFit(
             QStringLiteral("TimeHist"),

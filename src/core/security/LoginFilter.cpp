@@ -1,6 +1,7 @@
 #include "LoginFilter.h"
 
 #include "TSecure.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 
@@ -14,20 +15,20 @@ bool IsLoginFilteredTable(const QString& table) {
     return LoginFilteredTables().contains(table.trimmed(), Qt::CaseInsensitive);
 }
 
-bool IsRestrictedLogin(TConfig& config) {
-    return config.Security && !config.IsAdmin();
+bool IsRestrictedLogin(const TConfig& config, const Session& session) {
+    return config.Security && !session.IsAdmin();
 }
 
-bool NobodyLoggedIn(TConfig& config) {
-    return config.Security && config.LoginID.isEmpty();
+bool NobodyLoggedIn(const TConfig& config, const Session& session) {
+    return config.Security && session.LoginID.isEmpty();
 }
 
 LoginFilter ApplyLoginFilter(const TDM& dm, const QString& table, const QString& alias) {
-    if (!IsRestrictedLogin(dm.config()) || !IsLoginFilteredTable(table))
+    if (!IsRestrictedLogin(dm.config(), dm.session()) || !IsLoginFilteredTable(table))
         return {};
     // Rows without a login belong to nobody who may see them.
-    if (dm.config().LoginID.isEmpty())
+    if (dm.session().LoginID.isEmpty())
         return NoRowsCondition();
     // The tables keep at most 30 characters of a login, as the punch clock writes it.
-    return LoginRowsCondition(dm, dm.config().LoginID, alias);
+    return LoginRowsCondition(dm, dm.session().LoginID, alias);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TConfig;
+struct Session;
 class TDM;
 
 // The row condition that confines a restricted login to its own rows. Every place that shows TimeHist,
@@ -19,11 +20,11 @@ bool IsLoginFilteredTable(const QString& table);
 
 // True when security is on and the level is not administrator: the login sees only its own rows. With an empty
 // login ID (logged out without a forced login) that is no rows at all.
-bool IsRestrictedLogin(TConfig& config);
+bool IsRestrictedLogin(const TConfig& config, const Session& session);
 
 // True when security is on and nobody is logged in (after "L&ogout" without a forced login): no login's rows are
 // shown and nothing may be changed until somebody logs in.
-bool NobodyLoggedIn(TConfig& config);
+bool NobodyLoggedIn(const TConfig& config, const Session& session);
 
 // The condition for one of the tables above (any letter case), for the current login; empty for an
 // unrestricted login or another table. alias qualifies the column ("T" gives "T.LoginID"). When nobody is logged

@@ -5,12 +5,14 @@
 #include "WorkGroups.h"
 #include "app/ChvError.h"
 #include "app/Messages.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WindowFactory.h"
 #include "data/TDM.h"
 
-LoginSession::LoginSession(TConfig& config, UserPrompt& prompt, WindowFactory& windows, TDM* dm)
+LoginSession::LoginSession(TConfig& config, Session& session, UserPrompt& prompt, WindowFactory& windows, TDM* dm)
     : m_config(config)
+    , m_session(session)
     , m_prompt(prompt)
     , m_windows(windows)
     , m_dm(dm) {}
@@ -19,9 +21,17 @@ bool LoginSession::databaseReady() const {
     return m_dm && m_dm->isConnected();
 }
 
+bool LoginSession::openLogin() {
+    const std::optional<Session> opened = m_windows.openLogin(false);
+    if (!opened)
+        return false;
+    m_session.TakeLogin(*opened);
+    return true;
+}
+
 bool LoginSession::StartUpLogin() {
     // Row filters follow the login by themselves (ApplyLoginFilter is asked whenever a query is built).
-    return m_windows.openLogin(false);
+    return openLogin();
 }
 
 void LoginSession::GreetAdministrator() {
@@ -29,7 +39,7 @@ void LoginSession::GreetAdministrator() {
 }
 
 bool LoginSession::WorkGroupGate() {
-    if (!m_config.Security || !m_config.ForceLogin || m_config.IsAdmin() || !m_config.LimitToWkgrp)
+    if (!m_config.Security || !m_config.ForceLogin || m_session.IsAdmin() || !m_config.LimitToWkgrp)
         return true;
     // A gate that cannot be checked stays shut.
     bool member = false;
@@ -50,26 +60,26 @@ bool LoginSession::WorkGroupGate() {
 std::optional<LoginSession::Outcome> LoginSession::Login() {
     if (!databaseReady())
         return std::nullopt;
-    const QString previous = m_config.LoginID;
+    const QString previous = m_session.LoginID;
     Outcome outcome;
-    if (!m_windows.openLogin(false))
+    if (!openLogin())
         return outcome;
     outcome.accepted = true;
     QString message;
-    if (m_config.SecurityLevel == QLatin1String("A")) {
+    if (m_session.SecurityLevel == QLatin1String("A")) {
         message = QStringLiteral("Logged in as Administrator.");
         outcome.levelWord = Translate(QStringLiteral("Admin"));
-    } else if (m_config.SecurityLevel == QLatin1String("M")) {
+    } else if (m_session.SecurityLevel == QLatin1String("M")) {
         message = QStringLiteral("Logged in as Manager.");
         outcome.levelWord = Translate(QStringLiteral("Mgr"));
-    } else if (m_config.SecurityLevel == QLatin1String("U")) {
+    } else if (m_session.SecurityLevel == QLatin1String("U")) {
         message = QStringLiteral("Logged in as User.");
         outcome.levelWord = Translate(QStringLiteral("User"));
     }
     if (!message.isEmpty()) {
         ShowMessageBox(m_prompt, message, MessageIcon::Information);
         outcome.retitle = true;
-    } else if (m_config.LoginID != previous) {
+    } else if (m_session.LoginID != previous) {
         outcome.retitle = true; // another level letter: no greeting, the title names the login
     }
     return outcome;
@@ -78,22 +88,22 @@ std::optional<LoginSession::Outcome> LoginSession::Login() {
 std::optional<LoginSession::Outcome> LoginSession::Logout() {
     if (!databaseReady())
         return std::nullopt;
-    const bool wasAdmin = m_config.IsAdmin();
-    const QString previous = m_config.LoginID;
-    m_config.SecurityLevel = QStringLiteral("U");
+    const bool wasAdmin = m_session.IsAdmin();
+    const QString previous = m_session.LoginID;
+    m_session.SecurityLevel = QStringLiteral("U");
     Outcome outcome;
     if (!m_config.ForceLogin) {
-        m_config.LoginID.clear();
+        m_session.LoginID.clear();
         // Nobody is logged in now: the title no longer names a level.
         outcome.retitle = true;
         return outcome;
     }
-    if (!m_windows.openLogin(false)) {
+    if (!openLogin()) {
         outcome.endProgram = true;
         return outcome;
     }
     outcome.accepted = true;
-    if (m_config.IsAdmin()) {
+    if (m_session.IsAdmin()) {
         ShowMessageBox(m_prompt, QStringLiteral("Logged in as Administrator."), MessageIcon::Information);
         outcome.retitle = true;
         outcome.levelWord = Translate(QStringLiteral("Admin"));
@@ -101,18 +111,18 @@ std::optional<LoginSession::Outcome> LoginSession::Logout() {
     }
     if (wasAdmin)
         ShowMessageBox(m_prompt, QStringLiteral("Logged out as Administrator."), MessageIcon::Information);
-    outcome.retitle = wasAdmin || m_config.LoginID != previous;
+    outcome.retitle = wasAdmin || m_session.LoginID != previous;
     return outcome;
 }
 
 void LoginSession::ChangePassword() {
     if (!databaseReady())
         return;
-    m_windows.openChangePassword(m_config.LoginID, false);
+    m_windows.openChangePassword(m_session.LoginID, false);
 }
 
 void LoginSession::ManageSecurity() {
-    if (m_config.Security && !m_config.IsAdmin()) {
+    if (m_config.Security && !m_session.IsAdmin()) {
         ShowMessageBox(m_prompt, QStringLiteral("Only administrators may view this table."), MessageIcon::Warning);
         return;
     }

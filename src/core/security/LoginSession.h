@@ -4,6 +4,7 @@
 #include <optional>
 
 class TConfig;
+struct Session;
 class TDM;
 class UserPrompt;
 class WindowFactory;
@@ -25,8 +26,9 @@ public:
         QString levelWord;
     };
 
-    // Without a data module (or while it is not connected) the commands do nothing.
-    LoginSession(TConfig& config, UserPrompt& prompt, WindowFactory& windows, TDM* dm);
+    // Without a data module (or while it is not connected) the commands do nothing. A login the window accepts
+    // goes into session.
+    LoginSession(TConfig& config, Session& session, UserPrompt& prompt, WindowFactory& windows, TDM* dm);
 
     bool databaseReady() const;
 
@@ -47,7 +49,11 @@ public:
     void ManageSecurity();
 
 private:
+    // Opens the login window; takes an accepted login into the session.
+    bool openLogin();
+
     TConfig& m_config;
+    Session& m_session;
     UserPrompt& m_prompt;
     WindowFactory& m_windows;
     TDM* m_dm;

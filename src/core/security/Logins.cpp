@@ -55,17 +55,17 @@ bool IsDefaultPassword(const TConfig& config, const QString& typed) {
     return password == PasswordAsTyped(config.AdminDefaultPassword);
 }
 
-int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password) {
+LoginAttempt ValidateLogin(const TDM& dm, const QString& loginId, const QString& password) {
     EnsureAdministrator(dm);
     const std::optional<LoginRow> row = ReadLoginRow(dm, loginId);
     if (!row)
-        return LoginUnknown;
+        return {LoginUnknown, {}};
     const QString stored = row->password.value_or(QString());
 
     const QString typed = PasswordAsTyped(password);
     const bool hashed = PasswordHash::isHash(stored);
     if (hashed ? !PasswordHash::verify(stored, typed) : stored != typed)
-        return LoginWrongPassword;
+        return {LoginWrongPassword, {}};
 
     if (!hashed || PasswordHash::needsRehash(stored)) {
         // The stored value is compared too, so a password changed meanwhile on another workstation stays.
@@ -76,10 +76,10 @@ int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password
             qCWarning(lcSecurity) << "could not store the password hash of" << loginId << ":" << error.message();
         }
     }
-    TConfig& config = dm.config();
-    config.LoginID = loginId;
-    config.SecurityLevel = LevelLetter(row->level);
-    return LoginAccepted;
+    LoginAttempt attempt{LoginAccepted, {}};
+    attempt.opened.LoginID = loginId;
+    attempt.opened.SecurityLevel = LevelLetter(row->level);
+    return attempt;
 }
 
 bool ChangeLoginPassword(const TDM& dm, const QString& loginId, const QString& oldPassword,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Session.h"
+
 #include <QString>
 
 class TConfig;
@@ -36,11 +38,17 @@ constexpr int LoginAccepted = 1;
 constexpr int LoginWrongPassword = 0;
 constexpr int LoginUnknown = -1;
 
-// Ensures the Administrator account, then checks the password of the login. Accepted: the settings' LoginID
-// becomes the login and SecurityLevel the first letter of its level ("U" when it has none); a password still
-// kept in clear (or hashed with older cost settings) is replaced by a fresh hash. A wrong password or an unknown
-// login leaves the current login and level as they were.
-int ValidateLogin(const TDM& dm, const QString& loginId, const QString& password);
+// A login attempt: its result, and with LoginAccepted the session it opens (the login and the first letter of
+// its level, "U" when it has none).
+struct LoginAttempt {
+    int result = LoginUnknown;
+    Session opened;
+};
+
+// Ensures the Administrator account, then checks the password of the login. A password still kept in clear (or
+// hashed with older cost settings) is replaced by a fresh hash. The program's session is not touched: the caller
+// takes the opened one when the login counts.
+LoginAttempt ValidateLogin(const TDM& dm, const QString& loginId, const QString& password);
 
 // Replaces the password of the login when the old one is right; false when the login is unknown or the old
 // password is wrong.

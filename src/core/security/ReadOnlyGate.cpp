@@ -3,11 +3,12 @@
 #include "LoginFilter.h"
 #include "TSecure.h"
 #include "app/Messages.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 
-bool ReadOnlyGateRefuses(TConfig& config, UserPrompt& prompt) {
-    const bool readOnly = config.Security && config.DataReadOnly && !config.IsAdmin();
-    if (!readOnly && !NobodyLoggedIn(config))
+bool ReadOnlyGateRefuses(const TConfig& config, const Session& session, UserPrompt& prompt) {
+    const bool readOnly = config.Security && config.DataReadOnly && !session.IsAdmin();
+    if (!readOnly && !NobodyLoggedIn(config, session))
         return false;
     ShowMessageBox(prompt, QStringLiteral("Only administrators may view this table."), MessageIcon::Warning);
     return true;

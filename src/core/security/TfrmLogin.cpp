@@ -56,23 +56,19 @@ TfrmLogin::Outcome TfrmLogin::OK() {
             break;
         }
     }
-    TConfig& settings = m_dm.config();
-    const QString previousLogin = settings.LoginID;
-    const QString previousLevel = settings.SecurityLevel;
-    int result = LoginUnknown;
+    Opened.reset();
+    LoginAttempt attempt;
     try {
-        result = ValidateLogin(m_dm, loginId, edtPassword.text);
+        attempt = ValidateLogin(m_dm, loginId, edtPassword.text);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         emit changed();
         return m_singleAttempt ? Outcome::Refused : Outcome::ShowAgain;
     }
-    switch (result) {
+    switch (attempt.result) {
     case LoginAccepted:
-        if (IsDefaultPassword(settings, edtPassword.text) && !m_windows.openChangePassword(loginId, true)) {
+        if (IsDefaultPassword(m_dm.config(), edtPassword.text) && !m_windows.openChangePassword(loginId, true)) {
             // Without a new password the login does not count.
-            settings.LoginID = previousLogin;
-            settings.SecurityLevel = previousLevel;
             LoginFocussed = false;
             if (m_singleAttempt)
                 return Outcome::Refused;
@@ -80,6 +76,7 @@ TfrmLogin::Outcome TfrmLogin::OK() {
             return Outcome::ShowAgain;
         }
         edtPassword.text.clear();
+        Opened = attempt.opened;
         return Outcome::Accepted;
     case LoginWrongPassword:
         return failed(QStringLiteral("Invalid Password."), false);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class TConfig;
 class TDM;
@@ -15,7 +16,8 @@ class WindowFactory;
 // password or an unknown login is reported and the window shows itself again (refilled, password emptied)
 // until a login is accepted or the user cancels; with a single attempt it gives up after the first failure. A
 // login with the built-in default password must replace it first (the "Change Password" window, modally); when
-// that window is cancelled the login fails like a wrong password, without a message.
+// that window is cancelled the login fails like a wrong password, without a message. The window does not touch
+// the program's session: an accepted login leaves the session it opens in Opened, for the caller to take.
 class TfrmLogin : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ public:
     Command btnCancel{QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QString(), QString()};
     // Set after an unknown login: the login field, not the password, gets the focus.
     bool LoginFocussed = false;
+    // The session of the accepted login; empty until "&OK" accepts one.
+    std::optional<Session> Opened;
 
     // The component that gets the focus: "cboLoginID" or "edtPassword".
     QString FocusedField() const;

@@ -1,6 +1,7 @@
 #include "WorkGroups.h"
 
 #include "TSecure.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/LoginRecords.h"
 #include "data/TDM.h"
@@ -9,9 +10,8 @@
 void FillLoginPicker(const TDM& dm, QStringList& list) {
     list.clear();
     list << QString();
-    TConfig& config = dm.config();
-    if (config.Security && config.IsManager())
-        list << ReadWorkGroupLogins(dm, GetWorkGroup(dm, config.LoginID));
+    if (dm.config().Security && dm.session().IsManager())
+        list << ReadWorkGroupLogins(dm, GetWorkGroup(dm, dm.session().LoginID));
     else
         list << ReadLoginsWithTimeRecords(dm);
 }

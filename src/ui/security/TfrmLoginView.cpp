@@ -136,9 +136,11 @@ void TfrmLoginView::ok() {
     }
 }
 
-bool TfrmLoginView::showModal(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt,
-                              QWidget* parent) {
+std::optional<Session> TfrmLoginView::showModal(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt,
+                                                QWidget* parent) {
     TfrmLogin model(dm, prompt, windows, singleAttempt);
     TfrmLoginView view(model, parent);
-    return view.exec() == QDialog::Accepted;
+    if (view.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return model.Opened;
 }

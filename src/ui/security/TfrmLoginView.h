@@ -19,9 +19,9 @@ class TfrmLoginView : public QDialog {
 public:
     explicit TfrmLoginView(TfrmLogin& model, QWidget* parent = nullptr);
 
-    // Runs the window modally; true when a login was accepted.
-    static bool showModal(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt,
-                          QWidget* parent = nullptr);
+    // Runs the window modally; the session of the accepted login, none when it was cancelled.
+    static std::optional<Session> showModal(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt,
+                                            QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
