@@ -192,6 +192,15 @@ protected:
         const PreparedReport* report = m_window->engine().preparedReport();
         if (!report)
             throw ChvError(QStringLiteral("no report prepared"));
+        // With CHV_REPORT_PAGES=folder the report is left there as PDF and PNG pages, to look at.
+        const QString pages = qEnvironmentVariable("CHV_REPORT_PAGES");
+        if (!pages.isEmpty()) {
+            const QDir folder(pages);
+            const QString base = folder.filePath(name + QLatin1Char('-') + GetParam());
+            m_window->engine().exportToPdf(base + QStringLiteral(".pdf"));
+            for (int page = 0; page < int(report->pages.size()) && page < 2; ++page)
+                m_window->engine().renderPage(page, 96).save(base + QStringLiteral("-%1.png").arg(page + 1));
+        }
         return *report;
     }
 
