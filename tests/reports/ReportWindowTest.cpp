@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/SqlText.h"
 #include "clock/AccountRows.h"
+#include "clock/TfrmMain.h"
 #include "comm/TMail.h"
 #include "data/dialect/SqlDialect.h"
 #include "reports/ReportUnits.h"
@@ -566,4 +567,12 @@ TEST_P(ReportWindowTest, ATemplateOnClientsEnablesTheClientFilterOnly) {
     EXPECT_EQ(textsOf(report, QStringLiteral("Id")), QStringList{QStringLiteral("C2")});
     EXPECT_EQ(m_config->strWhere, QStringLiteral("ClientID = 'C2'"));
     EXPECT_EQ(printedCount(), 0);
+}
+
+// "&Reports" of the main window (the hours window's is tested with it) opens this window.
+TEST_P(ReportWindowTest, TheMainWindowOpensIt) {
+    TfrmMain main(*m_config, m_prompt, m_windows, m_clock);
+    main.setDataModule(m_dm.get());
+    main.Execute(QStringLiteral("Reports1"));
+    EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openReports")});
 }

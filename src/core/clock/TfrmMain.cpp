@@ -416,6 +416,11 @@ void TfrmMain::bindHandlers() {
          }},
         {{"AddHours1"}, [this] { addHours(); }},
         {{"TimesheetEntry1"}, [this] { openTimesheet(); }},
+        {{"Reports1"},
+         [this] {
+             if (DatabaseReady())
+                 m_windows.openReports();
+         }},
         {{"HMStoHoursConverter1"}, [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
         {{"Calculator1"}, [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
         {{"ManageUserClients1"}, userAccounts(atClient)},
