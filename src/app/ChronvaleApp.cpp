@@ -14,6 +14,7 @@
 #include "comm/TMail.h"
 #include "data/TDM.h"
 #include "records/EstimateCompletion.h"
+#include "reports/window/ShippedReports.h"
 #include "security/StoredPasswords.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ bool ChronvaleApp::startUp() {
     m_mail->MachineDataPath = m_config->AllUsersCommonDataPath;
     m_mail->translate = [](const QString& text) { return Translate(text); };
     m_windows = std::make_unique<WidgetWindowFactory>(*m_config, *m_mail, m_prompt, m_clock);
+    m_windows->setLocalizer(&m_localizer);
     installLanguageFiles();
     QApplication::processEvents();
 
@@ -156,6 +158,9 @@ bool ChronvaleApp::startUp() {
 
     m_log = std::make_unique<TAppLog>(m_config->DataPath);
     if (m_dm->Initialize()) {
+        // A new installation starts with the shipped reports; a folder the user filled is left alone.
+        if (QFileInfo(m_config->ReportsPath).isDir() || m_config->ReportsPath == m_config->DefaultReportsPath())
+            ShippedReports::installInto(m_config->ReportsPath);
         QApplication::processEvents();
         m_main->Initialize(m_arguments, [this](const QString& file) {
             try {

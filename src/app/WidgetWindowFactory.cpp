@@ -1,5 +1,6 @@
 #include "WidgetWindowFactory.h"
 
+#include "app/ChvError.h"
 #include "app/TAboutBox.h"
 #include "app/TAboutBoxView.h"
 #include "app/TConfig.h"
@@ -20,6 +21,13 @@
 #include "records/TfrmManageProjectsView.h"
 #include "records/TfrmManageTasksView.h"
 #include "records/TfrmManageTimeHistoryView.h"
+#include "reports/ReportPreviewView.h"
+#include "reports/TfrmReportsView.h"
+#include "reports/WidgetReportPreviewer.h"
+#include "reports/WidgetReportPrinter.h"
+#include "reports/export/PreparedReportFile.h"
+#include "reports/export/ReportMail.h"
+#include "reports/window/TextEditorReportDesigner.h"
 #include "security/SecurityHelp.h"
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
@@ -27,6 +35,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 
 WidgetWindowFactory::WidgetWindowFactory(TConfig& config, TMail& mail, UserPrompt& prompt, Clock& clock)
     : m_config(config)
@@ -145,4 +155,46 @@ bool WidgetWindowFactory::openOptions(OptionsTab page) {
 
 void WidgetWindowFactory::openHelp(int helpContext) {
     ShowHelpTopic(m_config, m_prompt, helpContext);
+}
+
+ReportPreviewHooks WidgetWindowFactory::reportPreviewHooks() {
+    ReportPreviewHooks hooks;
+    hooks.saveReport = [](const PreparedReport& report, const QString& fileName) {
+        PreparedReportFile::save(report, fileName);
+    };
+    hooks.loadReport = [](const QString& fileName) { return PreparedReportFile::load(fileName); };
+    hooks.reportFileFilter = PreparedReportFile::filter();
+    hooks.reportFileSuffix = PreparedReportFile::suffix();
+    hooks.sendByMail = [this](const PreparedReport& report) {
+        // The attachment stays until the mail window has closed.
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw ChvError(QStringLiteral("Could not create a temporary folder for the attachment"));
+        MailPreparedReport(report, m_mail, m_config.DefaultFromEMailAddress, folder.path());
+        openMail();
+    };
+    return hooks;
+}
+
+void WidgetWindowFactory::openReports() {
+    if (!m_dm)
+        return;
+    TfrmReports model(m_config, *m_dm, m_prompt, *this, m_clock, m_mail);
+    TfrmReportsView view(model, m_mainWindow);
+    // The preview windows belong to the report window, which is modal: they take input while it is open.
+    WidgetReportPreviewer previewer(m_prompt, m_config.DefaultIniFile, m_localizer, &view);
+    previewer.setHooks(reportPreviewHooks());
+    previewer.setFolder(m_config.ReportsPath);
+    WidgetReportPrinter printer(&view);
+    // Until the program has a designer window, templates open in the desktop's text editor.
+    TextEditorReportDesigner designer(m_prompt);
+    ReportEngine& engine = model.engine();
+    engine.setPreviewer(&previewer);
+    engine.setPrinter(&printer);
+    engine.setDesigner(&designer);
+    model.defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
+    view.exec();
+    engine.setPreviewer(nullptr);
+    engine.setPrinter(nullptr);
+    engine.setDesigner(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowFactory.h"
+#include "reports/preview/ReportPreviewHooks.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +9,7 @@
 class Clock;
 class TConfig;
 class TDM;
+class TLocalizer;
 class TMail;
 class UserPrompt;
 
@@ -22,6 +24,8 @@ public:
     void setDataModule(TDM* dm) { m_dm = dm; }
     // The main window, over which the windows open.
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
+    // The localizer of the windows that translate themselves when they open (the report preview).
+    void setLocalizer(const TLocalizer* localizer) { m_localizer = localizer; }
 
     void openAbout() override;
     void openMail() override;
@@ -46,15 +50,21 @@ public:
     bool openOptions(OptionsTab page) override;
     void openHelp(int helpContext) override;
 
+    // The report window, with the widget preview, printer and designer on its report engine.
+    void openReports() override;
     // Not built yet: nothing opens.
-    void openReports() override {}
     void openDataManager() override {}
 
 private:
+    // What the report preview hands back to the program: prepared-report files and e-mail through the mail
+    // window.
+    ReportPreviewHooks reportPreviewHooks();
+
     TConfig& m_config;
     TMail& m_mail;
     UserPrompt& m_prompt;
     Clock& m_clock;
     TDM* m_dm = nullptr;
+    const TLocalizer* m_localizer = nullptr;
     QPointer<QWidget> m_mainWindow;
 };

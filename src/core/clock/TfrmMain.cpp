@@ -369,10 +369,11 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
         {"SickdayPunch1", "&Sickday Punch", "", [punch] { punch().WholeDayPunch(2); }},
         {"Clearfields1", "C&lear fields", "", [this] { ClearFields(); }},
         // View
-        {"Reports1",
-         "&Reports",
-         "Ctrl+R",
-         {},
+        {"Reports1", "&Reports", "Ctrl+R",
+         [this] {
+             if (DatabaseReady())
+                 m_windows.openReports();
+         },
          [this] { return !securityOn() || m_session.IsAdmin() || m_config.UsersViewReports; }},
         {"HMStoHoursConverter1", "HMS to Hours &Converter", "",
          [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},

@@ -23,3 +23,16 @@ QString Db2Dialect::elapsedHours() const {
 bool Db2Dialect::isKeyClash(const QSqlError& error) const {
     return error.nativeErrorCode() == QLatin1String("-803");
 }
+
+QString Db2Dialect::reportElapsedSeconds() const {
+    return QStringLiteral("((DAYS(EndTime) - DAYS(StartTime)) * 86400 + "
+                          "(MIDNIGHT_SECONDS(EndTime) - MIDNIGHT_SECONDS(StartTime)))");
+}
+
+QString Db2Dialect::reportWeekOfYear() const {
+    return QStringLiteral("WEEK_ISO(StartTime)");
+}
+
+QString Db2Dialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("DAYOFWEEK_ISO(StartTime)=%1").arg(isoDay);
+}

@@ -16,5 +16,8 @@ public:
         return select + QStringLiteral(" FETCH FIRST 1 ROWS ONLY");
     }
     QString startDate() const override { return QStringLiteral("DATE(StartTime)"); }
+    QString reportElapsedSeconds() const override;
+    QString reportWeekOfYear() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 };

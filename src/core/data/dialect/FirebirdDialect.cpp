@@ -26,3 +26,12 @@ bool FirebirdDialect::isKeyClash(const QSqlError& error) const {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("-803") || code == QLatin1String("335544665") || code == QLatin1String("335544349");
 }
+
+QString FirebirdDialect::reportElapsedSeconds() const {
+    return QStringLiteral("DATEDIFF(SECOND FROM StartTime TO EndTime)");
+}
+
+// EXTRACT(WEEKDAY ...) counts from 0 for Sunday.
+QString FirebirdDialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("EXTRACT(WEEKDAY FROM StartTime)=%1").arg(isoDay % 7);
+}

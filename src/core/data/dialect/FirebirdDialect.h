@@ -15,5 +15,7 @@ public:
     QString pingStatement() const override { return QStringLiteral("SELECT 1 FROM RDB$DATABASE"); }
     QString elapsedHours() const override;
     QString firstRow(const QString& select) const override { return select + QStringLiteral(" ROWS 1"); }
+    QString reportElapsedSeconds() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 };

@@ -30,3 +30,12 @@ QString MySqlDialect::elapsedHours() const {
 bool MySqlDialect::isKeyClash(const QSqlError& error) const {
     return error.nativeErrorCode() == QLatin1String("1062"); // ER_DUP_ENTRY
 }
+
+QString MySqlDialect::reportElapsedSeconds() const {
+    return QStringLiteral("Time_To_Sec(Timediff(EndTime,StartTime))");
+}
+
+// WEEKDAY counts from 0 for Monday.
+QString MySqlDialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("WEEKDAY(StartTime)=%1").arg(isoDay - 1);
+}

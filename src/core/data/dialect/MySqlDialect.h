@@ -14,5 +14,7 @@ public:
     QString schemaScript() const override { return QStringLiteral("mysql.sql"); }
     QString schemaTest() const override { return QStringLiteral("SHOW TABLES LIKE 'TimeHist'"); }
     QString elapsedHours() const override;
+    QString reportElapsedSeconds() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 };

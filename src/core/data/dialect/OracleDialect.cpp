@@ -31,3 +31,16 @@ QString OracleDialect::dateTimeLiteral(const QDateTime& value) const {
 bool OracleDialect::isKeyClash(const QSqlError& error) const {
     return error.nativeErrorCode() == QLatin1String("1"); // ORA-00001
 }
+
+QString OracleDialect::reportElapsedSeconds() const {
+    return QStringLiteral("ROUND((CAST(EndTime AS DATE) - CAST(StartTime AS DATE)) * 86400)");
+}
+
+QString OracleDialect::reportWeekOfYear() const {
+    return QStringLiteral("TO_NUMBER(TO_CHAR(StartTime, 'IW'))");
+}
+
+// Days since the Monday of the ISO week: independent of the session's language and territory.
+QString OracleDialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("(TRUNC(StartTime) - TRUNC(StartTime, 'IW'))=%1").arg(isoDay - 1);
+}

@@ -18,5 +18,8 @@ public:
     QString startDate() const override { return QStringLiteral("TRUNC(StartTime)"); }
     QString dateLiteral(const QDate& value) const override;
     QString dateTimeLiteral(const QDateTime& value) const override;
+    QString reportElapsedSeconds() const override;
+    QString reportWeekOfYear() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 };

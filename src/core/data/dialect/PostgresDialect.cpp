@@ -42,3 +42,11 @@ QVariant PostgresDialect::dateValue(const QDate& value) const {
 bool PostgresDialect::isKeyClash(const QSqlError& error) const {
     return error.nativeErrorCode() == QLatin1String("23505"); // unique_violation
 }
+
+QString PostgresDialect::reportElapsedSeconds() const {
+    return QStringLiteral("CAST(EXTRACT(EPOCH FROM (EndTime - StartTime)) AS INTEGER)");
+}
+
+QString PostgresDialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("EXTRACT(ISODOW FROM StartTime)=%1").arg(isoDay);
+}

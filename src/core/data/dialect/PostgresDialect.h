@@ -15,5 +15,7 @@ public:
     QString elapsedHours() const override;
     QVariant dateTimeValue(const QDateTime& value) const override;
     QVariant dateValue(const QDate& value) const override;
+    QString reportElapsedSeconds() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 };

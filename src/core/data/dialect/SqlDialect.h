@@ -43,6 +43,20 @@ public:
     // The calendar date of StartTime.
     virtual QString startDate() const { return QStringLiteral("CAST(StartTime AS DATE)"); }
 
+    // Report templates carry their SQL in one neutral dialect; translateReportSql rewrites its engine-specific
+    // forms (all occurrences, without regard to case or blanks), so one template runs on every engine:
+    //  - "CAST((EndTime-StartTime) SECOND AS INTEGER)/3600" becomes elapsedHours() (fractional hours);
+    //  - "CAST((EndTime-StartTime) SECOND AS INTEGER)" the whole seconds between StartTime and EndTime;
+    //  - "CAST(StartTime AS DATE)" startDate();
+    //  - "EXTRACT(WEEK FROM StartTime)" the week of the year;
+    //  - "EXTRACT(DAYOFWEEK FROM StartTime)=n" the test for the day of the week n, 1 Monday ... 7 Sunday.
+    QString translateReportSql(const QString& neutral) const;
+    // The pieces of that translation that differ between engines.
+    virtual QString reportElapsedSeconds() const = 0;
+    virtual QString reportWeekOfYear() const { return QStringLiteral("EXTRACT(WEEK FROM StartTime)"); }
+    // isoDay: 1 Monday ... 7 Sunday.
+    virtual QString reportDayOfWeekIs(int isoDay) const = 0;
+
     // The values to bind for a date-time and a date: what the engine stores and compares correctly.
     virtual QVariant dateTimeValue(const QDateTime& value) const { return value; }
     virtual QVariant dateValue(const QDate& value) const { return value; }

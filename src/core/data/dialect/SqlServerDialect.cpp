@@ -57,3 +57,16 @@ bool SqlServerDialect::isKeyClash(const QSqlError& error) const {
     const QStringList codes = error.nativeErrorCode().split(QLatin1Char(';'));
     return codes.contains(QLatin1String("2627")) || codes.contains(QLatin1String("2601"));
 }
+
+QString SqlServerDialect::reportElapsedSeconds() const {
+    return QStringLiteral("datediff(second,StartTime,EndTime)");
+}
+
+QString SqlServerDialect::reportWeekOfYear() const {
+    return QStringLiteral("datepart(week,StartTime)");
+}
+
+// datepart(weekday, ...) counts from 1 for Sunday (the server's default first day of the week).
+QString SqlServerDialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("datepart(weekday,StartTime)=%1").arg(isoDay % 7 + 1);
+}

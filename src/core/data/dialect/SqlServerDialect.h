@@ -18,6 +18,9 @@ public:
     QString elapsedHours() const override;
     QString startDate() const override;
     QString firstRow(const QString& select) const override;
+    QString reportElapsedSeconds() const override;
+    QString reportWeekOfYear() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 
     // The ODBC connection string for these settings.

@@ -51,3 +51,17 @@ bool SqliteDialect::isKeyClash(const QSqlError& error) const {
         return true;
     return code == QLatin1String("19") && error.databaseText().contains(QLatin1String("UNIQUE"));
 }
+
+QString SqliteDialect::reportElapsedSeconds() const {
+    return QStringLiteral("CAST(ROUND((julianday(EndTime) - julianday(StartTime)) * 86400) AS INTEGER)");
+}
+
+// Weeks that begin on Monday, the first Monday of the year starting week 1 (this SQLite has no ISO week).
+QString SqliteDialect::reportWeekOfYear() const {
+    return QStringLiteral("CAST(strftime('%W', StartTime) AS INTEGER)");
+}
+
+// strftime's day of the week counts from 0 for Sunday.
+QString SqliteDialect::reportDayOfWeekIs(int isoDay) const {
+    return QStringLiteral("CAST(strftime('%w', StartTime) AS INTEGER)=%1").arg(isoDay % 7);
+}

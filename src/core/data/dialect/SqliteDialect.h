@@ -18,6 +18,9 @@ public:
     QString startDate() const override { return QStringLiteral("date(StartTime)"); }
     QVariant dateTimeValue(const QDateTime& value) const override;
     QVariant dateValue(const QDate& value) const override;
+    QString reportElapsedSeconds() const override;
+    QString reportWeekOfYear() const override;
+    QString reportDayOfWeekIs(int isoDay) const override;
     bool isKeyClash(const QSqlError& error) const override;
 
     // The database file for these settings: the database name itself when it is an absolute path, otherwise
