@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +123,17 @@ PreparedItemOrigin originOf(const ReportObject& object, const QString& folder) {
     }
     }
     return origin;
+}
+
+// A text as the page shows it: a field of a data source by its field name alone ("[ClientID]" for
+// "[frxDBDataset1."ClientID"]"), so that the columns of a band can be told apart; the tool tip has the whole text.
+QString shownText(const QString& text) {
+    static const QRegularExpression quotedField(QStringLiteral("<?frxDBDataset[12]\\.\"([^\"]*)\">?"));
+    static const QRegularExpression plainField(QStringLiteral("<?frxDBDataset[12]\\.([A-Za-z0-9_]+)>?"));
+    QString shown = text;
+    shown.replace(quotedField, QStringLiteral("\\1"));
+    shown.replace(plainField, QStringLiteral("\\1"));
+    return shown;
 }
 
 TextMeasurer& measurer() {
@@ -361,9 +374,9 @@ void DesignerCanvas::paintBand(QPainter& painter, const BandPlace& place) {
         item.rect = rect;
         report.origins.push_back(originOf(*object, folder));
         if (const auto* text = dynamic_cast<const ReportTextObject*>(object.get())) {
-            item.text = text->text;
+            item.text = shownText(text->text);
             const double inner = std::max(0.0, rect.width() - 2 * TextPadding::Horizontal);
-            item.lines = measurer().layout(text->text, text->font, inner, text->wordWrap).lines;
+            item.lines = measurer().layout(item.text, text->font, inner, text->wordWrap).lines;
             item.clip = true;
             if (!text->frame.anySide())
                 outlines.push_back(rect.normalized());
@@ -383,6 +396,20 @@ void DesignerCanvas::paintBand(QPainter& painter, const BandPlace& place) {
     for (const QRectF& outline : outlines)
         painter.drawRect(QRectF(body.left() + outline.left() * m_zoom, body.top() + outline.top() * m_zoom,
                                 outline.width() * m_zoom, outline.height() * m_zoom));
+}
+
+bool DesignerCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto* text =
+            dynamic_cast<const ReportTextObject*>(m_document.reportTemplate().findObject(objectAt(help->pos())));
+        if (text)
+            QToolTip::showText(help->globalPos(), text->name + QStringLiteral(": ") + text->text, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void DesignerCanvas::tryEdit(const std::function<void()>& change) {

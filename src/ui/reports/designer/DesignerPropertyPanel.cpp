@@ -58,6 +58,7 @@ DesignerPropertyPanel::DesignerPropertyPanel(DesignerDocument& document, UserPro
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_scroll, 1);
     connect(&m_document, &DesignerDocument::selectionChanged, this, &DesignerPropertyPanel::scheduleRebuild);
     connect(&m_document, &DesignerDocument::templateChanged, this, &DesignerPropertyPanel::scheduleRebuild);
@@ -279,6 +280,9 @@ QWidget* DesignerPropertyPanel::editorFor(DesignerProperty property, const QVari
     case P::DataSource:
     case P::FontFamily: {
         auto* combo = new QComboBox;
+        // Long font names must not widen the panel.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
         if (property == P::HorizontalAlignment) {
             combo->addItem(Translate(QStringLiteral("Left")), QStringLiteral("left"));
             combo->addItem(Translate(QStringLiteral("Centre")), QStringLiteral("center"));

@@ -64,7 +64,7 @@ DesignerVariablesPanel::DesignerVariablesPanel(DesignerDocument& document, Repor
     const auto button = [&](const char* name, const char* text, const char* tip) {
         auto* tool = new QToolButton(this);
         tool->setObjectName(QLatin1String(name));
-        tool->setText(Translate(QLatin1String(text)));
+        tool->setText(Translate(QString::fromUtf8(text)));
         tool->setToolTip(Translate(QLatin1String(tip)));
         head->addWidget(tool);
         return tool;

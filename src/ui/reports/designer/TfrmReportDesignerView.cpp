@@ -88,7 +88,7 @@ TfrmReportDesignerView::TfrmReportDesignerView(TfrmReportDesigner& model, QWidge
     design->setStretchFactor(0, 0);
     design->setStretchFactor(1, 1);
     design->setStretchFactor(2, 0);
-    design->setSizes({220, 780, 280});
+    design->setSizes({200, 800, 280});
     m_pages->addTab(design, Translate(QStringLiteral("Design")));
     m_pages->addTab(m_sqlEditor, Translate(QStringLiteral("SQL")));
     m_previewPage = new QWidget;
@@ -123,7 +123,7 @@ TfrmReportDesignerView::TfrmReportDesignerView(TfrmReportDesigner& model, QWidge
     connect(&document.undoStack(), &QUndoStack::cleanChanged, this, &TfrmReportDesignerView::updateStates);
 
     TranslateForm(this);
-    resize(1280, 860);
+    resize(1320, 880);
     m_dataTree->refresh();
     updateStates();
     m_canvas->setFocus();
@@ -160,16 +160,21 @@ void TfrmReportDesignerView::buildActions() {
     connect(addAction(QStringLiteral("actClose"), QStringLiteral("&Close")), &QAction::triggered, this,
             &TfrmReportDesignerView::reject);
 
-    QAction* undo = document.undoStack().createUndoAction(this, Translate(QStringLiteral("&Undo")));
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QWidget::addAction(undo);
-    m_actions.insert(undo->objectName(), undo);
-    QAction* redo = document.undoStack().createRedoAction(this, Translate(QStringLiteral("&Redo")));
-    redo->setObjectName(QStringLiteral("actRedo"));
+    // Fixed captions (the tool bar keeps its width); the tool tip names the step.
+    QUndoStack& stack = document.undoStack();
+    QAction* undo = addAction(QStringLiteral("actUndo"), QStringLiteral("&Undo"), QKeySequence::Undo);
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+            [undo](const QString& text) { undo->setToolTip(Translate(QStringLiteral("Undo")) + u' ' + text); });
+    undo->setEnabled(stack.canUndo());
+    QAction* redo = addAction(QStringLiteral("actRedo"), QStringLiteral("&Redo"));
     redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    QWidget::addAction(redo);
-    m_actions.insert(redo->objectName(), redo);
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+            [redo](const QString& text) { redo->setToolTip(Translate(QStringLiteral("Redo")) + u' ' + text); });
+    redo->setEnabled(stack.canRedo());
 
     connect(addAction(QStringLiteral("actCut"), QStringLiteral("Cu&t"), QKeySequence::Cut), &QAction::triggered, this,
             &TfrmReportDesignerView::cut);
