@@ -390,3 +390,37 @@ TEST_F(ReportDesignerTest, ThePreviewGeneratesTheEditedTemplateAndSignalsTheEndO
     const auto fields = designer.fields(S("frxDBDataset1"));
     EXPECT_TRUE(fields.fieldNames.contains(S("Rate")));
 }
+
+TEST_F(ReportDesignerTest, OpeningAnotherTemplateAsksFirstAndKeepsTheProgramsVariablesForThePreviewOnly) {
+    const QString example = m_folder.filePath(S("Example.fr3"));
+    {
+        QFile out(example);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(FormatExample().toUtf8());
+    }
+    ScriptedPrompt prompt;
+    m_engine.clear();
+    m_engine.setVariable(S("varDateFrom"), S("'3/2/2026'"));
+    TfrmReportDesigner designer(m_engine, prompt, m_folder.path(), DesignerQueries(database()));
+    designer.document().startNewReport();
+    designer.document().setBandHeight(S("MasterData1"), 30);
+
+    prompt.answers.enqueue(PromptButton::Cancel);
+    EXPECT_FALSE(designer.fileOpen());
+    EXPECT_EQ(prompt.lastText(), S("Save changes?"));
+    EXPECT_TRUE(designer.document().isModified());
+
+    prompt.answers.enqueue(PromptButton::No);
+    prompt.files.enqueue(example);
+    EXPECT_TRUE(designer.fileOpen());
+    EXPECT_EQ(designer.document().fileName(), example);
+    EXPECT_FALSE(designer.document().isModified());
+    EXPECT_TRUE(m_engine.reportTemplate().findBand(S("GroupHeader1")));
+    EXPECT_EQ(m_engine.variable(S("varDateFrom")), S("'3/2/2026'"));
+
+    designer.document().setProperty({S("Title")}, P::Text, S("Changed"));
+    EXPECT_TRUE(designer.fileSave());
+    const ReportTemplate saved = ReportTemplate::load(example);
+    EXPECT_FALSE(saved.hasVariable(S("varDateFrom")));
+    EXPECT_EQ(textObject(saved, S("Title")).text, S("Changed"));
+}

@@ -5,6 +5,7 @@
 #include "reports/designer/DesignerDragTree.h"
 #include "reports/designer/DesignerSqlEditor.h"
 #include "reports/designer/TfrmReportDesignerView.h"
+#include "reports/designer/WidgetReportDesigner.h"
 
 #include "../reports/ReportFixture.h"
 #include "ScriptedPrompt.h"
@@ -73,6 +74,7 @@ private slots:
     void aNewReportGetsFieldsAGroupWithASumAndIsSavedAndPreviewed();
     void objectsAreMovedResizedAlignedCopiedAndDeletedWithMouseAndKeys();
     void theSqlPageTestsTheStatementAndTheDataTreeFollowsIt();
+    void theEnginesDesignerSeamOpensTheWindowModallyOnANewReport();
 
 private:
     template <typename Widget> Widget* widget(const char* name) {
@@ -320,6 +322,35 @@ void ReportDesignerViewTest::theSqlPageTestsTheStatementAndTheDataTreeFollowsIt(
     action("actUndo")->trigger();
     QCOMPARE(reportTemplate().variable(S("SQL")), S("Select * From TimeHist"));
     QCOMPARE(sql->editor()->text(), S("Select * From TimeHist"));
+}
+
+void ReportDesignerViewTest::theEnginesDesignerSeamOpensTheWindowModallyOnANewReport() {
+    m_view.reset();
+    m_model.reset();
+    ReportEngine& engine = m_data->engine();
+    engine.clear();
+    const QSqlDatabase database = m_data->connection();
+    WidgetReportDesigner designer(m_prompt, [database] { return database; });
+    designer.setReportFolder(m_data->folder());
+    engine.setDesigner(&designer);
+    QString title;
+    QStringList fields;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TfrmReportDesignerView*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        title = window->windowTitle();
+        QTreeWidgetItem* main = window->dataTree()->tree()->topLevelItem(0);
+        for (int i = 0; i < main->childCount(); ++i)
+            fields.append(main->child(i)->text(0));
+        window->reject();
+    });
+    engine.design();
+    engine.setDesigner(nullptr);
+    QVERIFY2(title.contains(S("New report")), qPrintable(title));
+    QVERIFY(fields.contains(S("ClientID")));
+    QCOMPARE(engine.variable(S("SQL")), S("Select * From TimeHist"));
+    QVERIFY(m_prompt.messages.isEmpty()); // nothing changed, nothing asked
 }
 
 QTEST_MAIN(ReportDesignerViewTest)

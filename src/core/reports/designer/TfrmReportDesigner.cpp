@@ -46,9 +46,9 @@ QString TfrmReportDesigner::caption() const {
 }
 
 QString TfrmReportDesigner::startFolder() const {
-    if (!m_document.fileName().isEmpty())
-        return QFileInfo(m_document.fileName()).absolutePath();
-    return m_reportFolder;
+    if (!m_reportFolder.isEmpty() || m_document.fileName().isEmpty())
+        return m_reportFolder;
+    return QFileInfo(m_document.fileName()).absolutePath();
 }
 
 bool TfrmReportDesigner::fileOpen() {

@@ -24,8 +24,9 @@ public:
     static const QString FileFilter; // "Custom Report (*.fr3);;Any File (*)"
     static const int TestRows = 50;
 
-    // reportFolder: where Open and Save As start. prepareData, when set, runs before each preview so that the report
-    // window can compose its queries from the edited template (its SQL, filters and variables).
+    // reportFolder: where Open and Save As start (without one, the folder of the template's file). prepareData, when
+    // set, runs before each preview so that the report window can compose its queries from the edited template (its
+    // SQL, filters and variables).
     TfrmReportDesigner(ReportEngine& engine, UserPrompt& prompt, const QString& reportFolder, DesignerQueries queries,
                        std::function<void(ReportEngine&)> prepareData = {});
 

@@ -12,7 +12,8 @@ WidgetReportDesigner::WidgetReportDesigner(UserPrompt& prompt, std::function<QSq
 
 void WidgetReportDesigner::design(ReportEngine& engine) {
     const ReportTemplate& current = engine.reportTemplate();
-    const bool empty = current.bands().empty() && current.variables().isEmpty();
+    // A new report (the report window cleared the template): no bands and no statement of its own yet.
+    const bool empty = current.bands().empty() && !current.hasVariable(QStringLiteral("SQL"));
     TfrmReportDesigner model(engine, m_prompt, m_reportFolder,
                              DesignerQueries(m_database ? m_database() : QSqlDatabase(), m_composer), m_prepareData);
     if (empty)

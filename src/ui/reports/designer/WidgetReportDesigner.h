@@ -11,10 +11,10 @@
 class QWidget;
 class UserPrompt;
 
-// Opens the report designer window (TfrmReportDesignerView) on the engine's template, modally. An empty template
-// (New Report) starts with the main report query over TimeHist and a master data band. The designer's statements
-// run on the database the program hands in, with the filters and dialect of the report window when it hands in a
-// composer; its preview generates through the engine after the window's prepareData, when set.
+// Opens the report designer window (TfrmReportDesignerView) on the engine's template, modally. A template without
+// bands and SQL (New Report) starts with the main report query over TimeHist and a master data band. The designer's
+// statements run on the database the program hands in, with the filters and dialect of the report window when it hands
+// in a composer; its preview generates through the engine after the window's prepareData, when set.
 class WidgetReportDesigner : public ReportDesigner {
 public:
     // database: the program's connection as it is when the designer opens.
