@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
+
 const QString ReportTemplate::MainDataSource = QStringLiteral("frxDBDataset1");
 const QString ReportTemplate::DetailDataSource = QStringLiteral("frxDBDataset2");
 
@@ -78,6 +80,16 @@ void ReportTemplate::setVariable(const QString& name, const QString& value) {
     m_variables.append({name, value});
 }
 
+bool ReportTemplate::removeVariable(const QString& name) {
+    for (qsizetype i = 0; i < m_variables.size(); ++i) {
+        if (m_variables[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_variables.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ReportTemplate::addDataSource(const QString& name) {
     if (!m_dataSources.contains(name))
         m_dataSources.append(name);
@@ -96,6 +108,17 @@ ReportBand& ReportTemplate::addBand(ReportBand::Kind kind, const QString& name) 
 ReportBand& ReportTemplate::addBand(std::unique_ptr<ReportBand> band) {
     m_bands.push_back(std::move(band));
     return *m_bands.back();
+}
+
+ReportBand& ReportTemplate::insertBand(size_t index, std::unique_ptr<ReportBand> band) {
+    index = std::min(index, m_bands.size());
+    return **m_bands.insert(m_bands.begin() + qsizetype(index), std::move(band));
+}
+
+std::unique_ptr<ReportBand> ReportTemplate::takeBand(size_t index) {
+    std::unique_ptr<ReportBand> band = std::move(m_bands.at(index));
+    m_bands.erase(m_bands.begin() + qsizetype(index));
+    return band;
 }
 
 ReportBand* ReportTemplate::findBand(const QString& name) const {

@@ -53,6 +53,8 @@ public:
     QString variable(const QString& name) const;
     // Sets the value, adding the variable at the end when it is new.
     void setVariable(const QString& name, const QString& value);
+    // Removes the variable of that name (any case); false when there is none.
+    bool removeVariable(const QString& name);
 
     const QStringList& dataSources() const { return m_dataSources; }
     // Adds a data source name unless it is there already.
@@ -64,6 +66,10 @@ public:
     ReportBand& addBand(ReportBand::Kind kind, const QString& name);
     // Appends a band built elsewhere.
     ReportBand& addBand(std::unique_ptr<ReportBand> band);
+    // Puts a band at a place in the layout order (0 first; the end when past it).
+    ReportBand& insertBand(size_t index, std::unique_ptr<ReportBand> band);
+    // Takes the band at that place out of the template (child bands go with it); the caller owns it.
+    std::unique_ptr<ReportBand> takeBand(size_t index);
     // The band (child bands included) or object of that name; nullptr when none.
     ReportBand* findBand(const QString& name) const;
     ReportObject* findObject(const QString& name) const;
