@@ -25,9 +25,9 @@
 #include "reports/TfrmReportsView.h"
 #include "reports/WidgetReportPreviewer.h"
 #include "reports/WidgetReportPrinter.h"
+#include "reports/designer/WidgetReportDesigner.h"
 #include "reports/export/PreparedReportFile.h"
 #include "reports/export/ReportMail.h"
-#include "reports/window/TextEditorReportDesigner.h"
 #include "security/SecurityHelp.h"
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
@@ -186,8 +186,12 @@ void WidgetWindowFactory::openReports() {
     previewer.setHooks(reportPreviewHooks());
     previewer.setFolder(m_config.ReportsPath);
     WidgetReportPrinter printer(&view);
-    // Until the program has a designer window, templates open in the desktop's text editor.
-    TextEditorReportDesigner designer(m_prompt);
+    WidgetReportDesigner designer(
+        m_prompt, [this] { return m_dm->database(); }, &view);
+    designer.setReportFolder(m_config.ReportsPath);
+    designer.setComposer(
+        [&model](const QString& dataSource, const QString& sql) { return model.ComposeStatement(dataSource, sql); });
+    designer.setPrepareData([&model](ReportEngine&) { model.PrepareDesignedReport(); });
     ReportEngine& engine = model.engine();
     engine.setPreviewer(&previewer);
     engine.setPrinter(&printer);

@@ -1,11 +1,11 @@
 #include "reports/window/TfrmReports.h"
 
-#include "app/Session.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
 #include "app/FileHelpers.h"
 #include "app/Messages.h"
+#include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/SqlText.h"
 #include "app/TConfig.h"
@@ -506,6 +506,25 @@ bool TfrmReports::PrepareReportData(const QString& fileName, const QString& invo
     const QString sub = m_dm.dialect().translateReportSql(templateVariable(QStringLiteral("SubSQL")));
     m_qrySubReport->setSql(sub.isEmpty() ? QString() : sub + subCondition);
     return true;
+}
+
+QString TfrmReports::ComposeStatement(const QString& dataSource, const QString& sql) {
+    const QString translated = m_dm.dialect().translateReportSql(ReplaceBooleanWords(sql));
+    if (dataSource != ReportTemplate::MainDataSource || translated.trimmed().isEmpty())
+        return translated;
+    return AddWhereCondition(translated, BuildReportFilter(translated));
+}
+
+void TfrmReports::PrepareDesignedReport() {
+    if (!m_qryReport || !m_qrySubReport)
+        return; // the designer opens only after the queries were made
+    const QString sql = ComposeStatement(ReportTemplate::MainDataSource, templateVariable(QStringLiteral("SQL")));
+    SetReportVariables();
+    m_qryReport->close();
+    m_qrySubReport->close();
+    m_qryReport->setSql(sql);
+    m_qrySubReport->setSql(
+        ComposeStatement(ReportTemplate::DetailDataSource, templateVariable(QStringLiteral("SubSQL"))));
 }
 
 void TfrmReports::ArrangeWeekdayColumns() {

@@ -126,6 +126,12 @@ public:
     // strWhere (the unqualified conditions, with "EndTime IS NOT Null" when dates filter a statement that tests
     // for no null itself).
     QString BuildReportFilter(const QString& sql);
+    // A statement of the template as this window runs it: flag words replaced, translated to the connection's
+    // dialect and, for the main data source, the filters spliced in. The designer's data tree and "Test" use it.
+    QString ComposeStatement(const QString& dataSource, const QString& sql);
+    // Points the queries at the SQL and SubSQL of the template as the designer holds it, so that a preview from
+    // the designer shows its edits.
+    void PrepareDesignedReport();
     // The login the report is about: empty with security off; the chosen user for an administrator; otherwise
     // the login itself.
     QString GetReportUser() const;
