@@ -36,4 +36,5 @@ public:
     void openHelp(int) override { ++opened; }
     void openReports() override { ++opened; }
     void openDataManager() override { ++opened; }
+    void openArchive(TfrmArchive&) override { ++opened; }
 };

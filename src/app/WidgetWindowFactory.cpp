@@ -24,6 +24,9 @@
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
 #include "security/TfrmManageSecurityView.h"
+#include "tables/TfrmArchive.h"
+#include "tables/TfrmArchiveView.h"
+#include "tables/TfrmTablesView.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -143,4 +146,18 @@ bool WidgetWindowFactory::openOptions(OptionsTab page) {
 
 void WidgetWindowFactory::openHelp(int helpContext) {
     ShowHelpTopic(m_config, m_prompt, helpContext);
+}
+
+void WidgetWindowFactory::openDataManager() {
+    if (m_dm)
+        TfrmTablesView::showModal(*m_dm, m_prompt, *this, m_clock, m_mainWindow);
+}
+
+void WidgetWindowFactory::openArchive(TfrmArchive& dialog) {
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_mainWindow.data();
+    TfrmArchiveView view(dialog, m_config, m_prompt, parent);
+    view.exec();
+    // The move may have taken a while: the program comes to the front again.
+    if (parent)
+        parent->activateWindow();
 }

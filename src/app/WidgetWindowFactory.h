@@ -48,7 +48,8 @@ public:
 
     // Not built yet: nothing opens.
     void openReports() override {}
-    void openDataManager() override {}
+    void openDataManager() override;
+    void openArchive(TfrmArchive& dialog) override;
 
 private:
     TConfig& m_config;

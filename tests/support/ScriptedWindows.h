@@ -20,6 +20,7 @@ public:
     std::function<bool(const QString& window, const QVariantMap& arguments)> onOpen;
     std::function<void(TfrmHours&)> onHours;
     std::function<void(TfrmAddField&)> onAddField;
+    std::function<void(TfrmArchive&)> onArchive;
 
     // The name of each options page in the records.
     static QString pageName(OptionsTab page);
@@ -49,6 +50,7 @@ public:
 
     void openReports() override;
     void openDataManager() override;
+    void openArchive(TfrmArchive& dialog) override;
 
 protected:
     void record(const QString& window, const QVariantMap& callArguments = {});

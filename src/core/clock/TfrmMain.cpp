@@ -414,6 +414,19 @@ void TfrmMain::bindHandlers() {
              if (DatabaseReady())
                  m_windows.openExpenses({SelectedClientID(), SelectedProjectID(), SelectedTaskID()}, DateEdit1);
          }},
+        {{"DataManager1"},
+         [this] {
+             if (!DatabaseReady())
+                 return;
+             // The totals and the automatic punch-out wait while the tables are being changed under them.
+             const bool totals = TimerUpdateTotals.active, punchOut = TimerPunchOutAfterXHours.active;
+             TimerUpdateTotals.active = TimerPunchOutAfterXHours.active = false;
+             emit timersChanged();
+             m_windows.openDataManager();
+             TimerUpdateTotals.active = totals;
+             TimerPunchOutAfterXHours.active = punchOut;
+             emit timersChanged();
+         }},
         {{"AddHours1"}, [this] { addHours(); }},
         {{"TimesheetEntry1"}, [this] { openTimesheet(); }},
         {{"HMStoHoursConverter1"}, [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
