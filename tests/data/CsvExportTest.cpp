@@ -50,6 +50,13 @@ TEST_P(CsvExportTest, TimeHistoryIsWrittenInTheExportFormatByteForByte) {
         "\"2\",\"bob\",\"\",\"\",\"\",\"3/3/2026\",\"\",\"\",\"0\",\"\",\"0\",\"1\",\"\",\"0\",\"0\"\r\n";
     EXPECT_EQ(fileBytes(path), expected);
     EXPECT_EQ(WriteCsvText(*m_dm, history(), true).toUtf8(), expected);
+
+    // The rows as filtered and ordered in the grid, the filter's values bound.
+    BrowseQuery filtered = history();
+    filtered.filters = {{QStringLiteral("StartTime"), QStringLiteral("2026-03-03")},
+                        {QStringLiteral("LoginID"), QStringLiteral("bo")}};
+    EXPECT_EQ(SaveCsvFile(path, *m_dm, filtered, false), 1);
+    EXPECT_EQ(fileBytes(path), expected.mid(expected.lastIndexOf("\r\n\"2\"") + 2));
 }
 
 TEST_P(CsvExportTest, AnEmptyTableGivesTheHeaderOnlyOrNothingAndNumbersFollowTheDecimalSeparator) {

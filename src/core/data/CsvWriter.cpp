@@ -33,28 +33,44 @@ QString CsvWriter::quoted(const QString& text) {
 }
 
 void CsvWriter::appendQuoted(const QString& text) {
-    m_line += QLatin1Char('"');
-    const qsizetype size = text.size();
+    const QByteArray utf8 = text.toUtf8();
+    appendQuotedUtf8(utf8.constData(), utf8.size());
+}
+
+void CsvWriter::appendQuotedUtf8(const char* utf8, qsizetype size) {
+    m_buffer += '"';
+    qsizetype plain = 0; // the start of the run of bytes that need nothing
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
-            m_line += QLatin1Char(' ');
+        const char c = utf8[i];
+        if (c != '"' && c != '\r' && c != '\n')
+            continue;
+        m_buffer.append(utf8 + plain, i - plain);
+        plain = i + 1;
+        if (c == '"') {
+            m_buffer += "\"\"";
+        } else if (c == '\n') {
+            m_buffer += ' ';
+        } else if (i + 1 < size && utf8[i + 1] == '\n') {
+            m_buffer += ' '; // CR LF is one blank
             ++i;
-        } else if (c == QLatin1Char('\n')) {
-            m_line += QLatin1Char(' ');
-        } else if (c == QLatin1Char('"')) {
-            m_line += QLatin1String("\"\"");
+            plain = i + 1;
         } else {
-            m_line += c;
+            m_buffer += '\r'; // a lone CR stays
         }
     }
-    m_line += QLatin1Char('"');
+    m_buffer.append(utf8 + plain, size - plain);
+    m_buffer += '"';
+}
+
+void CsvWriter::writeUtf8Field(const char* utf8, qsizetype size) {
+    if (m_fieldsInLine++ > 0)
+        m_buffer += ',';
+    appendQuotedUtf8(utf8, utf8 ? size : 0);
 }
 
 void CsvWriter::endLine() {
-    m_line += QLatin1String("\r\n");
-    m_buffer += m_line.toUtf8();
-    m_line.clear();
+    m_buffer += "\r\n";
+    m_fieldsInLine = 0;
     if (m_buffer.size() >= flushSize)
         flush();
 }
@@ -62,12 +78,12 @@ void CsvWriter::endLine() {
 void CsvWriter::writeHeader(const QList<HeaderField>& fields) {
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            m_line += QLatin1Char(',');
+            m_buffer += ',';
         if (fields[i].quoted) {
             appendQuoted(fields[i].name);
         } else {
             QString name = LineBreaksToBlanks(fields[i].name);
-            m_line += name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            m_buffer += name.replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
         }
     }
     endLine();
@@ -76,7 +92,7 @@ void CsvWriter::writeHeader(const QList<HeaderField>& fields) {
 void CsvWriter::writeRecord(const QStringList& texts) {
     for (int i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            m_line += QLatin1Char(',');
+            m_buffer += ',';
         appendQuoted(texts[i]);
     }
     endLine();
@@ -85,7 +101,7 @@ void CsvWriter::writeRecord(const QStringList& texts) {
 void CsvWriter::writeValues(const QVariantList& values, const QList<ColumnKind>& kinds) {
     for (int i = 0; i < values.size(); ++i) {
         if (i > 0)
-            m_line += QLatin1Char(',');
+            m_buffer += ',';
         appendQuoted(m_texts.text(values[i], kinds.value(i, ColumnKind::Text)));
     }
     endLine();
@@ -96,5 +112,5 @@ void CsvWriter::flush() {
         return;
     if (m_device.write(m_buffer) != m_buffer.size())
         throw ChvError(QStringLiteral("The file could not be written: ") + m_device.errorString());
-    m_buffer.clear();
+    m_buffer.truncate(0); // keeps its room for the next piece
 }

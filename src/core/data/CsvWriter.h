@@ -39,15 +39,21 @@ public:
 
     // The header name quoting for a column of this kind.
     static bool quotesName(ColumnKind kind);
+    // One record of fields given as UTF-8 bytes (a null pointer is an empty field): for readers that get the
+    // engine's own text without building strings.
+    void beginRecord() { m_fieldsInLine = 0; }
+    void writeUtf8Field(const char* utf8, qsizetype size);
+    void endRecord() { endLine(); }
     // The field as it stands in a line: in double quotes, line breaks as blanks, inner quotes doubled.
     static QString quoted(const QString& text);
 
 private:
     void appendQuoted(const QString& text);
+    void appendQuotedUtf8(const char* utf8, qsizetype size);
     void endLine();
 
     QIODevice& m_device;
-    QString m_line;
     QByteArray m_buffer;
+    int m_fieldsInLine = 0;
     ValueTextFormatter m_texts;
 };

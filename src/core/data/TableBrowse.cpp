@@ -247,6 +247,10 @@ QString textContains(const TDM& dm, const QString& column, QVariantList& values,
 
 } // namespace
 
+QString BrowseSelect(const TDM& dm, const BrowseQuery& query, QVariantList& values) {
+    return selectOf(dm, query, values);
+}
+
 RowCondition BrowseCondition(const TDM& dm, const BrowseQuery& query) {
     (void)dm;
     checkedTable(query);

@@ -40,6 +40,8 @@ using RowKey = QVariantList;
 // The condition of the query as SQL text with its bound values; throws ChvError for a filter that does not read
 // (a number or date that is none), naming the column.
 RowCondition BrowseCondition(const TDM& dm, const BrowseQuery& query);
+// The select of the query's rows in order, with its values to bind put into values.
+QString BrowseSelect(const TDM& dm, const BrowseQuery& query, QVariantList& values);
 qint64 CountBrowsedRows(const TDM& dm, const BrowseQuery& query);
 // At most count rows from the row at offset (0 is the first), each with one value per column.
 QList<QVariantList> ReadBrowsedRows(const TDM& dm, const BrowseQuery& query, qint64 offset, int count);
