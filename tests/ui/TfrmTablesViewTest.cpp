@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -98,6 +99,7 @@ void TfrmTablesViewTest::aClientIsEditedOnItsFormPage() {
     openView(*m_fixture);
     child<QTabWidget>(m_view.get(), "PageControl1")->setCurrentIndex(1);
     QCOMPARE(m_model->ActivePage, 1);
+    QCOMPARE(child<QLabel>(m_view.get(), "lblClientID")->text(), QStringLiteral("Client ID:"));
     auto* name = child<QLineEdit>(m_view.get(), "dbName");
     QCOMPARE(name->text(), QStringLiteral("Acme Ltd"));
     name->setText(QStringLiteral("Acme Holdings"));

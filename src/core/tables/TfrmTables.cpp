@@ -59,6 +59,7 @@ TfrmTables::TfrmTables(TDM& dm, UserPrompt& prompt, WindowFactory& windows, Cloc
     PageCaptions << QStringLiteral("Detail");
     for (const FormPage& page : FormPages())
         PageCaptions << page.caption;
+    setIdLabels();
 }
 
 TfrmTables::~TfrmTables() = default;

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -45,6 +46,26 @@ const char* const fieldProperty = "chvField";
 
 // The date a date picker shows for "no date": its minimum, displayed blank.
 const QDate noDate(1900, 1, 1);
+
+// The grid's cell editor: Enter hands in the text and moves on to the next cell, as Tab does.
+class EnterMovesOnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
 
 } // namespace
 
@@ -246,6 +267,7 @@ void TfrmTablesView::buildDetailPage() {
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_gridModel = new BrowsedGridModel(m_model, this);
     m_grid->setModel(m_gridModel);
+    m_grid->setItemDelegate(new EnterMovesOnDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
