@@ -305,3 +305,21 @@ TEST_P(TfrmTablesTest, DeleteSelectedAsksAndNeedsCheckedRowsOnTheDetailPage) {
     window->DeleteSelected();
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("This operation can only be performed in detail view."));
 }
+
+TEST_P(TfrmTablesTest, ColumnFiltersNarrowTheRowsAndOneThatDoesNotReadKeepsThem) {
+    addItem(QStringLiteral("I1"), QStringLiteral("A"), 1);
+    addItem(QStringLiteral("I2"), QStringLiteral("B"), 2);
+    auto window = open();
+    window->PickEntry(5);
+    window->setFilterText(2, QStringLiteral("cheap"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("'cheap' is not a valid number for Cost."));
+    EXPECT_EQ(window->gridRowCount(), 2);
+    EXPECT_EQ(window->filterText(2), QString());
+    window->setFilterText(2, QStringLiteral("<2"));
+    EXPECT_EQ(window->gridRowCount(), 1);
+    EXPECT_EQ(window->gridText(0, 0), QStringLiteral("I1"));
+    window->SortByColumn(0);
+    window->SortByColumn(0);
+    window->setFilterText(2, QString());
+    EXPECT_EQ(window->gridText(0, 0), QStringLiteral("I2")); // descending after the second click
+}

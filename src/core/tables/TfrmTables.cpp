@@ -636,6 +636,8 @@ void TfrmTables::setFilterText(int column, const QString& text) {
     if (!text.trimmed().isEmpty())
         query.filters << ColumnFilter{name, text};
     try {
+        // A filter that does not read is refused before the grid lets go of its rows.
+        BrowseCondition(m_dm, query);
         Grid.setQuery(&m_dm, query);
     } catch (const ChvError& error) {
         warn(error.message());
