@@ -1228,7 +1228,7 @@ QString TfrmTables::chooseSqlFile(const QString& caption) {
     return m_prompt.chooseOpenFile(Translate(caption), config().DataPath, sqlFileFilter());
 }
 
-void TfrmTables::openConsole(const QString& select) {
+void TfrmTables::openConsole(const QString& select, bool warnOnError) {
     m_console.reset();
     m_checked.clear();
     ConsoleError.clear();
@@ -1239,10 +1239,12 @@ void TfrmTables::openConsole(const QString& select) {
         SelectedColumn = 0;
     } catch (const ChvError& error) {
         ConsoleError = error.message();
-        warn(error.message());
     }
     emit gridReset();
     emit changed();
+    // The editor shows the error under it; a query opened from a file says it in a message.
+    if (warnOnError && !ConsoleError.isEmpty())
+        warn(ConsoleError);
 }
 
 void TfrmTables::OpenSQLFile() {
@@ -1261,7 +1263,7 @@ void TfrmTables::OpenSQLFile() {
         return;
     }
     ConsoleText = text;
-    openConsole(text);
+    openConsole(text, true);
 }
 
 void TfrmTables::ExecuteSQLQuery() {
@@ -1314,7 +1316,7 @@ void TfrmTables::RunConsole() {
         QStringLiteral("^\\s*\\(*\\s*(SELECT|WITH|VALUES|PRAGMA|SHOW|EXPLAIN|DESCRIBE)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     if (statements.size() == 1 && query.match(statements.first()).hasMatch()) {
-        openConsole(statements.first());
+        openConsole(statements.first(), false);
         return;
     }
     ConsoleError.clear();

@@ -221,7 +221,7 @@ private:
     qint64 navCount() const;
     RowCondition loginFilter(const QString& table) const;
     QString chooseSqlFile(const QString& caption);
-    void openConsole(const QString& select);
+    void openConsole(const QString& select, bool warnOnError);
     QString rowLine(const QVariantList& values, const QList<ColumnKind>& kinds);
     static QString keyText(const RowKey& key);
 

@@ -100,7 +100,7 @@ QVariant BrowsedGridModel::headerData(int section, Qt::Orientation orientation, 
         return QString();
     const QString name = m_model.gridColumnName(section - 1);
     QString title = m_titles.value(name, name);
-    if (!m_model.GridShowsConsole() && m_model.SortColumn() == name)
+    if (!m_model.GridShowsConsole() && !name.isEmpty() && m_model.SortColumn() == name)
         title += m_model.SortDescending() ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2");
     return title;
 }
