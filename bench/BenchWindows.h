@@ -8,9 +8,9 @@ public:
     int opened = 0;
     void openAbout() override { ++opened; }
     void openMail() override { ++opened; }
-    bool openLogin(bool) override {
+    std::optional<Session> openLogin(bool) override {
         ++opened;
-        return false;
+        return std::nullopt;
     }
     bool openChangePassword(const QString&, bool) override {
         ++opened;
@@ -36,4 +36,5 @@ public:
     void openHelp(int) override { ++opened; }
     void openReports() override { ++opened; }
     void openDataManager() override { ++opened; }
+    void openArchive(TfrmArchive&) override { ++opened; }
 };

@@ -10,6 +10,7 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/PickList.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "clock/TfrmMain.h"
 #include "data/DataAccess.h"
@@ -43,6 +44,7 @@ struct World {
     BenchWindows windows;
     FixedClock clock;
     std::unique_ptr<TConfig> config;
+    Session session = Session::OfDesktopUser();
     std::unique_ptr<TDM> dm;
     std::unique_ptr<HistorySeeder> seeder;
     std::mt19937 random{7};
@@ -97,7 +99,7 @@ std::unique_ptr<World> makeWorld(const QString& engine, const QString& folder, i
         config.DataBaseName = QStringLiteral("bench");
         QFile::remove(folder + QStringLiteral("/bench.db"));
     }
-    world->dm = std::make_unique<TDM>(config, world->prompt, world->windows, world->clock);
+    world->dm = std::make_unique<TDM>(config, world->session, world->prompt, world->windows, world->clock);
     TDM& dm = *world->dm;
     if (!dm.Connect()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(dm.ErrorMsg));
@@ -154,28 +156,28 @@ void registerBenchmarks(World& w) {
     };
     // Security off: the day's hours of every login.
     add("DayTotalHours", [](World& world) {
-        world.config->Security().Security = false;
+        world.config->Security = false;
         benchmark::DoNotOptimize(DayTotalHours(*world.dm, false, world.randomWorkday()));
     });
     // A restricted login: its own hours of the day.
     add("DayTotalHours/own", [](World& world) {
-        world.config->Security().Security = true;
-        world.config->SecurityLevel = QStringLiteral("U");
-        world.config->LoginID = world.randomLogin();
+        world.config->Security = true;
+        world.session.SecurityLevel = QStringLiteral("U");
+        world.session.LoginID = world.randomLogin();
         benchmark::DoNotOptimize(DayTotalHours(*world.dm, false, world.randomWorkday()));
-        world.config->Security().Security = false;
+        world.config->Security = false;
     });
     add("DepositReached", [](World& world) {
         benchmark::DoNotOptimize(
             DepositReached(*world.dm, world.seeder->project(int(world.random() % world.seeder->plan().projects))));
     });
     add("FindOpenRecord", [](World& world) {
-        world.config->LoginID = world.randomLogin();
+        world.session.LoginID = world.randomLogin();
         if (FindOpenRecord(*world.dm, QString()) < 0)
             throw ChvError(QStringLiteral("no open record"));
     });
     add("LoadProjectList", [](World& world) {
-        world.config->LoginID = world.randomLogin();
+        world.session.LoginID = world.randomLogin();
         PickList list;
         LoadProjectList(*world.dm, list, QString(), false);
         benchmark::DoNotOptimize(list.count());
@@ -186,13 +188,13 @@ void registerBenchmarks(World& w) {
     add("TotalsTimerTick", [](World& world) {
         static std::unique_ptr<TfrmMain> window;
         if (!window) {
-            window = std::make_unique<TfrmMain>(*world.config, world.prompt, world.windows, world.clock);
+            window = std::make_unique<TfrmMain>(*world.config, world.session, world.prompt, world.windows, world.clock);
             window->setDataModule(world.dm.get());
             window->DateEdit1 = world.clock.today();
             window->edtIn.text = QStringLiteral("08:00:00");
-            world.config->StartTime = QDateTime(world.clock.today(), QTime(8, 0));
+            world.session.StartTime = QDateTime(world.clock.today(), QTime(8, 0));
         }
-        world.config->LoginID = world.randomLogin();
+        world.session.LoginID = world.randomLogin();
         world.config->CurrentProject = world.seeder->project(int(world.random() % world.seeder->plan().projects));
         window->TotalsTimerTick();
         benchmark::DoNotOptimize(window->edtDayTotal.text);

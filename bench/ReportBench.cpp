@@ -5,10 +5,12 @@
 //   chv_report_bench [--records=N] [google benchmark options]
 
 #include "BenchPrompt.h"
+#include "BenchWindows.h"
 #include "HistorySeeder.h"
 
 #include "app/ChvError.h"
 #include "app/Clock.h"
+#include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
@@ -73,8 +75,10 @@ void resetPeakMemory() {
 
 struct World {
     BenchPrompt prompt;
+    BenchWindows windows;
     FixedClock clock;
     std::unique_ptr<TConfig> config;
+    Session session = Session::OfDesktopUser();
     std::unique_ptr<TDM> dm;
     std::unique_ptr<SqlReportQuery> query;
     std::unique_ptr<ReportEngine> engine;
@@ -90,7 +94,7 @@ std::unique_ptr<World> makeWorld(const QString& folder, int records) {
     config.DataPath = folder + QLatin1Char('/');
     config.Protocol = QStringLiteral("sqlite");
     config.DataBaseName = QStringLiteral("reportbench");
-    world->dm = std::make_unique<TDM>(config, world->prompt, world->clock);
+    world->dm = std::make_unique<TDM>(config, world->session, world->prompt, world->windows, world->clock);
     TDM& dm = *world->dm;
     if (!dm.Connect())
         throw ChvError(dm.ErrorMsg);

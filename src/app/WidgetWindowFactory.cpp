@@ -32,6 +32,9 @@
 #include "security/TfrmChangePasswordView.h"
 #include "security/TfrmLoginView.h"
 #include "security/TfrmManageSecurityView.h"
+#include "tables/TfrmArchive.h"
+#include "tables/TfrmArchiveView.h"
+#include "tables/TfrmTablesView.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -201,4 +204,18 @@ void WidgetWindowFactory::openReports() {
     engine.setPreviewer(nullptr);
     engine.setPrinter(nullptr);
     engine.setDesigner(nullptr);
+}
+
+void WidgetWindowFactory::openDataManager() {
+    if (m_dm)
+        TfrmTablesView::showModal(*m_dm, m_prompt, *this, m_clock, m_mainWindow);
+}
+
+void WidgetWindowFactory::openArchive(TfrmArchive& dialog) {
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_mainWindow.data();
+    TfrmArchiveView view(dialog, m_config, m_prompt, parent);
+    view.exec();
+    // The move may have taken a while: the program comes to the front again.
+    if (parent)
+        parent->activateWindow();
 }

@@ -53,7 +53,8 @@ public:
     // The report window, with the widget preview, printer and designer on its report engine.
     void openReports() override;
     // Not built yet: nothing opens.
-    void openDataManager() override {}
+    void openDataManager() override;
+    void openArchive(TfrmArchive& dialog) override;
 
 private:
     // What the report preview hands back to the program: prepared-report files and e-mail through the mail

@@ -139,3 +139,12 @@ void ScriptedWindows::openReports() {
 void ScriptedWindows::openDataManager() {
     open(QStringLiteral("openDataManager"));
 }
+
+void ScriptedWindows::openArchive(TfrmArchive& dialog) {
+    if (!onArchive) {
+        open(QStringLiteral("openArchive"));
+        return;
+    }
+    record(QStringLiteral("openArchive"));
+    onArchive(dialog);
+}

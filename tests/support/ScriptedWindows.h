@@ -24,6 +24,7 @@ public:
     // answers result with loginSession.
     std::function<std::optional<Session>(bool singleAttempt)> onLogin;
     Session loginSession;
+    std::function<void(TfrmArchive&)> onArchive;
 
     // The name of each options page in the records.
     static QString pageName(OptionsTab page);
@@ -53,6 +54,7 @@ public:
 
     void openReports() override;
     void openDataManager() override;
+    void openArchive(TfrmArchive& dialog) override;
 
 protected:
     void record(const QString& window, const QVariantMap& callArguments = {});

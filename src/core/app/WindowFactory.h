@@ -7,6 +7,7 @@
 #include <optional>
 
 class TfrmAddField;
+class TfrmArchive;
 class TfrmHours;
 enum TAccountType : int;
 
@@ -67,4 +68,6 @@ public:
 
     virtual void openReports() = 0;
     virtual void openDataManager() = 0;
+    // The archive dialog of the data manager, on its model; the caller reads what was moved afterwards.
+    virtual void openArchive(TfrmArchive& dialog) = 0;
 };

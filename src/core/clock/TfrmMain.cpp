@@ -379,7 +379,7 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
          [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
         {"Calculator1", "C&alculator", "", [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
         // Tools
-        {"DataManager1", "&Data Manager", "Ctrl+D", {}},
+        {"DataManager1", "&Data Manager", "Ctrl+D", [this] { openDataManager(); }},
         {"Billing1", "&Billing", "", {}},
         {"ManageClients1", "Manage &Clients", "",
          [this] { openRecordEditor(&WindowFactory::openManageClients, true); }},
@@ -453,6 +453,19 @@ void TfrmMain::openUserAccounts(TAccountType accountType) {
     m_windows.openEmployeeAccounts(accountType);
     // New assignments restrict the lists of this login too.
     UpdateAccounts();
+}
+
+void TfrmMain::openDataManager() {
+    if (!DatabaseReady())
+        return;
+    // The totals and the automatic punch-out wait while the tables are being changed under them.
+    const bool totals = TimerUpdateTotals.active, punchOut = TimerPunchOutAfterXHours.active;
+    TimerUpdateTotals.active = TimerPunchOutAfterXHours.active = false;
+    emit timersChanged();
+    m_windows.openDataManager();
+    TimerUpdateTotals.active = totals;
+    TimerPunchOutAfterXHours.active = punchOut;
+    emit timersChanged();
 }
 
 void TfrmMain::openOptions() {

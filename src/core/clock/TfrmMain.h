@@ -240,6 +240,8 @@ private:
     void quickAddChecked(const QString& buttonName, const QString& what);
     // "Manage User Clients", "... Projects", "... Tasks".
     void openUserAccounts(TAccountType accountType);
+    // "&Data Manager", with the timers held while it is open.
+    void openDataManager();
     // "&Options": the options dialog unless another login holds the configuration lock.
     void openOptions();
     void applyProjectListRule();
