@@ -1,0 +1,351 @@
+#include "TfrmBilling.h"
+
+#include "app/ChvError.h"
+#include "app/Clock.h"
+#include "app/DateTimeText.h"
+#include "app/Messages.h"
+#include "app/TConfig.h"
+#include "app/UserPrompt.h"
+#include "app/WindowFactory.h"
+#include "data/AccountLists.h"
+#include "data/InvoiceRecords.h"
+#include "data/Invoicing.h"
+#include "data/TDM.h"
+#include "data/TableRows.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const QStringList TfrmBilling::InvoiceColumns{QStringLiteral("Invoice"), QStringLiteral("Client"),
+                                              QStringLiteral("InvoiceDate"), QStringLiteral("PaidDate"),
+                                              QStringLiteral("Paid")};
+const QStringList TfrmBilling::TimeColumns{
+    QStringLiteral("ID"),     QStringLiteral("LoginID"),   QStringLiteral("ClientID"),   QStringLiteral("ProjectID"),
+    QStringLiteral("TaskID"), QStringLiteral("StartTime"), QStringLiteral("EndTime"),    QStringLiteral("Comments"),
+    QStringLiteral("Synch"),  QStringLiteral("Invoice"),   QStringLiteral("Printed"),    QStringLiteral("Billable"),
+    QStringLiteral("Item"),   QStringLiteral("NumItems"),  QStringLiteral("BillingType")};
+const QStringList TfrmBilling::ExpenseColumns{
+    QStringLiteral("ExpenseID"), QStringLiteral("Description"), QStringLiteral("ClientID"), QStringLiteral("ProjectID"),
+    QStringLiteral("TaskID"),    QStringLiteral("LoginID"),     QStringLiteral("Invoice"),  QStringLiteral("Amount"),
+    QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
+
+namespace {
+
+enum InvoiceColumn { colInvoice, colClient, colInvoiceDate, colPaidDate, colPaid };
+
+} // namespace
+
+TfrmBilling::TfrmBilling(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
+                         TfrmReports& reports, const QString& client, QObject* parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_windows(windows)
+    , m_clock(clock)
+    , m_reports(reports)
+    , m_client(client == Translate(QStringLiteral("All")) ? QString() : client) {
+    btnNew = {QStringLiteral("NewInvoice1"), QStringLiteral("&New Invoice"), {}, QStringLiteral("New invoice")};
+    btnSave = {QStringLiteral("SaveInvoice1"), QStringLiteral("&Save Invoice"), {}, QStringLiteral("Save invoice")};
+    btnPreview = {
+        QStringLiteral("PreviewInvoice1"), QStringLiteral("Pre&view Invioce"), {}, QStringLiteral("Preview invoice")};
+    btnPrint = {QStringLiteral("PrintInvoice1"), QStringLiteral("&Print Invoice"), {}, QStringLiteral("Print invoice")};
+    btnEdit = {QStringLiteral("EditInvoice1"), QStringLiteral("Ed&it Invoice"), {}, QStringLiteral("Edit invoice")};
+    btnDelete = {
+        QStringLiteral("DeleteInvoice1"), QStringLiteral("&Delete Invoice"), {}, QStringLiteral("Delete invoice")};
+    btnSave.enabled = false;
+    btnEdit.enabled = false;
+    btnDelete.enabled = false;
+    lblClient = m_config.ClientTerm + QLatin1Char(' ') + Translate(QStringLiteral("ID:"));
+    LoadClientList(m_dm, cboClient);
+    refreshInvoices(m_client);
+    refreshRecords(QStringLiteral("ClientID"), m_client);
+    if (!Invoices.isEmpty()) {
+        CurrentInvoice = 0;
+        LoadCurrentInvoice();
+    } else {
+        selectClient(m_client);
+    }
+    setDefaultDates();
+}
+
+QString TfrmBilling::SelectedClientID() const {
+    return SelectedID(cboClient, m_config.IDsInFirstColumn, false);
+}
+
+void TfrmBilling::setDefaultDates() {
+    const int firstDay = m_config.wrdDOW + 1;
+    const QDate today = m_clock.today();
+    if (m_config.LastReportFromDate.isValid() && m_config.LastReportFromDate.date() != QDate(1899, 12, 30)) {
+        edtFromDate = m_config.LastReportFromDate.date();
+        edtToDate = m_config.LastReportToDate.date();
+    } else if (m_config.DefaultPrevWeek && m_config.ReportInterval != 0) {
+        edtFromDate = WeekStart(today.addDays(-m_config.ReportInterval), firstDay);
+        edtToDate = WeekStart(today, firstDay).addDays(-1);
+    } else {
+        edtFromDate = WeekStart(today, firstDay);
+        edtToDate = edtFromDate.addDays(6);
+    }
+}
+
+void TfrmBilling::refreshInvoices(const QString& client) {
+    TableQuery query{QStringLiteral("Invoices"), InvoiceColumns, {}, {}, QStringLiteral("Invoice")};
+    if (!client.isEmpty())
+        query.matches << ColumnValue{QStringLiteral("Client"), client};
+    Invoices = ReadTableRows(m_dm, query);
+    if (CurrentInvoice >= Invoices.size())
+        CurrentInvoice = static_cast<int>(Invoices.size()) - 1;
+    if (CurrentInvoice < 0 && !Invoices.isEmpty())
+        CurrentInvoice = 0;
+}
+
+void TfrmBilling::refreshRecords(const QString& column, const QString& value) {
+    TableQuery time{QStringLiteral("TimeHist"), TimeColumns, {}, {}, QStringLiteral("StartTime")};
+    TableQuery expenses{QStringLiteral("Expenses"), ExpenseColumns, {}, {}, QStringLiteral("ExpenseDate")};
+    if (!value.isEmpty()) {
+        time.matches << ColumnValue{column, value};
+        expenses.matches << ColumnValue{column, value};
+    }
+    TimeRecords = ReadTableRows(m_dm, time);
+    Expenses = ReadTableRows(m_dm, expenses);
+}
+
+void TfrmBilling::selectClient(const QString& client) {
+    cboClient.setItemIndex(IndexOfID(client, cboClient, m_config.IDsInFirstColumn));
+}
+
+void TfrmBilling::browsing() {
+    Modified = false;
+    btnEdit.enabled = true;
+    btnSave.enabled = false;
+    DetailsEditable = false;
+}
+
+void TfrmBilling::warn(const QString& text) {
+    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+}
+
+void TfrmBilling::DetailChanged() {
+    if (!DetailsEditable)
+        return;
+    Modified = true;
+    btnSave.enabled = true;
+    emit changed();
+}
+
+void TfrmBilling::SetAllOutstanding(bool on) {
+    chkAllOutstanding = on;
+    emit changed();
+}
+
+void TfrmBilling::SelectInvoice(int row) {
+    if (row < 0 || row >= Invoices.size())
+        return;
+    CurrentInvoice = row;
+    LoadCurrentInvoice();
+}
+
+void TfrmBilling::LoadCurrentInvoice() {
+    if (CurrentInvoice < 0 || CurrentInvoice >= Invoices.size())
+        return;
+    if (m_loadedByDoubleClick) {
+        m_loadedByDoubleClick = false;
+    } else {
+        btnEdit.enabled = true;
+        btnDelete.enabled = true;
+    }
+    if (btnSave.enabled && Modified) {
+        const int row = CurrentInvoice;
+        if (ShowConfirmation(m_prompt, Translate(QStringLiteral("Save changes?")), ButtonSet::YesNoCancel) ==
+            PromptButton::Yes)
+            Save();
+        else
+            browsing();
+        CurrentInvoice = std::min(row, static_cast<int>(Invoices.size()) - 1);
+        if (CurrentInvoice < 0)
+            return;
+    }
+    const QVariantList& row = Invoices.at(CurrentInvoice);
+    InvoiceID = row.at(colInvoice).toString();
+    edtInvoice = InvoiceID;
+    selectClient(row.at(colClient).toString());
+    edtInvoiceDate = TDM::toDate(row.at(colInvoiceDate));
+    const QDate paid = TDM::toDate(row.at(colPaidDate));
+    edtPaidDate = paid == InvoiceNoPaidDate() ? QDate() : paid;
+    chkPaid = row.at(colPaid).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+    Modified = false;
+    btnSave.enabled = false;
+    refreshRecords(QStringLiteral("Invoice"), InvoiceID);
+    emit changed();
+}
+
+void TfrmBilling::EditInvoiceRow(int row) {
+    m_loadedByDoubleClick = true;
+    SelectInvoice(row);
+    Edit();
+}
+
+void TfrmBilling::Edit() {
+    DetailsEditable = true;
+    btnEdit.enabled = false;
+    btnSave.enabled = false;
+    emit changed();
+}
+
+void TfrmBilling::New() {
+    btnEdit.enabled = false;
+    btnDelete.enabled = false;
+    edtInvoice.clear();
+    chkPaid = Qt::PartiallyChecked;
+    cboClient.setItemIndex(-1);
+    edtInvoiceDate = m_clock.today();
+    edtPaidDate = QDate();
+    DetailsEditable = true;
+    try {
+        edtInvoice = NextInvoiceNumber(m_dm);
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+    InvoiceID = edtInvoice;
+    Modified = false;
+    refreshInvoices(m_client);
+    emit changed();
+}
+
+bool TfrmBilling::Save() {
+    if (edtPaidDate.isValid() && edtPaidDate < edtInvoiceDate) {
+        warn(Translate(QStringLiteral("Your invoice date cannot be sooner that the pay date.")));
+        FocusedField = QStringLiteral("edtInvoiceDate");
+        emit changed();
+        return false;
+    }
+    const QString client = SelectedClientID();
+    // Without a client the stamp would reach the records of every client.
+    if (client.isEmpty()) {
+        warn(Translate(QStringLiteral("Choose the client of the invoice before saving it.")));
+        FocusedField = QStringLiteral("cboClient");
+        emit changed();
+        return false;
+    }
+    if (!chkAllOutstanding && edtFromDate > edtToDate) {
+        warn(Translate(QStringLiteral("The From date should be earlier than the To date.")));
+        FocusedField = QStringLiteral("edtFromDate");
+        emit changed();
+        return false;
+    }
+    const InvoiceFields fields{client, edtInvoiceDate, edtPaidDate, chkPaid == Qt::Checked};
+    const InvoiceSelection selection{client, chkAllOutstanding, edtFromDate, edtToDate};
+    try {
+        QString key = InvoiceID;
+        if (edtInvoice.isEmpty() || !InvoiceExists(m_dm, edtInvoice)) {
+            // The row was deleted meanwhile (or never made): a new number brings a new row.
+            edtInvoice = NextInvoiceNumber(m_dm);
+            key = edtInvoice;
+        }
+        SaveInvoice(m_dm, key, edtInvoice, fields, selection);
+        InvoiceID = edtInvoice;
+        refreshInvoices(m_client);
+        for (int row = 0; row < Invoices.size(); ++row)
+            if (Invoices.at(row).at(colInvoice).toString() == InvoiceID)
+                CurrentInvoice = row;
+        refreshRecords(QStringLiteral("Invoice"), InvoiceID);
+    } catch (const ChvError& error) {
+        warn(error.message());
+        emit changed();
+        return false;
+    }
+    browsing();
+    btnDelete.enabled = true;
+    emit changed();
+    return true;
+}
+
+void TfrmBilling::Delete() {
+    if (btnSave.enabled &&
+        ShowConfirmation(m_prompt,
+                         Translate(QStringLiteral(
+                             "You have not saved changes made to this record. Do you still want to delete?"))) !=
+            PromptButton::Yes)
+        return;
+    if (ShowConfirmation(m_prompt, Translate(QStringLiteral("Are you sure you want to delete this record?"))) !=
+        PromptButton::Yes)
+        return;
+    try {
+        DeleteInvoice(m_dm, edtInvoice);
+        refreshInvoices(m_client);
+    } catch (const ChvError& error) {
+        warn(error.message());
+        return;
+    }
+    browsing();
+    LoadCurrentInvoice();
+    emit changed();
+}
+
+void TfrmBilling::ClientChosen(int index) {
+    cboClient.setItemIndex(index);
+    if (btnEdit.enabled) {
+        const QString client = SelectedClientID();
+        try {
+            refreshInvoices(client);
+            refreshRecords(QStringLiteral("ClientID"), client);
+        } catch (const ChvError& error) {
+            warn(error.message());
+        }
+        LoadCurrentInvoice();
+        selectClient(client);
+    } else {
+        DetailChanged();
+    }
+    emit changed();
+}
+
+void TfrmBilling::printInvoice(TPrintType kind) {
+    const QString file = QDir(m_config.ReportsPath).filePath(InvoiceTemplate);
+    if (!QFileInfo(file).isFile()) {
+        warn(Translate(QStringLiteral("Cannot find report:")) + QLatin1Char(' ') + InvoiceTemplate + QLatin1Char(' ') +
+             Translate(QStringLiteral("in")) + QLatin1Char(' ') + m_config.ReportsPath);
+        return;
+    }
+    if (edtFromDate > edtToDate) {
+        warn(Translate(QStringLiteral("The From date should be earlier than the To date.")));
+        return;
+    }
+    if (!m_reports.CheckDefaultPrinter())
+        return;
+    m_reports.ClientChosen(IndexOfID(SelectedClientID(), m_reports.cboClient, m_config.IDsInFirstColumn));
+    if (chkAllOutstanding) {
+        m_reports.edtFromDate = QDate(1980, 1, 1);
+        m_reports.edtToDate = QDate(2900, 1, 1);
+    } else {
+        m_reports.edtFromDate = edtFromDate;
+        m_reports.edtToDate = edtToDate;
+    }
+    m_reports.PrintReport(file, edtInvoice, kind);
+    // The report engine may have taken a number and stamped or archived records.
+    try {
+        refreshInvoices(m_client);
+        if (!InvoiceID.isEmpty())
+            refreshRecords(QStringLiteral("Invoice"), InvoiceID);
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+    emit changed();
+}
+
+void TfrmBilling::Help() {
+    m_windows.openHelp(HelpContext);
+}
+
+bool TfrmBilling::CloseQuery() {
+    if (!btnSave.enabled)
+        return true;
+    switch (ShowConfirmation(m_prompt, Translate(QStringLiteral("Save changes?")), ButtonSet::YesNoCancel)) {
+    case PromptButton::Yes:
+        return Save();
+    case PromptButton::Cancel:
+        return false;
+    default:
+        return true;
+    }
+}
