@@ -36,5 +36,6 @@ public:
     void openHelp(int) override { ++opened; }
     void openReports() override { ++opened; }
     void openDataManager() override { ++opened; }
+    void openBilling(const QString&) override { ++opened; }
     void openArchive(TfrmArchive&) override { ++opened; }
 };

@@ -5,6 +5,7 @@
 #include "app/TAboutBoxView.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
+#include "billing/TfrmBillingView.h"
 #include "clock/TfConvertView.h"
 #include "clock/TfrmHoursView.h"
 #include "clock/TfrmTimeSheetView.h"
@@ -204,6 +205,26 @@ void WidgetWindowFactory::openReports() {
     engine.setPreviewer(nullptr);
     engine.setPrinter(nullptr);
     engine.setDesigner(nullptr);
+}
+
+void WidgetWindowFactory::openBilling(const QString& client) {
+    if (!m_dm)
+        return;
+    // The hidden report window that produces the invoices; it lives as long as the billing window.
+    TfrmReports reports(m_config, *m_dm, m_prompt, *this, m_clock, m_mail);
+    TfrmBilling model(m_config, *m_dm, m_prompt, *this, m_clock, reports, client);
+    TfrmBillingView view(model, m_mainWindow);
+    WidgetReportPreviewer previewer(m_prompt, m_config.DefaultIniFile, m_localizer, &view);
+    previewer.setHooks(reportPreviewHooks());
+    previewer.setFolder(m_config.ReportsPath);
+    WidgetReportPrinter printer(&view);
+    ReportEngine& engine = reports.engine();
+    engine.setPreviewer(&previewer);
+    engine.setPrinter(&printer);
+    reports.defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
+    view.exec();
+    engine.setPreviewer(nullptr);
+    engine.setPrinter(nullptr);
 }
 
 void WidgetWindowFactory::openDataManager() {

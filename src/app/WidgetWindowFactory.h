@@ -54,6 +54,7 @@ public:
     void openReports() override;
     // Not built yet: nothing opens.
     void openDataManager() override;
+    void openBilling(const QString& client) override;
     void openArchive(TfrmArchive& dialog) override;
 
 private:

@@ -39,8 +39,9 @@ protected:
 
 TEST_P(MainWindowRecordsTest, ReadOnlyGateRefusesTheAccountEditorsButNotItems) {
     restrictedReadOnly(QStringLiteral("M"));
-    for (const QString& command : {QStringLiteral("ManageClients1"), QStringLiteral("ManageProjects1"),
-                                   QStringLiteral("ManageTasks1"), QStringLiteral("ManageEstimates1")}) {
+    for (const QString& command :
+         {QStringLiteral("ManageClients1"), QStringLiteral("ManageProjects1"), QStringLiteral("ManageTasks1"),
+          QStringLiteral("ManageEstimates1"), QStringLiteral("Billing1")}) {
         m_main->Execute(command);
         EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may view this table."));
     }
@@ -51,6 +52,8 @@ TEST_P(MainWindowRecordsTest, ReadOnlyGateRefusesTheAccountEditorsButNotItems) {
     m_session.SecurityLevel = QStringLiteral("A");
     m_main->Execute(QStringLiteral("ManageProjects1"));
     EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openManageProjects"));
+    m_main->Execute(QStringLiteral("Billing1"));
+    EXPECT_EQ(m_windows.opened.last(), QStringLiteral("openBilling"));
 }
 
 TEST_P(MainWindowRecordsTest, ProjectListIsRefilledAfterTheEditorKeepingTheSelection) {

@@ -140,6 +140,10 @@ void ScriptedWindows::openDataManager() {
     open(QStringLiteral("openDataManager"));
 }
 
+void ScriptedWindows::openBilling(const QString& client) {
+    open(QStringLiteral("openBilling"), {{QStringLiteral("client"), client}});
+}
+
 void ScriptedWindows::openArchive(TfrmArchive& dialog) {
     if (!onArchive) {
         open(QStringLiteral("openArchive"));

@@ -68,6 +68,8 @@ public:
 
     virtual void openReports() = 0;
     virtual void openDataManager() = 0;
+    // The billing window, showing the client handed over (empty or "All": every client).
+    virtual void openBilling(const QString& client) = 0;
     // The archive dialog of the data manager, on its model; the caller reads what was moved afterwards.
     virtual void openArchive(TfrmArchive& dialog) = 0;
 };

@@ -380,7 +380,11 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
         {"Calculator1", "C&alculator", "", [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
         // Tools
         {"DataManager1", "&Data Manager", "Ctrl+D", [this] { openDataManager(); }},
-        {"Billing1", "&Billing", "", {}},
+        {"Billing1", "&Billing", "",
+         [this] {
+             if (DatabaseReady() && !readOnlyGateRefuses())
+                 m_windows.openBilling(SelectedClientID());
+         }},
         {"ManageClients1", "Manage &Clients", "",
          [this] { openRecordEditor(&WindowFactory::openManageClients, true); }},
         {"ManageProjects1", "Manage &Projects", "",
