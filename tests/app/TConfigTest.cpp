@@ -449,6 +449,11 @@ void configureEverySetting(TConfig& c, const QString& reportsFolder) {
     c.InvoicePrefix = QStringLiteral("yy");
     c.LateInterestRate = 12.5;
     c.InterestDays = 45;
+    c.FirmName = QStringLiteral("Hill & Partners");
+    c.FirmAddress = QStringLiteral("1 Mill Lane, Norwich NR1 1AA");
+    c.FirmPhone = QStringLiteral("+44 1603 000000");
+    c.FirmEMail = QStringLiteral("billing@hill.example");
+    c.FirmTaxNumber = QStringLiteral("GB123456789");
     c.ReportsPath = reportsFolder;
     c.ProjectTerm = QStringLiteral("Job");
     c.TaskTerm = QStringLiteral("Step");
@@ -589,6 +594,13 @@ SimultaneousBilling=0
 MinBill=0
 TimeServer=
 
+[Firm]
+FirmName=
+FirmAddress=
+FirmPhone=
+FirmEMail=
+FirmTaxNumber=
+
 [Settings]
 Build=10.13
 )";
@@ -706,6 +718,13 @@ AllowProjectChangeAfterPunchIn=1
 SimultaneousBilling=1
 MinBill=0.25
 TimeServer=time.firm
+
+[Firm]
+FirmName=Hill & Partners
+FirmAddress=1 Mill Lane, Norwich NR1 1AA
+FirmPhone=+44 1603 000000
+FirmEMail=billing@hill.example
+FirmTaxNumber=GB123456789
 
 [Settings]
 Build=10.13

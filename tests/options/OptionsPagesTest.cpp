@@ -299,6 +299,8 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
         options->Billing.edtMinBill.text = QStringLiteral("0.25");
         options->Billing.edtPunchOutAfter.text = QStringLiteral("10.5");
         options->Billing.chkForceTask.checked = true;
+        options->Billing.edtFirmName.text = QStringLiteral(" Hill & Partners ");
+        options->Billing.edtFirmTaxNumber.text = QStringLiteral("GB123456789");
         options->Email.chkNotifyOnNearProjectCompletion.checked = true;
         options->Email.edtSMTPHost.text = QStringLiteral("smtp.firm.org");
         options->Email.edtSMTPPort.text.clear();
@@ -325,6 +327,9 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
     EXPECT_DOUBLE_EQ(m_config.MinBill, 0.25);
     EXPECT_DOUBLE_EQ(m_config.PunchOutAfterXHours, 10.5);
     EXPECT_TRUE(m_config.ForceTask);
+    EXPECT_EQ(m_config.FirmName, QStringLiteral("Hill & Partners"));
+    EXPECT_EQ(m_config.FirmTaxNumber, QStringLiteral("GB123456789"));
+    EXPECT_EQ(m_config.FirmPhone, QString());
     EXPECT_EQ(m_config.MailServer.HostAddress,
               QStringLiteral("smtp.firm.org")); // the untouched domain field lost nothing
     EXPECT_EQ(m_config.MailServer.SMTPPort, 25);

@@ -471,6 +471,9 @@ TEST_P(ReportWindowTest, EMailAttachesThePdfWhileTheMailWindowIsOpen) {
 // ArchiveAfterInvoice its time records moved to the archive.
 TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
     m_config->ArchiveAfterInvoice = true;
+    m_config->FirmName = QStringLiteral("Hill & Partners");
+    m_config->FirmPhone = QStringLiteral("+44 1603 000000");
+    m_config->FirmTaxNumber = QStringLiteral("GB123456789");
     SelectAccountID(m_window->cboClient, QStringLiteral("C1"), m_window->IDsInFirstColumn(), true);
     const QList<Charge> charges = chargesIn(QStringLiteral("C1"));
     qint64 services = 0;
@@ -486,6 +489,10 @@ TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
     EXPECT_TRUE(m_window->PrintingInvoice);
     EXPECT_EQ(m_window->Invoice, QStringLiteral("2026000001"));
     EXPECT_EQ(textsOf(invoice, QStringLiteral("Number")), QStringList{QStringLiteral("2026000001")});
+    EXPECT_EQ(textsOf(invoice, QStringLiteral("Company")), QStringList{QStringLiteral("Hill & Partners")});
+    const QString firm = textsOf(invoice, QStringLiteral("FirmDetails")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(firm.contains(QStringLiteral("Phone +44 1603 000000"))) << firm.toStdString();
+    EXPECT_TRUE(firm.contains(QStringLiteral("Tax number GB123456789"))) << firm.toStdString();
     EXPECT_EQ(sumOf(invoice, QStringLiteral("Services")), services);
     EXPECT_EQ(sumOf(invoice, QStringLiteral("Expenses")), expenses);
     const qint64 subtotal = services + expenses;

@@ -26,6 +26,7 @@
 namespace {
 
 const QString kOptions = QStringLiteral("Options");
+const QString kFirm = QStringLiteral("Firm");
 const QString kDefaults = QStringLiteral("Defaults");
 const QString kChecks = QStringLiteral("Checks");
 const QString kMailOptions = QStringLiteral("MailOptions");
@@ -223,6 +224,12 @@ std::span<const SettingRow> TConfig::settingsTable() {
         // Read only: the shared settings save never writes it.
         {Shared, kOptions, u"AdminDefaultPassword"_s, field<&TConfig::AdminDefaultPassword>, u"tulip"_s,
          Rule::neverWritten()},
+        // The firm on the invoices.
+        {Shared, kFirm, u"FirmName"_s, field<&TConfig::FirmName>, QString()},
+        {Shared, kFirm, u"FirmAddress"_s, field<&TConfig::FirmAddress>, QString()},
+        {Shared, kFirm, u"FirmPhone"_s, field<&TConfig::FirmPhone>, QString()},
+        {Shared, kFirm, u"FirmEMail"_s, field<&TConfig::FirmEMail>, QString()},
+        {Shared, kFirm, u"FirmTaxNumber"_s, field<&TConfig::FirmTaxNumber>, QString()},
     };
     return rows;
 }

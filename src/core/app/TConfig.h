@@ -187,6 +187,12 @@ public:
     QString InvoicePrefix = QStringLiteral("yyyy");
     double LateInterestRate = 10;
     quint16 InterestDays = 30;
+    // The firm that sends the invoices, printed at the top of the invoice; all optional.
+    QString FirmName;
+    QString FirmAddress;
+    QString FirmPhone;
+    QString FirmEMail;
+    QString FirmTaxNumber;
     QString ProjectTerm = QStringLiteral("Project");
     QString TaskTerm = QStringLiteral("Task");
     QString ClientTerm = QStringLiteral("Client");

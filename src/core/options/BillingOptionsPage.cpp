@@ -59,6 +59,11 @@ void BillingOptionsPage::load() {
     chkClearFieldsOnNewProject.checked = m_config.ClearFieldsOnNewProject;
     chkClearFieldsOnPunchOut.checked = m_config.ClearFieldsOnPunchOut;
     chkTrackPrograms.checked = m_config.TrackPrograms;
+    edtFirmName.text = m_config.FirmName;
+    edtFirmAddress.text = m_config.FirmAddress;
+    edtFirmPhone.text = m_config.FirmPhone;
+    edtFirmEMail.text = m_config.FirmEMail;
+    edtFirmTaxNumber.text = m_config.FirmTaxNumber;
 
     // What is billed and what every punch must name is the firm's rule, not one login's.
     const bool admin = !m_config.Security || m_session.IsAdmin();
@@ -66,12 +71,16 @@ void BillingOptionsPage::load() {
                              &chkAllowMultPunchIn, &chkSimultaneousBilling})
         command->enabled = admin;
     edtMinBill.enabled = admin;
+    for (TextField* field : {&edtFirmName, &edtFirmAddress, &edtFirmPhone, &edtFirmEMail, &edtFirmTaxNumber})
+        field->enabled = admin;
 }
 
 std::vector<OptionsField> BillingOptionsPage::fields() {
     std::vector<OptionsField> list;
-    const auto line = [&list](const char* name, const char* caption, TextField& text, const char* suffix) {
+    const auto line = [&list](const char* name, const char* caption, TextField& text, const char* suffix,
+                              const char* group = "") {
         OptionsField field;
+        field.group = QString::fromLatin1(group);
         field.name = QString::fromLatin1(name);
         field.caption = QString::fromLatin1(caption);
         field.suffix = QString::fromLatin1(suffix);
@@ -81,6 +90,11 @@ std::vector<OptionsField> BillingOptionsPage::fields() {
     line("edtMinBill", "Minimum billing increment:", edtMinBill, "hours");
     line("edtProjUpdateInterval", "Project total update interval:", edtProjUpdateInterval, "seconds");
     line("edtPunchOutAfter", "Punch out after", edtPunchOutAfter, "hours");
+    line("edtFirmName", "Firm name:", edtFirmName, "", "Invoices");
+    line("edtFirmAddress", "Address:", edtFirmAddress, "", "Invoices");
+    line("edtFirmPhone", "Phone:", edtFirmPhone, "", "Invoices");
+    line("edtFirmEMail", "E-mail:", edtFirmEMail, "", "Invoices");
+    line("edtFirmTaxNumber", "Tax number:", edtFirmTaxNumber, "", "Invoices");
     const auto checks = [&list](std::initializer_list<Command*> commands, const char* group) {
         for (Command* command : commands) {
             OptionsField field;
@@ -161,4 +175,9 @@ void BillingOptionsPage::store() {
     m_config.ClearFieldsOnNewProject = chkClearFieldsOnNewProject.checked;
     m_config.ClearFieldsOnPunchOut = chkClearFieldsOnPunchOut.checked;
     m_config.TrackPrograms = chkTrackPrograms.checked;
+    m_config.FirmName = edtFirmName.text.trimmed();
+    m_config.FirmAddress = edtFirmAddress.text.trimmed();
+    m_config.FirmPhone = edtFirmPhone.text.trimmed();
+    m_config.FirmEMail = edtFirmEMail.text.trimmed();
+    m_config.FirmTaxNumber = edtFirmTaxNumber.text.trimmed();
 }

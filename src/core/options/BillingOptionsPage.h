@@ -5,7 +5,8 @@
 class TConfig;
 struct Session;
 
-// The "Billing" page: the minimum billing increment, the timers, and the rules of punching in and out.
+// The "Billing" page: the minimum billing increment, the timers, the rules of punching in and out, and the firm
+// printed at the top of the invoices.
 class BillingOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     void fieldLeft(const QString& name) override;
 
     TextField edtMinBill, edtProjUpdateInterval, edtPunchOutAfter;
+    TextField edtFirmName, edtFirmAddress, edtFirmPhone, edtFirmEMail, edtFirmTaxNumber;
     Command chkPunchOutOnNewProject, chkPunchOutOnNewTask, chkPunchOutOnWindowsClose, chkPunchOutOnProgramClose,
         chkPunchInOnStart;
     Command chkForceProject, chkForceTask, chkForceClient, chkForceComments;

@@ -491,6 +491,12 @@ bool TfrmReports::PrepareReportData(const QString& fileName, const QString& invo
         const bool late =
             invoiceDate.isValid() && invoiceDate.date().daysTo(m_clock.today()) > qint64(m_config.InterestDays);
         m_engine.setVariable(QStringLiteral("varInterest"), numberExpression(late ? m_config.LateInterestRate : 0));
+        // The invoice's own date (today for one without) and the day after which late interest applies.
+        const QDate billed = invoiceDate.isValid() ? invoiceDate.date() : m_clock.today();
+        const QString dateFormat = m_formatting.shortDateFormat;
+        m_engine.setVariable(QStringLiteral("varInvoiceDate"), quotedExpression(billed.toString(dateFormat)));
+        m_engine.setVariable(QStringLiteral("varDueDate"),
+                             quotedExpression(billed.addDays(m_config.InterestDays).toString(dateFormat)));
         Invoice = prepared.invoice;
         sql = AddWhereCondition(sql, prepared.reportCondition);
         subCondition = prepared.subReportCondition;
@@ -559,6 +565,12 @@ void TfrmReports::SetReportVariables() {
     m_engine.setVariable(QStringLiteral("varTermClient"), quotedExpression(m_config.ClientTerm));
     m_engine.setVariable(QStringLiteral("varCurrencyStr"), quotedExpression(m_formatting.currencySymbol));
     m_engine.setVariable(QStringLiteral("varSalesTax"), numberExpression(m_config.SalesTax));
+    // The firm that sends the invoices.
+    m_engine.setVariable(QStringLiteral("varFirmName"), quotedExpression(m_config.FirmName));
+    m_engine.setVariable(QStringLiteral("varFirmAddress"), quotedExpression(m_config.FirmAddress));
+    m_engine.setVariable(QStringLiteral("varFirmPhone"), quotedExpression(m_config.FirmPhone));
+    m_engine.setVariable(QStringLiteral("varFirmEMail"), quotedExpression(m_config.FirmEMail));
+    m_engine.setVariable(QStringLiteral("varFirmTaxNumber"), quotedExpression(m_config.FirmTaxNumber));
     if (!PrintingInvoice && !m_engine.hasVariable(QStringLiteral("varInterest")))
         m_engine.setVariable(QStringLiteral("varInterest"), QStringLiteral("0"));
 }
