@@ -1,0 +1,66 @@
+#include "SecurityViewFixture.h"
+
+#include "app/DateTimeText.h"
+#include "billing/TfrmBillingView.h"
+#include "comm/TMail.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QTableWidget>
+#include <QtTest>
+
+// The billing window driven through its widgets on SQLite: a new invoice for a chosen client stamps the client's
+// records, and the grids show the invoice and its records afterwards.
+class TfrmBillingViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newInvoiceForAChosenClientStampsItsRecords();
+};
+
+void TfrmBillingViewTest::newInvoiceForAChosenClientStampsItsRecords() {
+    SecurityViewFixture fixture;
+    fixture.config->IDsInFirstColumn = true;
+    QDir().mkpath(fixture.config->ReportsPath);
+    TDM& dm = *fixture.dm;
+    dm.exec(QStringLiteral("INSERT INTO Clients (ClientID, Name, Active) VALUES ('ACME', 'Acme Ltd', 1), "
+                           "('NORTH', 'Northwind', 1)"));
+    for (const QString& client : {QStringLiteral("ACME"), QStringLiteral("ACME"), QStringLiteral("NORTH")}) {
+        const QDateTime start = WallDateTime(QDate(2024, 1, 3), QTime(9, 0));
+        dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, StartTime, EndTime) VALUES ('desk', ?, ?, ?)"),
+                {client, dm.bindable(start), dm.bindable(start.addSecs(5400))});
+    }
+    TMail mail(fixture.config->MailServer);
+    TfrmReports reports(*fixture.config, dm, fixture.prompt, fixture.windows, fixture.clock, mail);
+    TfrmBilling model(*fixture.config, dm, fixture.prompt, fixture.windows, fixture.clock, reports, QString());
+    TfrmBillingView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Billing"));
+    auto* grdTime = view.findChild<QTableWidget*>(QStringLiteral("grdTime"));
+    QCOMPARE(grdTime->rowCount(), 3);
+
+    view.findChild<QAction*>(QStringLiteral("NewInvoice1"))->trigger();
+    const QString number = model.edtInvoice;
+    QVERIFY(!number.isEmpty());
+    auto* client = view.findChild<QComboBox*>(QStringLiteral("cboClient"));
+    const int acme = IndexOfID(QStringLiteral("ACME"), model.cboClient, true);
+    client->setCurrentIndex(acme);
+    emit client->activated(acme);
+    auto* save = view.findChild<QAction*>(QStringLiteral("SaveInvoice1"));
+    QVERIFY(save->isEnabled());
+    save->trigger();
+    QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.lastText()));
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = ?"), {number}).toInt(), 2);
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(grdTime->rowCount(), 2);
+    auto* grdInvoices = view.findChild<QTableWidget*>(QStringLiteral("grdInvoices"));
+    QCOMPARE(grdInvoices->rowCount(), 1);
+    QCOMPARE(grdInvoices->item(0, 0)->text(), number);
+    QCOMPARE(grdInvoices->item(0, 1)->text(), QStringLiteral("ACME"));
+    view.close();
+}
+
+QTEST_MAIN(TfrmBillingViewTest)
+#include "TfrmBillingViewTest.moc"
