@@ -5,6 +5,10 @@
 #include "billing/TfrmBilling.h"
 #include "comm/TMail.h"
 #include "data/InvoiceRecords.h"
+#include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportPreviewer.h"
+#include "reports/prepared/PreparedReport.h"
+#include "reports/window/ShippedReports.h"
 #include "reports/window/TfrmReports.h"
 
 #include <QDir>
@@ -14,6 +18,12 @@
 #include <thread>
 
 namespace {
+
+// Produces the report instead of showing it.
+class GeneratingPreviewer : public ReportPreviewer {
+public:
+    void showPreview(ReportEngine& engine) override { engine.prepareReport(); }
+};
 
 class BillingTest : public DataStoreTest {
 protected:
@@ -246,4 +256,54 @@ TEST_P(BillingTest, TwoWorkstationsCreatingInvoicesAtOnceGetDistinctNumbers) {
             distinct.insert(number);
     EXPECT_EQ(distinct.size(), 2 * perWorkstation);
     EXPECT_FALSE(distinct.contains(QString()));
+}
+
+// The invoice of a new number for one client: its time records and expenses priced, taxed and totalled to the
+// cent, then with ArchiveAfterInvoice moved to the archive. With CHV_REPORT_PAGES=folder the invoice is left there
+// as PDF and PNG.
+TEST_P(BillingTest, PreviewProducesTheInvoiceOfTheChosenClient) {
+    ShippedReports::installInto(m_config->ReportsPath);
+    m_config->SalesTax = 0.08;
+    m_config->ArchiveAfterInvoice = true;
+    m_dm->exec(QStringLiteral("UPDATE Clients SET Rate = 95 WHERE ClientID = 'ACME'"));
+    m_dm->exec(QStringLiteral("UPDATE Clients SET Rate = 110 WHERE ClientID = 'NORTH'"));
+    addTime(QStringLiteral("ACME"), jan(3, 9));  // 1 hour
+    addTime(QStringLiteral("ACME"), jan(4, 13)); // 1 hour
+    addTime(QStringLiteral("NORTH"), jan(4, 9));
+    addExpense(QStringLiteral("ACME"), jan(4, 8)); // 12.50
+    auto billing = openBilling();
+    GeneratingPreviewer previewer;
+    m_reports->engine().setPreviewer(&previewer);
+    m_reports->defaultPrinterName = [] { return QStringLiteral("Office"); };
+    billing->New();
+    const QString number = billing->edtInvoice;
+    choose(*billing, QStringLiteral("ACME"));
+    ASSERT_TRUE(billing->Save());
+    billing->Preview();
+    EXPECT_EQ(m_prompt.texts(), QStringList());
+    const PreparedReport* invoice = m_reports->engine().preparedReport();
+    ASSERT_NE(invoice, nullptr);
+    QStringList due;
+    for (const PreparedPage& page : invoice->pages)
+        for (const PreparedItem& item : page.items)
+            if (invoice->originOf(item).objectName == QLatin1String("Due"))
+                due << item.text;
+    // 2 h x 95 + 12.50 = 202.50; tax 16.20; total 218.70.
+    ASSERT_EQ(due.size(), 1);
+    EXPECT_TRUE(due.first().contains(QStringLiteral("218.70")) || due.first().contains(QStringLiteral("218,70")))
+        << due.first().toStdString();
+    const QString pages = qEnvironmentVariable("CHV_REPORT_PAGES");
+    if (!pages.isEmpty()) {
+        const QString base = QDir(pages).filePath(QStringLiteral("Billing-") + GetParam());
+        m_reports->engine().exportToPdf(base + QStringLiteral(".pdf"));
+        m_reports->engine().renderPage(0, 96).save(base + QStringLiteral(".png"));
+    }
+    m_reports->engine().setPreviewer(nullptr);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Archive WHERE Invoice = ?"), {number}).toInt(), 2);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = ?"), {number}).toInt(), 0);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral(
+                               "SELECT COUNT(*) FROM TimeHist WHERE ClientID = 'NORTH' AND COALESCE(Invoice, '') = ''"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Expenses WHERE Invoice = ?"), {number}).toInt(), 1);
 }
