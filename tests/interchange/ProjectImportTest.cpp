@@ -1,0 +1,190 @@
+#include "DataStoreFixture.h"
+
+#include "app/ChvError.h"
+#include "interchange/MspdiProject.h"
+#include "interchange/ProjectImport.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString Fixture = QStringLiteral(CHV_TEST_DATA "/../interchange/data/office_move.xml");
+
+MspdiProject planFromText(const QByteArray& xml, const QString& fileName = QStringLiteral("plan.xml")) {
+    QByteArray bytes = xml;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadMspdiProject(buffer, fileName);
+}
+
+class ProjectImportTest : public DataStoreTest {
+protected:
+    // The rows of a query, each value as trimmed text (numbers rounded to four decimals, date-times in SQL form).
+    QList<QStringList> rows(const QString& sql, const QList<int>& dateColumns = {}) const {
+        QSqlQuery query = m_dm->exec(sql);
+        QList<QStringList> result;
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                const QVariant value = query.value(i);
+                if (value.isNull())
+                    row.append(QStringLiteral("NULL"));
+                else if (dateColumns.contains(i))
+                    row.append(FormatSQLDateTime(TDM::toDateTime(value)));
+                else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ||
+                         query.record().field(i).metaType().id() == QMetaType::Double)
+                    row.append(QString::number(value.toDouble(), 'f', 4));
+                else
+                    row.append(value.toString().trimmed());
+            }
+            result.append(row);
+        }
+        return result;
+    }
+    int count(const QString& table) const {
+        return m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+};
+CHV_INSTANTIATE_ENGINES(ProjectImportTest);
+
+} // namespace
+
+// The plan's project, logins, items, tasks, estimates and expenses as rows: the summary task, the empty task
+// row and the placeholder resource are left out; money comes in hundredths, work as ISO durations, the login's
+// rate from the cost-rate table in force at the current date.
+TEST_P(ProjectImportTest, PlanBecomesProjectLoginsItemsTasksEstimatesAndExpenses) {
+    const ProjectImportSummary summary = ImportProject(*m_dm, ReadMspdiProjectFile(Fixture));
+    EXPECT_TRUE(summary.projectCreated);
+    EXPECT_EQ(summary.tasksCreated, 2);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProjectID, Description, Active FROM Projects")),
+              (QList<QStringList>{{"Office Move", "Move to the new building & set up", "1"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT LoginID FROM Users ORDER BY LoginID")),
+              (QList<QStringList>{{"Bob"}, {"Margaret Whitfi"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT LoginID, ProjectID, Rate FROM UserProjects ORDER BY LoginID")),
+              (QList<QStringList>{{"Bob", "Office Move", "30.0000"}, {"Margaret Whitfi", "Office Move", "45.5000"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, Description, Cost FROM Items ORDER BY Description")),
+              (QList<QStringList>{{"1084791678", "Boxes & tape", "12.5000"}, {"846684801", "Movers", "0.0000"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT TaskID, Description, Active, ProjectID FROM Tasks ORDER BY TaskID")),
+              (QList<QStringList>{{"Pack the archiv", "Pack the archive", "1", "NULL"},
+                                  {"Survey the new", "Survey the new floor", "0", "NULL"}}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT ProjectID, TaskID, EstHrs, ActHrs, EstCost, ActCost, EstStart, ActStart, "
+                            "EstFinish, ActFinish FROM Estimate ORDER BY TaskID"),
+             {6, 7, 8, 9}),
+        (QList<QStringList>{{"Office Move", "Pack the archiv", "103.0000", "2.0014", "0.0000", "0.0000",
+                             "2026-12-08 08:00:00.000", "2026-12-08 08:00:00.000", "2026-12-18 17:00:00.000", "NULL"},
+                            {"Office Move", "Survey the new", "24.0000", "22.5000", "1500.0000", "1400.5000",
+                             "2026-12-01 08:00:00.000", "2026-12-01 08:00:00.000", "2026-12-03 17:00:00.000",
+                             "2026-12-03 12:00:00.000"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Description, ProjectID, TaskID, Amount FROM Expenses ORDER BY Description")),
+              (QList<QStringList>{{"Resource 'Boxes & tape'", "Office Move", "NULL", "30.0000"},
+                                  {"Task 'Survey the new floor'", "Office Move", "Survey the new", "1400.5000"}}));
+}
+
+// A second import updates the project, logins and items and adds no second task, estimate or task expense; the
+// resource's expense is booked again.
+TEST_P(ProjectImportTest, ImportingTwiceUpdatesAndDoesNotDuplicateTasks) {
+    ImportProject(*m_dm, ReadMspdiProjectFile(Fixture));
+    m_dm->exec(QStringLiteral("UPDATE Projects SET Active = 0, Description = 'old'"));
+    m_dm->exec(QStringLiteral("UPDATE Items SET Cost = 1"));
+    m_dm->exec(QStringLiteral("UPDATE UserProjects SET Rate = 1"));
+    const ProjectImportSummary second = ImportProject(*m_dm, ReadMspdiProjectFile(Fixture));
+    EXPECT_FALSE(second.projectCreated);
+    EXPECT_EQ(second.tasksCreated, 0);
+    EXPECT_EQ(second.tasksSkipped, 2);
+    EXPECT_EQ(second.loginsUpdated, 2);
+    EXPECT_EQ(second.itemsUpdated, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Description, Active FROM Projects")),
+              (QList<QStringList>{{"Move to the new building & set up", "1"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Cost FROM Items ORDER BY Description")),
+              (QList<QStringList>{{"12.5000"}, {"0.0000"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Rate FROM UserProjects ORDER BY LoginID")),
+              (QList<QStringList>{{"30.0000"}, {"45.5000"}}));
+    EXPECT_EQ(count(QStringLiteral("Tasks")), 2);
+    EXPECT_EQ(count(QStringLiteral("Estimate")), 2);
+    EXPECT_EQ(count(QStringLiteral("Users")), 2);
+    EXPECT_EQ(count(QStringLiteral("Items")), 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Description FROM Expenses ORDER BY Description")),
+              (QList<QStringList>{
+                  {"Resource 'Boxes & tape'"}, {"Resource 'Boxes & tape'"}, {"Task 'Survey the new floor'"}}));
+}
+
+// An import the database refuses half-way (two tasks whose IDs clash) leaves nothing behind.
+TEST_P(ProjectImportTest, AFailedImportChangesNothing) {
+    MspdiProject plan = ReadMspdiProjectFile(Fixture);
+    plan.tasks[2].name = QStringLiteral("Survey the new building");
+    EXPECT_THROW(ImportProject(*m_dm, plan), ChvError);
+    for (const char* table : {"Projects", "Users", "UserProjects", "Items", "Tasks", "Estimate", "Expenses"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+}
+
+TEST_P(ProjectImportTest, AThousandTasksImportInUnderTwoSeconds) {
+    QByteArray xml = "<Project xmlns=\"http://schemas.microsoft.com/project\"><Title>Big</Title>"
+                     "<CurrentDate>2026-12-10T08:00:00</CurrentDate><Tasks>";
+    for (int i = 1; i <= 1000; ++i)
+        xml += QStringLiteral("<Task><UID>%1</UID><Name>T%1</Name><Summary>0</Summary><Start>2026-12-01T08:00:00"
+                              "</Start><Finish>2026-12-09T17:00:00</Finish><Work>PT8H0M0S</Work><Cost>1000</Cost>"
+                              "<ActualCost>900</ActualCost></Task>")
+                   .arg(i)
+                   .toUtf8();
+    xml += "</Tasks></Project>";
+    QElapsedTimer timer;
+    timer.start();
+    const ProjectImportSummary summary = ImportProject(*m_dm, planFromText(xml));
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(summary.tasksCreated, 1000);
+    EXPECT_EQ(count(QStringLiteral("Expenses")), 1000);
+}
+
+TEST(MspdiProjectTest, MalformedOrForeignFilesAreRefusedNamingTheLine) {
+    const struct {
+        QByteArray xml;
+        QString message;
+    } cases[] = {
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Title>X</Title>\n<Tasks><Task>\n</Project>",
+         QStringLiteral("(line 4)")},
+        {"<?xml version=\"1.0\"?>\n<html><body/></html>", QStringLiteral("<html>")},
+        {"<Project>\n</Project>", QStringLiteral("instead of")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n<Task><Work>soon</Work></Task>"
+         "</Tasks></Project>",
+         QStringLiteral("'soon' is not a duration (line 3)")},
+        {"", QStringLiteral("plan.xml is not a Microsoft Project XML file")},
+    };
+    for (const auto& each : cases) {
+        try {
+            planFromText(each.xml);
+            ADD_FAILURE() << "accepted: " << each.xml.toStdString();
+        } catch (const ChvError& error) {
+            EXPECT_TRUE(error.message().contains(each.message)) << error.message().toStdString();
+        }
+    }
+}
+
+TEST(MspdiProjectTest, TitleFallsBackToTheFileNameWithoutExtension) {
+    const QByteArray head = "<Project xmlns=\"http://schemas.microsoft.com/project\">";
+    EXPECT_EQ(planFromText(head + "<Name>Plan.XML</Name></Project>").title, QStringLiteral("Plan"));
+    EXPECT_EQ(planFromText(head + "<Title>plan.xml</Title></Project>", QStringLiteral("/tmp/Plan.xml")).title,
+              QStringLiteral("plan"));
+    EXPECT_EQ(planFromText(head + "</Project>", QStringLiteral("/tmp/Site.v2.xml")).title, QStringLiteral("Site.v2"));
+    EXPECT_EQ(planFromText(head + "<Title>Site 2.0</Title></Project>").title, QStringLiteral("Site 2.0"));
+}
+
+TEST(MspdiProjectTest, DurationsReadAsHours) {
+    EXPECT_DOUBLE_EQ(*MspdiDurationHours(QStringLiteral("PT103H0M0S")), 103);
+    EXPECT_DOUBLE_EQ(*MspdiDurationHours(QStringLiteral("PT2H0M5.07S")), 2 + 5.07 / 3600);
+    EXPECT_DOUBLE_EQ(*MspdiDurationHours(QStringLiteral("PT0H30M0S")), 0.5);
+    EXPECT_DOUBLE_EQ(*MspdiDurationHours(QStringLiteral("P1DT2H")), 26);
+    EXPECT_FALSE(MspdiDurationHours(QStringLiteral("2 hours")));
+    EXPECT_FALSE(MspdiDurationHours(QStringLiteral("PT")));
+}
+
+TEST(ProjectImportItemIdTest, ItemIdIsTheCrcOverTheNameStartedAtTheResourceId) {
+    EXPECT_EQ(ImportedItemId(QStringLiteral("Boxes & tape"), 3), QStringLiteral("1084791678"));
+    EXPECT_EQ(ImportedItemId(QStringLiteral("Movers"), 4), QStringLiteral("846684801"));
+    EXPECT_EQ(ImportedItemId(QString(), 7), QStringLiteral("7"));
+}
