@@ -55,25 +55,28 @@ TEST_P(ManageProgramsTest, DeleteEditAndRefresh) {
     TfrmManagePrograms window(*m_dm, m_prompt, processes);
     window.FormShow();
     ASSERT_EQ(window.Tracked.size(), 2);
-    const QString first = window.Tracked.at(0).program;
-    const QString second = window.Tracked.at(1).program;
+    const auto rowOf = [&window](const QString& name) {
+        for (int row = 0; row < window.Tracked.size(); ++row)
+            if (window.Tracked.at(row).program == name)
+                return row;
+        return -1;
+    };
 
-    EXPECT_TRUE(window.EditRow(1, WatchedProgram{QStringLiteral("gedit"), 12.5}));
-    window.CurrentRow = 0;
+    EXPECT_TRUE(window.EditRow(rowOf(QStringLiteral("gimp")), WatchedProgram{QStringLiteral("gedit"), 12.5}));
+    window.CurrentRow = rowOf(QStringLiteral("vim"));
     window.Delete();
     ASSERT_EQ(window.Tracked.size(), 1);
     EXPECT_EQ(window.Tracked.at(0).program, QStringLiteral("gedit"));
     EXPECT_DOUBLE_EQ(window.Tracked.at(0).rate, 12.5);
-    EXPECT_FALSE(watched().contains(first));
-    EXPECT_FALSE(watched().contains(second));
+    EXPECT_EQ(watched(), QStringList{QStringLiteral("gedit")});
 
     // A rename onto a watched name is refused by the key: warned, the grid as stored.
     InsertWatchedProgram(*m_dm, QStringLiteral("vim"));
     window.FormShow();
-    const int gedit = window.Tracked.at(0).program == QStringLiteral("gedit") ? 0 : 1;
-    EXPECT_FALSE(window.EditRow(gedit, WatchedProgram{QStringLiteral("vim"), 0}));
+    EXPECT_FALSE(window.EditRow(rowOf(QStringLiteral("gedit")), WatchedProgram{QStringLiteral("vim"), 0}));
     EXPECT_EQ(m_prompt.messages.size(), 1);
     EXPECT_EQ(window.Tracked.size(), 2);
+    EXPECT_NE(rowOf(QStringLiteral("gedit")), -1);
 
     processes.paths = {QStringLiteral("/usr/bin/emacs")};
     window.Refresh();
