@@ -22,6 +22,12 @@ public:
     void openManageTasks() override { ++opened; }
     void openManageItems() override { ++opened; }
     void openManageTimeHistory() override { ++opened; }
+    void openManagePrograms(const ProcessList&) override { ++opened; }
+    void openHandheldSync() override { ++opened; }
+    bool openVersionCheck() override {
+        ++opened;
+        return false;
+    }
     void openManageEstimates(const SelectedAccount&) override { ++opened; }
     void openExpenses(const SelectedAccount&, const QDate&) override { ++opened; }
     void openEmployeeAccounts(TAccountType) override { ++opened; }

@@ -1,6 +1,7 @@
 #include "WidgetWindowFactory.h"
 
 #include "app/ChvError.h"
+#include "app/ShellHelpers.h"
 #include "app/TAboutBox.h"
 #include "app/TAboutBoxView.h"
 #include "app/TConfig.h"
@@ -11,8 +12,10 @@
 #include "clock/TfrmTimeSheetView.h"
 #include "comm/TfrmMailView.h"
 #include "data/TDM.h"
+#include "handheld/THandheldSyncView.h"
 #include "options/TfrmOptions.h"
 #include "options/TfrmOptionsView.h"
+#include "programs/TfrmManageProgramsView.h"
 #include "records/TfrmAddFieldView.h"
 #include "records/TfrmExpensesView.h"
 #include "records/TfrmManageClientView.h"
@@ -36,6 +39,9 @@
 #include "tables/TfrmArchive.h"
 #include "tables/TfrmArchiveView.h"
 #include "tables/TfrmTablesView.h"
+#include "update/TfrmDownloadDialog.h"
+#include "update/TfrmDownloadDialogView.h"
+#include "update/VersionCheck.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -100,6 +106,22 @@ void WidgetWindowFactory::openManageTasks() {
 void WidgetWindowFactory::openManageItems() {
     if (m_dm)
         TfrmManageItemsView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+void WidgetWindowFactory::openManagePrograms(const ProcessList& processes) {
+    if (m_dm)
+        TfrmManageProgramsView::showModal(*m_dm, m_prompt, processes, m_mainWindow);
+}
+
+void WidgetWindowFactory::openHandheldSync() {
+    if (m_dm)
+        THandheldSyncView::showModal(*m_dm, m_prompt, m_mainWindow);
+}
+
+bool WidgetWindowFactory::openVersionCheck() {
+    TfrmDownloadDialog download(m_prompt);
+    TfrmDownloadDialogView view(download, m_mainWindow);
+    return CheckForNewVersion(m_config, m_prompt, download, DesktopShellLauncher::instance());
 }
 
 void WidgetWindowFactory::openManageTimeHistory() {

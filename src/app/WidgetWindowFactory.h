@@ -38,6 +38,9 @@ public:
     void openManageTasks() override;
     void openManageItems() override;
     void openManageTimeHistory() override;
+    void openManagePrograms(const ProcessList& processes) override;
+    void openHandheldSync() override;
+    bool openVersionCheck() override;
     void openManageEstimates(const SelectedAccount& account) override;
     void openExpenses(const SelectedAccount& account, const QDate& date) override;
     void openEmployeeAccounts(TAccountType type) override;

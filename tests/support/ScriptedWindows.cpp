@@ -79,6 +79,19 @@ void ScriptedWindows::openManageTimeHistory() {
     open(QStringLiteral("openManageTimeHistory"));
 }
 
+void ScriptedWindows::openManagePrograms(const ProcessList&) {
+    open(QStringLiteral("openManagePrograms"));
+}
+
+void ScriptedWindows::openHandheldSync() {
+    open(QStringLiteral("openHandheldSync"));
+}
+
+bool ScriptedWindows::openVersionCheck() {
+    open(QStringLiteral("openVersionCheck"));
+    return false;
+}
+
 void ScriptedWindows::openManageEstimates(const SelectedAccount& account) {
     open(QStringLiteral("openManageEstimates"), {{QStringLiteral("clientId"), account.clientId},
                                                  {QStringLiteral("projectId"), account.projectId},

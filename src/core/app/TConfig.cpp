@@ -151,6 +151,17 @@ std::span<const SettingRow> TConfig::settingsTable() {
         {Machine, kOptions, u"ShowSplash"_s, field<&TConfig::ShowSplash>, true},
         {Machine, kDefaults, u"DayOfWeek"_s, field<&TConfig::wrdDOW>, 1},
         {Machine, kDefaults, u"LastVersionCheck"_s, field<&TConfig::LastVersionCheck>, 1.0},
+        // Set by the administrator in the machine settings; no save of this program writes them.
+        {Machine, kDefaults, u"VersionInfoURL"_s, field<&TConfig::VersionInfoURL>,
+         u"https://www.chronvale.example/versions.ini"_s, Rule::neverWritten()},
+        {Machine, kDefaults, u"InstallerURL1"_s, field<&TConfig::InstallerURL1>,
+         u"https://www.chronvale.example/download/chronvale-setup.exe"_s, Rule::neverWritten()},
+        {Machine, kDefaults, u"InstallerURL2"_s, field<&TConfig::InstallerURL2>,
+         u"https://www.chronvale.example/download/chronvale-update.exe"_s, Rule::neverWritten()},
+        {Machine, u"Handheld"_s, u"DeviceFolder"_s, field<&TConfig::HandheldDeviceFolder>, QString(),
+         Rule::neverWritten()},
+        {Machine, u"Handheld"_s, u"DeviceCommand"_s, field<&TConfig::HandheldDeviceCommand>, QString(),
+         Rule::neverWritten()},
         // Read from the machine settings, written to the user settings (the row below).
         {Machine, kDefaults, u"ExportDir"_s, field<&TConfig::strExportDir>, QString(), Rule::neverWritten()},
 

@@ -147,6 +147,14 @@ public:
     double Round = 0.001;
     quint16 wrdDOW = 1;
     double LastVersionCheck = 1.0;
+    // Where the new-version check looks: the version-information file and the two installer downloads.
+    QString VersionInfoURL;
+    QString InstallerURL1;
+    QString InstallerURL2;
+    // The handheld: its storage as mounted on this workstation, and the program that starts the companion
+    // program on it (given the companion program's path, "/S" and the login ID as arguments).
+    QString HandheldDeviceFolder;
+    QString HandheldDeviceCommand;
 
     // User settings.
     bool ShowTips = true;

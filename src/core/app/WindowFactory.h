@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class ProcessList;
 class TfrmAddField;
 class TfrmArchive;
 class TfrmHours;
@@ -49,6 +50,13 @@ public:
     virtual void openManageTasks() = 0;
     virtual void openManageItems() = 0;
     virtual void openManageTimeHistory() = 0;
+    // "Manage Programs" over the running processes given.
+    virtual void openManagePrograms(const ProcessList& processes) = 0;
+    // "&Sync with Windows Mobile": the exchange with the handheld in its progress window.
+    virtual void openHandheldSync() = 0;
+    // "Check for New &Version": the download of the version information in its progress window, then the outcome. True
+    // when the user chose to update: the program then closes.
+    virtual bool openVersionCheck() = 0;
     virtual void openManageEstimates(const SelectedAccount& account) = 0;
     virtual void openExpenses(const SelectedAccount& account, const QDate& date) = 0;
     // The assignments of logins to clients, projects or tasks.

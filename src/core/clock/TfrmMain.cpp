@@ -22,6 +22,7 @@
 #include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
+#include "programs/ProgramTracker.h"
 #include "records/TfrmAddField.h"
 #include "records/TfrmManageEmployeeAccounts.h"
 #include "security/ReadOnlyGate.h"
@@ -266,6 +267,8 @@ void TfrmMain::RefreshControls() {
     }
     TimerUpdateTotals.intervalMs = m_config.ProjUpdateInterval * 1000;
     TimerPunchOutAfterXHours.intervalMs = static_cast<int>(m_config.PunchOutAfterXHours * 3600000.0);
+    TimerTrackPrograms.intervalMs = 60000;
+    TimerTrackPrograms.active = m_config.TrackPrograms;
     applyProjectListRule();
     TrayIconVisible = m_config.MinimizeToTray;
     emit timersChanged();
@@ -304,6 +307,8 @@ bool TfrmMain::CloseRequested() {
 }
 
 void TfrmMain::SaveStateOnClose() {
+    TimerTrackPrograms.active = false; // no sample while the program closes
+    emit timersChanged();
     m_config.CurrentProject = SelectedID(cboProject, m_config.IDsInFirstColumn, false);
     m_config.CurrentTask = SelectedID(cboTask, m_config.IDsInFirstColumn, false);
     m_config.CurrentClient = SelectedID(cboClient, m_config.IDsInFirstColumn, false);
@@ -346,7 +351,11 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
         {"Logout1", "L&ogout", "", [login, this] { applyLoginOutcome(login().Logout()); }, loggedIn, false},
         {"Changepassword1", "&Change password", "", [login] { login().ChangePassword(); }, loggedIn, false},
         {"Syncwithapp1", "Sync with &app", "", {}, {}, false},
-        {"SyncwithWindowsMobile1", "&Sync with Windows Mobile", "", {}},
+        {"SyncwithWindowsMobile1", "&Sync with Windows Mobile", "",
+         [this] {
+             if (DatabaseReady())
+                 m_windows.openHandheldSync();
+         }},
         {"Minimize1", "&Minimize", "Ctrl+M", [this] { emit minimizeRequested(); }},
         {"Exit1", "E&xit", "", exit},
         // Clock
@@ -398,7 +407,12 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
          }},
         {"ManageExpenses1", "Manage E&xpenses", "Ctrl+E", expenses},
         {"ManageItems1", "Manage &Items", "", [this] { openRecordEditor(&WindowFactory::openManageItems, false); }},
-        {"ManagePrograms1", "Manage P&rograms", "", {}, [this] { return m_config.TrackPrograms; }, false},
+        {"ManagePrograms1", "Manage P&rograms", "",
+         [this] {
+             if (DatabaseReady() && !readOnlyGateRefuses())
+                 m_windows.openManagePrograms(*m_processes);
+         },
+         [this] { return m_config.TrackPrograms; }, false},
         {"ManageSecurity1", "Manage &Security", "", [login] { login().ManageSecurity(); }},
         {"ManageTimeHistory1", "Manage Time &History", "",
          [this] {
@@ -421,7 +435,13 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
          [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},
         {"ChronvaleOnlineHelp1", "Chronvale On-line &Help", "",
          [this] { OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher); }},
-        {"CheckforNewVersion1", "Check for New &Version", "", {}},
+        {"CheckforNewVersion1", "Check for New &Version", "",
+         [this] {
+             if (m_windows.openVersionCheck()) {
+                 ExitRequested = true; // the installers take over
+                 emit closeWindow();
+             }
+         }},
         {"About1", "&About", "", [this] { emit aboutRequested(); }},
         // Tray menu
         {"TrayHelp1", "&Help", "", contents},
@@ -1216,6 +1236,19 @@ void TfrmMain::PunchOutTimerFired() {
     TimerPunchOutAfterXHours.active = false;
     emit timersChanged();
     PunchOut(SelectedProjectID(), false, 0, false);
+}
+
+void TfrmMain::TrackProgramsTimerTick() {
+    if (!m_config.TrackPrograms || !DatabaseReady() || m_trackingErrorShown)
+        return;
+    try {
+        slPrograms = SampleTrackedPrograms(*m_dm, *m_processes);
+    } catch (const ChvError& error) {
+        // The timer keeps running: the next sample tries again.
+        m_trackingErrorShown = true;
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        m_trackingErrorShown = false;
+    }
 }
 
 void TfrmMain::DateChosen(const QDate& date) {

@@ -4,6 +4,7 @@
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
 #include "data/TimeRecords.h"
+#include "programs/ProcessList.h"
 #include "security/LoginSession.h"
 
 #include <QDate>
@@ -136,6 +137,13 @@ public:
     };
     TimerState TimerUpdateTotals;
     TimerState TimerPunchOutAfterXHours;
+    // Runs exactly while TrackPrograms is on; each tick is one tracking sample.
+    TimerState TimerTrackPrograms;
+    // The running-programs list of the last tracking sample.
+    QStringList slPrograms;
+    // The running processes the tracking samples and "Manage Programs" read (this workstation's by default).
+    void setProcessList(const ProcessList& processes) { m_processes = &processes; }
+    const ProcessList& processList() const { return *m_processes; }
     QString TrayHint = QStringLiteral("Chronvale");
     // The project's deposit hours are used up: the day total shows on red.
     bool DepositWarning = false;
@@ -178,6 +186,7 @@ public:
     // The timers' handlers.
     void TotalsTimerTick();
     void PunchOutTimerFired();
+    void TrackProgramsTimerTick();
     // The user picked a date: a day other than today freezes the totals in date edit mode.
     void DateChosen(const QDate& date);
     // A recent account or a quick-punch entry was chosen (by its caption).
@@ -286,6 +295,10 @@ private:
     Mode m_mode = Mode::Normal;
     QString m_levelWord;
     ShellLauncher* m_launcher;
+    ProcProcessList m_workstationProcesses;
+    const ProcessList* m_processes = &m_workstationProcesses;
+    // A sample's error is on screen: the samples that come meanwhile wait for it.
+    bool m_trackingErrorShown = false;
     TDM* m_dm = nullptr;
     NetworkTime* m_networkTime = nullptr;
     // The out time of a punch-out the server did not receive; the next punch-out writes it.

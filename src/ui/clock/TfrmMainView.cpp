@@ -65,6 +65,8 @@ TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
     m_punchOutTimer->setSingleShot(true);
     // A coarse timer may be 5 % late: minutes on a punch-out after several hours.
     m_punchOutTimer->setTimerType(Qt::PreciseTimer);
+    m_trackProgramsTimer = new QTimer(this);
+    m_trackProgramsTimer->setObjectName(QStringLiteral("TimerTrackPrograms"));
     bindModel();
     applyModel();
     applyTimers();
@@ -82,7 +84,9 @@ TfrmMainView::~TfrmMainView() {
 
 void TfrmMainView::applyTimers() {
     const QList<std::pair<QTimer*, const TfrmMain::TimerState*>> timers{
-        {m_totalsTimer, &m_model.TimerUpdateTotals}, {m_punchOutTimer, &m_model.TimerPunchOutAfterXHours}};
+        {m_totalsTimer, &m_model.TimerUpdateTotals},
+        {m_punchOutTimer, &m_model.TimerPunchOutAfterXHours},
+        {m_trackProgramsTimer, &m_model.TimerTrackPrograms}};
     for (const auto& [timer, state] : timers) {
         if (state->intervalMs > 0 && timer->interval() != state->intervalMs)
             timer->setInterval(state->intervalMs);
@@ -373,6 +377,7 @@ void TfrmMainView::bindModel() {
     connect(m_date, &QDateEdit::editingFinished, this, [this] { m_model.DateChosen(m_date->date()); });
     connect(m_totalsTimer, &QTimer::timeout, &m_model, &TfrmMain::TotalsTimerTick);
     connect(m_punchOutTimer, &QTimer::timeout, &m_model, &TfrmMain::PunchOutTimerFired);
+    connect(m_trackProgramsTimer, &QTimer::timeout, &m_model, &TfrmMain::TrackProgramsTimerTick);
     connect(&m_model, &TfrmMain::timersChanged, this, &TfrmMainView::applyTimers);
     connect(&m_model, &TfrmMain::focusInTimeRequested, this, [this] {
         if (m_edtIn->isEnabled())

@@ -88,6 +88,7 @@ private:
     QPushButton* m_btnPause = nullptr;
     QTimer* m_totalsTimer = nullptr;
     QTimer* m_punchOutTimer = nullptr;
+    QTimer* m_trackProgramsTimer = nullptr;
     bool m_inEdited = false;
     bool m_outEdited = false;
 };

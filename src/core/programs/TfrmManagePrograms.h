@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/ViewTypes.h"
+#include "data/ProgramRecords.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class ProcessList;
+class TDM;
+class UserPrompt;
+
+// "Manage Programs": the running programs of this workstation above, the watch list (table Programs) below,
+// edited in place. The view shows it and forwards the user's actions; refused statements are shown as warnings
+// and the rows stay as they were.
+class TfrmManagePrograms : public QObject {
+    Q_OBJECT
+public:
+    // The longest name the watch list takes from the running list.
+    static constexpr int MaxProgramLength = 25;
+
+    TfrmManagePrograms(TDM& dm, UserPrompt& prompt, const ProcessList& processes, QObject* parent = nullptr);
+
+    const QString Caption = QStringLiteral("Manage Programs");
+    // "Running Programs": the running-programs list sorted by name.
+    QStringList lstRunning;
+    // "Tracked Programs": the rows of table Programs.
+    QList<WatchedProgram> Tracked;
+    int CurrentRow = -1;
+    Command btnAdd, btnDelete, btnRefresh;
+
+    // Fills both lists as the window opens.
+    void FormShow();
+    // "Refresh": samples the running programs again.
+    void Refresh();
+    // "Add": each selected running program (rows of lstRunning) joins the watch list once, cut to 25 characters.
+    void Add(const QList<int>& selectedRows);
+    // "Delete": removes the grid's current row from the watch list.
+    void Delete();
+    // An edit of a grid cell: stores the row; false (with a warning, the grid as before) when refused.
+    bool EditRow(int row, const WatchedProgram& edited);
+
+signals:
+    void changed();
+
+private:
+    void refillTracked();
+    void warn(const QString& text);
+
+    TDM& m_dm;
+    UserPrompt& m_prompt;
+    const ProcessList& m_processes;
+};
