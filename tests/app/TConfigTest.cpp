@@ -454,6 +454,7 @@ void configureEverySetting(TConfig& c, const QString& reportsFolder) {
     c.FirmPhone = QStringLiteral("+44 1603 000000");
     c.FirmEMail = QStringLiteral("billing@hill.example");
     c.FirmTaxNumber = QStringLiteral("GB123456789");
+    c.FirmLogo = QStringLiteral("/srv/firm/logo.png");
     c.ReportsPath = reportsFolder;
     c.ProjectTerm = QStringLiteral("Job");
     c.TaskTerm = QStringLiteral("Step");
@@ -600,6 +601,7 @@ FirmAddress=
 FirmPhone=
 FirmEMail=
 FirmTaxNumber=
+FirmLogo=
 
 [Settings]
 Build=10.13
@@ -725,6 +727,7 @@ FirmAddress=1 Mill Lane, Norwich NR1 1AA
 FirmPhone=+44 1603 000000
 FirmEMail=billing@hill.example
 FirmTaxNumber=GB123456789
+FirmLogo=/srv/firm/logo.png
 
 [Settings]
 Build=10.13

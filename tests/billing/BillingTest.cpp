@@ -29,6 +29,8 @@ class BillingTest : public DataStoreTest {
 protected:
     void SetUp() override {
         DataStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (const QString& client : {QStringLiteral("ACME"), QStringLiteral("NORTH")})
             m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name, Active) VALUES (?, ?, 1)"),
                        {client, client + QStringLiteral(" Ltd")});
@@ -274,11 +276,17 @@ TEST_P(BillingTest, PreviewProducesTheInvoiceOfTheChosenClient) {
     auto billing = openBilling();
     GeneratingPreviewer previewer;
     m_reports->engine().setPreviewer(&previewer);
-    m_reports->defaultPrinterName = [] { return QStringLiteral("Office"); };
+    // No printer is set up: the preview still makes the invoice, printing says why it cannot.
+    m_reports->defaultPrinterName = [] { return QString(); };
     billing->New();
     const QString number = billing->edtInvoice;
     choose(*billing, QStringLiteral("ACME"));
     ASSERT_TRUE(billing->Save());
+    billing->Print();
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QStringLiteral("There is no default printer.")))
+        << m_prompt.lastText().toStdString();
+    EXPECT_EQ(m_reports->engine().preparedReport(), nullptr);
+    m_prompt.messages.clear();
     billing->Preview();
     EXPECT_EQ(m_prompt.texts(), QStringList());
     const PreparedReport* invoice = m_reports->engine().preparedReport();

@@ -5,7 +5,6 @@
 #include "interchange/ProjectImport.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -114,16 +113,30 @@ TEST_P(ProjectImportTest, ImportingTwiceUpdatesAndDoesNotDuplicateTasks) {
                   {"Resource 'Boxes & tape'"}, {"Resource 'Boxes & tape'"}, {"Task 'Survey the new floor'"}}));
 }
 
-// An import the database refuses half-way (two tasks whose IDs clash) leaves nothing behind.
+// An import the database refuses half-way leaves nothing behind.
 TEST_P(ProjectImportTest, AFailedImportChangesNothing) {
-    MspdiProject plan = ReadMspdiProjectFile(Fixture);
-    plan.tasks[2].name = QStringLiteral("Survey the new building");
-    EXPECT_THROW(ImportProject(*m_dm, plan), ChvError);
-    for (const char* table : {"Projects", "Users", "UserProjects", "Items", "Tasks", "Estimate", "Expenses"})
+    // The estimates are written last for each task: without their table the import fails after everything else.
+    m_dm->exec(QStringLiteral("DROP TABLE Estimate"));
+    EXPECT_THROW(ImportProject(*m_dm, ReadMspdiProjectFile(Fixture)), ChvError);
+    for (const char* table : {"Projects", "Users", "UserProjects", "Items", "Tasks", "Expenses"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
 }
 
-TEST_P(ProjectImportTest, AThousandTasksImportInUnderTwoSeconds) {
+// Names alike in their first 15 characters, or like a task of another project, still get tasks of their own.
+TEST_P(ProjectImportTest, TaskNamesThatCutToTheSameIdGetIdsOfTheirOwn) {
+    m_dm->exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description) VALUES ('Survey the new', 'Older task')"));
+    MspdiProject plan = ReadMspdiProjectFile(Fixture);
+    plan.tasks[2].name = QStringLiteral("Survey the new building");
+    const ProjectImportSummary summary = ImportProject(*m_dm, plan);
+    EXPECT_EQ(summary.tasksCreated, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TaskID, Description FROM Tasks ORDER BY Description")),
+              (QList<QStringList>{{"Survey the new", "Older task"},
+                                  {"Survey the ne~3", "Survey the new building"},
+                                  {"Survey the ne~2", "Survey the new floor"}}));
+}
+
+// Its time is measured by bench/ProjectImportBench.cpp.
+TEST_P(ProjectImportTest, AThousandTaskPlanImportsEveryTask) {
     QByteArray xml = "<Project xmlns=\"http://schemas.microsoft.com/project\"><Title>Big</Title>"
                      "<CurrentDate>2026-12-10T08:00:00</CurrentDate><Tasks>";
     for (int i = 1; i <= 1000; ++i)
@@ -133,10 +146,7 @@ TEST_P(ProjectImportTest, AThousandTasksImportInUnderTwoSeconds) {
                    .arg(i)
                    .toUtf8();
     xml += "</Tasks></Project>";
-    QElapsedTimer timer;
-    timer.start();
     const ProjectImportSummary summary = ImportProject(*m_dm, planFromText(xml));
-    EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(summary.tasksCreated, 1000);
     EXPECT_EQ(count(QStringLiteral("Expenses")), 1000);
 }

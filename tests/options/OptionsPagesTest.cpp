@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSqlQuery>
 #include <QUrl>
 #include <functional>
@@ -208,6 +209,9 @@ TEST_F(OptionsPagesTest, EachCheckWarnsOnItsPageAndNothingIsStored) {
          [](TfrmOptions& o) { o.Billing.edtPunchOutAfter.text = QStringLiteral("30"); },
          QStringLiteral("You cannot have a punch out time of less than 0 hours or more than 24 hours"), billing,
          QStringLiteral("edtPunchOutAfter")},
+        {"logo that is no picture",
+         [](TfrmOptions& o) { o.Billing.edtFirmLogo.text = QStringLiteral(CHV_SOURCE_DIR "/README.md"); },
+         QStringLiteral("The logo file cannot be read as a picture."), billing, QStringLiteral("edtFirmLogo")},
         {"notice without host",
          [](TfrmOptions& o) {
              o.Email.chkNotifyOnNearProjectCompletion.checked = true;
@@ -273,6 +277,7 @@ TEST_F(OptionsPagesTest, AnUnknownWeekStartIsReplacedByTheFirstDayAndOkGoesOn) {
 TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
     const QString reports = m_home.path() + QStringLiteral("/reports");
     QDir().mkpath(reports);
+    const QString logo = m_home.path() + QStringLiteral("/logo.png");
     {
         const auto options = open();
         options->General.chkAlwaysOnTop.checked = true;
@@ -301,6 +306,9 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
         options->Billing.chkForceTask.checked = true;
         options->Billing.edtFirmName.text = QStringLiteral(" Hill & Partners ");
         options->Billing.edtFirmTaxNumber.text = QStringLiteral("GB123456789");
+        ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(logo));
+        m_prompt.files.enqueue(logo);
+        options->Billing.execute(QStringLiteral("btnChooseLogo"));
         options->Email.chkNotifyOnNearProjectCompletion.checked = true;
         options->Email.edtSMTPHost.text = QStringLiteral("smtp.firm.org");
         options->Email.edtSMTPPort.text.clear();
@@ -328,6 +336,7 @@ TEST_F(OptionsPagesTest, OkStoresEveryPageAndSavesTheSharedSettings) {
     EXPECT_DOUBLE_EQ(m_config.PunchOutAfterXHours, 10.5);
     EXPECT_TRUE(m_config.ForceTask);
     EXPECT_EQ(m_config.FirmName, QStringLiteral("Hill & Partners"));
+    EXPECT_EQ(m_config.FirmLogo, logo);
     EXPECT_EQ(m_config.FirmTaxNumber, QStringLiteral("GB123456789"));
     EXPECT_EQ(m_config.FirmPhone, QString());
     EXPECT_EQ(m_config.MailServer.HostAddress,

@@ -425,3 +425,44 @@ TEST_F(ReportLayoutTest, TheEngineReadsSetsAndMovesWhatTheReportWindowNeeds) {
 }
 
 } // namespace
+
+// A template variable chooses between one line per row and one line per group: the hidden band prints nothing and
+// takes no room, while its rows still count in the totals.
+TEST_F(ReportLayoutTest, APrintConditionHidesABandButKeepsItsRowsInTheTotals) {
+    exec(S("INSERT INTO Expenses (Description, ClientID, Amount) VALUES ('Train', 'ACME', 12.10), "
+           "('Taxi', 'ACME', 1.05), ('Hotel', 'BETA', 89.95)"));
+    const auto layout = [this](const char* perRow) {
+        loadTemplate(S(R"(<?xml version="1.0" encoding="UTF-8"?>
+<chronvale-report version="1">
+  <variables>
+    <variable name="SQL">SELECT ClientID, Amount FROM Expenses ORDER BY ClientID, ExpenseID</variable>
+    <variable name="varPerRow">%1</variable>
+  </variables>
+  <data-sources>
+    <data-source name="frxDBDataset1"/>
+  </data-sources>
+  <bands>
+    <group-header name="ClientGroup" condition="frxDBDataset1.ClientID"/>
+    <master-data name="Rows" height="20" print-when="&lt;varPerRow&gt;">
+      <text name="Row" width="300" height="20">[frxDBDataset1."ClientID"] [FORMATFLOAT('0.00', frxDBDataset1.Amount)]</text>
+    </master-data>
+    <group-footer name="ClientLine" height="20" print-when="not &lt;varPerRow&gt;">
+      <text name="Client" width="300" height="20">[frxDBDataset1."ClientID"] [FORMATFLOAT('0.00', SUM(frxDBDataset1.Amount, Rows))]</text>
+    </group-footer>
+    <report-summary name="Summary" height="20">
+      <text name="Total" width="300" height="20">[FORMATFLOAT('0.00', SUM(frxDBDataset1.Amount, Rows))]</text>
+    </report-summary>
+  </bands>
+</chronvale-report>
+)")
+                         .arg(QLatin1String(perRow)),
+                     S("Lines.fr3"));
+        return m_engine.prepareReport().pageTexts(0);
+    };
+    EXPECT_EQ(layout("true"), QStringList({S("ACME 12.10"), S("ACME 1.05"), S("BETA 89.95"), S("103.10")}));
+    EXPECT_EQ(layout("false"), QStringList({S("ACME 13.15"), S("BETA 89.95"), S("103.10")}));
+    // The hidden rows take no room: the total follows the two client lines directly.
+    const PreparedReport& report = m_engine.prepareReport();
+    EXPECT_DOUBLE_EQ(
+        printedItems(report, S("Total")).front().band->top - printedItems(report, S("Client")).front().band->top, 40.0);
+}

@@ -474,6 +474,10 @@ TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
     m_config->FirmName = QStringLiteral("Hill & Partners");
     m_config->FirmPhone = QStringLiteral("+44 1603 000000");
     m_config->FirmTaxNumber = QStringLiteral("GB123456789");
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(Qt::darkBlue);
+    m_config->FirmLogo = m_home.path() + QStringLiteral("/logo.png");
+    ASSERT_TRUE(logo.save(m_config->FirmLogo));
     SelectAccountID(m_window->cboClient, QStringLiteral("C1"), m_window->IDsInFirstColumn(), true);
     const QList<Charge> charges = chargesIn(QStringLiteral("C1"));
     qint64 services = 0;
@@ -493,6 +497,15 @@ TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
     const QString firm = textsOf(invoice, QStringLiteral("FirmDetails")).join(QLatin1Char('\n'));
     EXPECT_TRUE(firm.contains(QStringLiteral("Phone +44 1603 000000"))) << firm.toStdString();
     EXPECT_TRUE(firm.contains(QStringLiteral("Tax number GB123456789"))) << firm.toStdString();
+    QSize printedLogo;
+    for (const PreparedItem& item : invoice.pages.front().items) {
+        if (invoice.originOf(item).objectName == QLatin1String("FirmLogo"))
+            printedLogo = invoice.originOf(item).image.size();
+    }
+    EXPECT_EQ(printedLogo, logo.size());
+    // One line per task, each the sum of its records' rounded amounts, so the lines add up to the services.
+    EXPECT_TRUE(textsOf(invoice, QStringLiteral("LineAmount")).isEmpty());
+    EXPECT_EQ(sumOf(invoice, QStringLiteral("TaskAmount")), services);
     EXPECT_EQ(sumOf(invoice, QStringLiteral("Services")), services);
     EXPECT_EQ(sumOf(invoice, QStringLiteral("Expenses")), expenses);
     const qint64 subtotal = services + expenses;

@@ -9,6 +9,7 @@
 #include "tables/TfrmTables.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -322,4 +323,91 @@ TEST_P(TfrmTablesTest, ColumnFiltersNarrowTheRowsAndOneThatDoesNotReadKeepsThem)
     window->SortByColumn(0);
     window->setFilterText(2, QString());
     EXPECT_EQ(window->gridText(0, 0), QStringLiteral("I2")); // descending after the second click
+}
+
+// The accounting export: the query's rows become one invoice per customer run, saved where the user says; a
+// configured delivery command gets the file and the chosen company file as its arguments, and its failure is
+// shown with its exit status and error output.
+TEST_P(TfrmTablesTest, TheInvoiceRequestIsSavedAndHandedToTheDeliveryCommand) {
+    addItem(QStringLiteral("I1"), QStringLiteral("Cable"), 10);
+    addItem(QStringLiteral("I2"), QStringLiteral("Plug"), 2);
+    // Names come from columns: some engines pad a quoted text of the query to a fixed width.
+    m_dm->exec(
+        QStringLiteral("INSERT INTO Clients (ClientID, Name, City) VALUES ('SMITH', 'Smith & Sons', 'Receivable')"));
+    const QString select =
+        writeFile(QStringLiteral("invoices.sql"),
+                  "SELECT c.Name AS Customer, c.City AS AR_Account, i.ItemID AS ItemName, i.Description, "
+                  "1.5 AS Quantity, i.Cost AS Rate, '2026-03-01' AS QBDate FROM Items i, Clients c ORDER BY i.ItemID");
+    const QString request = m_home.path() + QStringLiteral("/request");
+    auto window = open();
+    m_prompt.files << select << request;
+    window->runCommand(QStringLiteral("ExporttoQuickbooksviaQBXML1"));
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+    const QString text = ReadTextFile(request + QStringLiteral(".xml"));
+    EXPECT_EQ(text.count(QStringLiteral("<InvoiceAddRq ")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("<FullName>Smith &amp; Sons</FullName>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<Amount>15.00</Amount>")));
+
+    const QString arguments = m_home.path() + QStringLiteral("/arguments");
+    const QString company = writeFile(QStringLiteral("books.QBW"), "");
+    m_config->QbxmlDeliveryCommand =
+        writeFile(QStringLiteral("deliver.sh"), QStringLiteral("#!/bin/sh\n"
+                                                               "printf '%s\\n' \"$@\" > %1\n"
+                                                               "[ -n \"$FAIL\" ] && "
+                                                               "{ echo 'company file is locked' >&2; exit 3; }\n"
+                                                               "exit 0\n")
+                                                    .arg(arguments)
+                                                    .toUtf8());
+    QFile::setPermissions(m_config->QbxmlDeliveryCommand, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_prompt.files << select << request + QStringLiteral(".xml") << company;
+    window->runCommand(QStringLiteral("ExporttoQuickbooksviaQBXML1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("The invoice request was delivered."));
+    EXPECT_EQ(ReadTextFile(arguments), request + QStringLiteral(".xml\n") + company + QLatin1Char('\n'));
+    EXPECT_EQ(m_config->QRCompanyFile, company);
+
+    qputenv("FAIL", "1");
+    m_prompt.files << select << request + QStringLiteral(".xml") << company;
+    window->runCommand(QStringLiteral("ExporttoQuickbooksviaQBXML1"));
+    qunsetenv("FAIL");
+    EXPECT_EQ(m_prompt.lastText(),
+              QStringLiteral("The delivery command ended with exit status 3.\ncompany file is locked"));
+}
+
+TEST_P(TfrmTablesTest, TheIifFileHoldsTheQueryRowsAndAQueryWithoutColumnsIsAWarning) {
+    addRecord(QStringLiteral("alice"), QStringLiteral("P1"), at(2, 9, 0), at(2, 10, 0));
+    auto window = open();
+    m_prompt.files << writeFile(QStringLiteral("iif.sql"),
+                                "SELECT StartTime, LoginID, ProjectID, ProjectID AS Item FROM TimeHist");
+    window->runCommand(QStringLiteral("ExporttoQuickbooksIIFFormat1"));
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+    QFile file(m_config->DataPath + QStringLiteral("quickbooks.iff"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString iif = QStringDecoder(QStringConverter::Utf16LE).decode(file.readAll().mid(2));
+    EXPECT_EQ(iif, QStringLiteral("BEGTRNS\r\n3/2/2026|alice|P1|P1\r\nENDTRNS\r\n")) << iif.toStdString();
+
+    m_prompt.files << writeFile(QStringLiteral("short.sql"), "SELECT LoginID FROM TimeHist");
+    window->runCommand(QStringLiteral("ExporttoQuickbooksIIFFormat1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("The query must return at least four columns."));
+}
+
+// The project import reports what it did, and only administrators may run it (it creates logins).
+TEST_P(TfrmTablesTest, AProjectPlanIsImportedByAnAdministratorOnly) {
+    const QString plan = QStringLiteral(CHV_TEST_DATA "/../interchange/data/office_move.xml");
+    auto window = open();
+    m_prompt.files << plan;
+    window->runCommand(QStringLiteral("ImportProjectFromMSProject1"));
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QStringLiteral("Project 'Office Move' created: 2 tasks added")))
+        << m_prompt.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Tasks")), 2);
+
+    m_prompt.files << writeFile(QStringLiteral("broken.xml"), "<Project xmlns=\"http://schemas.microsoft.com/project\">"
+                                                              "<Tasks><Task>");
+    window->runCommand(QStringLiteral("ImportProjectFromMSProject1"));
+    EXPECT_TRUE(m_prompt.lastText().contains(QStringLiteral("line"))) << m_prompt.lastText().toStdString();
+
+    loginAs(QStringLiteral("alice"), QStringLiteral("M"));
+    m_prompt.files << plan;
+    window->runCommand(QStringLiteral("ImportProjectFromMSProject1"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Only administrators may import projects."));
+    EXPECT_EQ(m_prompt.files.size(), 1); // no dialog was shown
 }

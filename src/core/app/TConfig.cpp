@@ -162,6 +162,8 @@ std::span<const SettingRow> TConfig::settingsTable() {
          Rule::neverWritten()},
         {Machine, u"Handheld"_s, u"DeviceCommand"_s, field<&TConfig::HandheldDeviceCommand>, QString(),
          Rule::neverWritten()},
+        {Machine, u"Interchange"_s, u"QbxmlDeliveryCommand"_s, field<&TConfig::QbxmlDeliveryCommand>, QString(),
+         Rule::neverWritten()},
         // Read from the machine settings, written to the user settings (the row below).
         {Machine, kDefaults, u"ExportDir"_s, field<&TConfig::strExportDir>, QString(), Rule::neverWritten()},
 
@@ -241,6 +243,7 @@ std::span<const SettingRow> TConfig::settingsTable() {
         {Shared, kFirm, u"FirmPhone"_s, field<&TConfig::FirmPhone>, QString()},
         {Shared, kFirm, u"FirmEMail"_s, field<&TConfig::FirmEMail>, QString()},
         {Shared, kFirm, u"FirmTaxNumber"_s, field<&TConfig::FirmTaxNumber>, QString()},
+        {Shared, kFirm, u"FirmLogo"_s, field<&TConfig::FirmLogo>, QString()},
     };
     return rows;
 }

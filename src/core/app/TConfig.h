@@ -155,6 +155,8 @@ public:
     // program on it (given the companion program's path, "/S" and the login ID as arguments).
     QString HandheldDeviceFolder;
     QString HandheldDeviceCommand;
+    // The program that takes an invoice request file to the accounting program (empty: the file is only written).
+    QString QbxmlDeliveryCommand;
 
     // User settings.
     bool ShowTips = true;
@@ -201,6 +203,8 @@ public:
     QString FirmPhone;
     QString FirmEMail;
     QString FirmTaxNumber;
+    // A picture file (PNG, JPEG, SVG) printed beside the firm's name; every workstation must reach it.
+    QString FirmLogo;
     QString ProjectTerm = QStringLiteral("Project");
     QString TaskTerm = QStringLiteral("Task");
     QString ClientTerm = QStringLiteral("Client");

@@ -311,8 +311,12 @@ void TfrmBilling::printInvoice(TPrintType kind) {
         warn(Translate(QStringLiteral("The From date should be earlier than the To date.")));
         return;
     }
-    if (!m_reports.CheckDefaultPrinter())
+    // The preview needs no printer (it saves and mails the invoice as PDF); printing without one would do nothing.
+    if (kind == ptPrint && !m_reports.CheckDefaultPrinter()) {
+        warn(Translate(QStringLiteral("There is no default printer. Set one up in the desktop's printer settings, or "
+                                      "preview the invoice and save it as PDF.")));
         return;
+    }
     m_reports.ClientChosen(IndexOfID(SelectedClientID(), m_reports.cboClient, m_config.IDsInFirstColumn));
     if (chkAllOutstanding) {
         m_reports.edtFromDate = QDate(1980, 1, 1);

@@ -63,6 +63,14 @@ QSet<QString> TaskDescriptions(const TDM& dm) {
     return descriptions;
 }
 
+QSet<QString> TaskIds(const TDM& dm) {
+    QSqlQuery query = dm.exec(QStringLiteral("SELECT TaskID FROM Tasks"));
+    QSet<QString> ids;
+    while (query.next())
+        ids.insert(query.value(0).toString());
+    return ids;
+}
+
 void InsertImportedTask(const TDM& dm, const ImportedTask& task) {
     dm.exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description, Active) VALUES (?, ?, ?)"),
             {task.taskId, task.description, task.active ? 1 : 0});

@@ -21,6 +21,8 @@ void SaveUserProjectRate(const TDM& dm, const QString& loginId, const QString& p
 bool SaveImportedItem(const TDM& dm, const QString& description, const QString& newItemId, double cost);
 // The descriptions of every task (to find tasks imported before).
 QSet<QString> TaskDescriptions(const TDM& dm);
+// The IDs of every task.
+QSet<QString> TaskIds(const TDM& dm);
 
 struct ImportedTask {
     QString taskId;

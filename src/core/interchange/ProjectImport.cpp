@@ -14,6 +14,26 @@ constexpr int IdLength = 15;
 constexpr int DescriptionLength = 40;
 constexpr int ExpenseDescriptionLength = 50;
 
+// How a key column compares IDs on every engine: some ignore case and trailing blanks.
+QString idKey(const QString& id) {
+    QString key = id.toLower();
+    while (key.endsWith(QLatin1Char(' ')))
+        key.chop(1);
+    return key;
+}
+
+// A new task's ID: its name cut to the ID width, or, when another task holds that ID (two names alike in their
+// first 15 characters), the cut name ending in "~2", "~3", ... so that the import does not fail on the key.
+QString freeTaskId(const QString& name, QSet<QString>& used) {
+    QString id = name.left(IdLength);
+    for (int n = 2; used.contains(idKey(id)); ++n) {
+        const QString suffix = QStringLiteral("~%1").arg(n);
+        id = name.left(IdLength - suffix.size()) + suffix;
+    }
+    used.insert(idKey(id));
+    return id;
+}
+
 const std::array<quint32, 256>& crcTable() {
     static const std::array<quint32, 256> table = [] {
         std::array<quint32, 256> result{};
@@ -94,6 +114,9 @@ ProjectImportSummary ImportProject(const TDM& dm, const MspdiProject& plan) {
     }
 
     QSet<QString> known = TaskDescriptions(dm);
+    QSet<QString> usedIds;
+    for (const QString& id : TaskIds(dm))
+        usedIds.insert(idKey(id));
     for (const MspdiTask& task : plan.tasks) {
         if (task.summary || task.name.isEmpty())
             continue;
@@ -103,7 +126,7 @@ ProjectImportSummary ImportProject(const TDM& dm, const MspdiProject& plan) {
             continue;
         }
         known.insert(taskDescription);
-        const QString taskId = task.name.left(IdLength);
+        const QString taskId = freeTaskId(task.name, usedIds);
         const bool finished = plan.currentDate.isValid() && task.finish.isValid() && plan.currentDate > task.finish;
         InsertImportedTask(dm, {taskId, taskDescription, !finished});
         InsertImportedEstimate(dm, {summary.projectId, taskId, task.workHours, task.actualWorkHours, task.cost,

@@ -8,6 +8,9 @@
 #include "options/OptionsText.h"
 #include "security/TSecure.h"
 
+#include "app/UserPrompt.h"
+#include <QFileInfo>
+#include <QImage>
 #include <cstdlib>
 
 namespace {
@@ -21,7 +24,7 @@ Command box(const char* name, const char* caption) {
 
 } // namespace
 
-BillingOptionsPage::BillingOptionsPage(TConfig& config, const Session& session)
+BillingOptionsPage::BillingOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt)
     : chkPunchOutOnNewProject(box("chkPunchOutOnNewProject", "Punch out on new project"))
     , chkPunchOutOnNewTask(box("chkPunchOutOnNewTask", "Punch out on new task"))
     , chkPunchOutOnWindowsClose(box("chkPunchOutOnWindowsClose", "Punch out on Windows close"))
@@ -37,8 +40,10 @@ BillingOptionsPage::BillingOptionsPage(TConfig& config, const Session& session)
     , chkClearFieldsOnNewProject(box("chkClearFieldsOnNewProject", "Clear fields on new Project"))
     , chkClearFieldsOnPunchOut(box("chkClearFieldsOnPunchOut", "Clear fields on punch out"))
     , chkTrackPrograms(box("chkTrackPrograms", "Track programs"))
+    , btnChooseLogo(box("btnChooseLogo", "Choose logo..."))
     , m_config(config)
-    , m_session(session) {}
+    , m_session(session)
+    , m_prompt(prompt) {}
 
 void BillingOptionsPage::load() {
     edtMinBill.text = OptionsText::fixed(m_config.MinBill, 2);
@@ -64,6 +69,7 @@ void BillingOptionsPage::load() {
     edtFirmPhone.text = m_config.FirmPhone;
     edtFirmEMail.text = m_config.FirmEMail;
     edtFirmTaxNumber.text = m_config.FirmTaxNumber;
+    edtFirmLogo.text = m_config.FirmLogo;
 
     // What is billed and what every punch must name is the firm's rule, not one login's.
     const bool admin = !m_config.Security || m_session.IsAdmin();
@@ -71,8 +77,10 @@ void BillingOptionsPage::load() {
                              &chkAllowMultPunchIn, &chkSimultaneousBilling})
         command->enabled = admin;
     edtMinBill.enabled = admin;
-    for (TextField* field : {&edtFirmName, &edtFirmAddress, &edtFirmPhone, &edtFirmEMail, &edtFirmTaxNumber})
+    for (TextField* field :
+         {&edtFirmName, &edtFirmAddress, &edtFirmPhone, &edtFirmEMail, &edtFirmTaxNumber, &edtFirmLogo})
         field->enabled = admin;
+    btnChooseLogo.enabled = admin;
 }
 
 std::vector<OptionsField> BillingOptionsPage::fields() {
@@ -95,6 +103,14 @@ std::vector<OptionsField> BillingOptionsPage::fields() {
     line("edtFirmPhone", "Phone:", edtFirmPhone, "", "Invoices");
     line("edtFirmEMail", "E-mail:", edtFirmEMail, "", "Invoices");
     line("edtFirmTaxNumber", "Tax number:", edtFirmTaxNumber, "", "Invoices");
+    line("edtFirmLogo", "Logo file:", edtFirmLogo, "", "Invoices");
+    OptionsField chooseLogo;
+    chooseLogo.kind = OptionsField::Kind::Button;
+    chooseLogo.name = btnChooseLogo.name;
+    chooseLogo.caption = btnChooseLogo.caption;
+    chooseLogo.group = QStringLiteral("Invoices");
+    chooseLogo.command = &btnChooseLogo;
+    list.push_back(chooseLogo);
     const auto checks = [&list](std::initializer_list<Command*> commands, const char* group) {
         for (Command* command : commands) {
             OptionsField field;
@@ -128,6 +144,18 @@ void BillingOptionsPage::fieldLeft(const QString& fieldName) {
     emit changed();
 }
 
+void BillingOptionsPage::execute(const QString& fieldName) {
+    if (fieldName != btnChooseLogo.name)
+        return;
+    const QString file =
+        m_prompt.chooseOpenFile(Translate(QStringLiteral("Choose the firm's logo")), QFileInfo(edtFirmLogo.text).path(),
+                                QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg *.bmp);;All Files (*)"));
+    if (file.isEmpty())
+        return;
+    edtFirmLogo.text = file;
+    emit changed();
+}
+
 std::optional<OptionsFailure> BillingOptionsPage::validate() {
     const auto failure = [this](const QString& message, const char* field) {
         return OptionsFailure{message, name(), QString::fromLatin1(field)};
@@ -153,6 +181,10 @@ std::optional<OptionsFailure> BillingOptionsPage::validate() {
         return failure(
             Translate(QStringLiteral("You cannot have a punch out time of less than 0 hours or more than 24 hours")),
             "edtPunchOutAfter");
+    // Every invoice would fail on a logo that does not load: refuse it here, where it can be corrected.
+    const QString logo = edtFirmLogo.text.trimmed();
+    if (!logo.isEmpty() && QImage(logo).isNull())
+        return failure(Translate(QStringLiteral("The logo file cannot be read as a picture.")), "edtFirmLogo");
     return std::nullopt;
 }
 
@@ -180,4 +212,5 @@ void BillingOptionsPage::store() {
     m_config.FirmPhone = edtFirmPhone.text.trimmed();
     m_config.FirmEMail = edtFirmEMail.text.trimmed();
     m_config.FirmTaxNumber = edtFirmTaxNumber.text.trimmed();
+    m_config.FirmLogo = edtFirmLogo.text.trimmed();
 }

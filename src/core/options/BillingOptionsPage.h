@@ -3,6 +3,7 @@
 #include "options/FormOptionsPage.h"
 
 class TConfig;
+class UserPrompt;
 struct Session;
 
 // The "Billing" page: the minimum billing increment, the timers, the rules of punching in and out, and the firm
@@ -10,7 +11,7 @@ struct Session;
 class BillingOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    explicit BillingOptionsPage(TConfig& config, const Session& session);
+    BillingOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt);
 
     QString name() const override { return QStringLiteral("Billing"); }
     bool needsDatabase() const override { return true; }
@@ -20,16 +21,20 @@ public:
     std::vector<OptionsField> fields() override;
     // Leaving a number field rewrites it in its fixed form.
     void fieldLeft(const QString& name) override;
+    // "Choose logo...": a picture file dialog that fills the logo field.
+    void execute(const QString& name) override;
 
     TextField edtMinBill, edtProjUpdateInterval, edtPunchOutAfter;
-    TextField edtFirmName, edtFirmAddress, edtFirmPhone, edtFirmEMail, edtFirmTaxNumber;
+    TextField edtFirmName, edtFirmAddress, edtFirmPhone, edtFirmEMail, edtFirmTaxNumber, edtFirmLogo;
     Command chkPunchOutOnNewProject, chkPunchOutOnNewTask, chkPunchOutOnWindowsClose, chkPunchOutOnProgramClose,
         chkPunchInOnStart;
     Command chkForceProject, chkForceTask, chkForceClient, chkForceComments;
     Command chkAllowMultPunchIn, chkAllowProjectChangeAfterPunchIn, chkSimultaneousBilling, chkClearFieldsOnNewProject,
         chkClearFieldsOnPunchOut, chkTrackPrograms;
+    Command btnChooseLogo;
 
 private:
     TConfig& m_config;
     const Session& m_session;
+    UserPrompt& m_prompt;
 };

@@ -33,7 +33,7 @@ TfrmOptions::TfrmOptions(TConfig& config, TDM& dm, TMail& mail, UserPrompt& prom
     , m_reportingPage(std::make_unique<ReportingOptionsPage>(config, dm.session()))
     , m_termsPage(std::make_unique<TermsOptionsPage>(config, dm.session()))
     , m_timeSheetPage(std::make_unique<TimeSheetOptionsPage>(config, dm, prompt))
-    , m_billingPage(std::make_unique<BillingOptionsPage>(config, dm.session()))
+    , m_billingPage(std::make_unique<BillingOptionsPage>(config, dm.session(), prompt))
     , m_emailPage(std::make_unique<EmailOptionsPage>(config, dm.session(), mail, prompt))
     , m_networkPage(std::make_unique<NetworkOptionsPage>(config, dm.session(), prompt))
     , General(*m_generalPage)

@@ -41,6 +41,9 @@ public:
     bool startNewPage = false;     // group headers: each group starts on a new page
     bool reprintOnNewPage = false; // group headers: printed again at the top of a page the group continues on
     bool keepTogether = false;     // group headers: a group that fits on one page is not split
+    // An expression; when it is set and false the band (with its child) takes no room and shows nothing, while
+    // its rows still count in the aggregates. Lets a template variable choose between bands.
+    QString printWhen;
 
     std::vector<std::unique_ptr<ReportObject>> objects;
     std::unique_ptr<ReportBand> child;

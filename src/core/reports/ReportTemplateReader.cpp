@@ -288,6 +288,7 @@ std::unique_ptr<ReportBand> TemplateParser::parseBand(ReportBand::Kind kind) {
     beginAttributes();
     band->name = requiredText("name");
     band->height = number("height");
+    band->printWhen = text("print-when", QString());
     if (kind == ReportBand::Kind::MasterData)
         band->dataSource = text("data-source", ReportTemplate::MainDataSource);
     if (kind == ReportBand::Kind::DetailData)

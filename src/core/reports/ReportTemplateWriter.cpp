@@ -210,6 +210,7 @@ void writeBand(XmlText& xml, const ReportBand& band) {
     AttributeWriter attributes(xml);
     attributes.text("name", band.name);
     attributes.number("height", band.height);
+    attributes.text("print-when", band.printWhen, QString());
     if (band.kind() == ReportBand::Kind::MasterData)
         attributes.text("data-source", band.dataSource, ReportTemplate::MainDataSource);
     if (band.kind() == ReportBand::Kind::DetailData)

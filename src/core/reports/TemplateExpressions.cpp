@@ -35,6 +35,15 @@ TemplateExpressions TemplateExpressions::compile(const ReportTemplate& reportTem
                                        .arg(band->name, band->condition, error.message()));
                 }
             }
+            if (!band->printWhen.trimmed().isEmpty()) {
+                try {
+                    compiled.m_printWhen.insert(band->name,
+                                                CompiledExpression::compile(band->printWhen, userFunctions));
+                } catch (const ChvError& error) {
+                    throw ChvError(QStringLiteral("Band \"%1\", print condition \"%2\": %3")
+                                       .arg(band->name, band->printWhen, error.message()));
+                }
+            }
             for (const auto& object : band->objects) {
                 if (object->kind() != ReportObject::Kind::Text)
                     continue;
@@ -58,4 +67,9 @@ const TextWithExpressions* TemplateExpressions::text(const QString& objectName) 
 const CompiledExpression* TemplateExpressions::condition(const QString& bandName) const {
     const auto found = m_conditions.constFind(bandName);
     return found == m_conditions.constEnd() ? nullptr : &*found;
+}
+
+const CompiledExpression* TemplateExpressions::printWhen(const QString& bandName) const {
+    const auto found = m_printWhen.constFind(bandName);
+    return found == m_printWhen.constEnd() ? nullptr : &*found;
 }

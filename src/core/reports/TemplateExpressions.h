@@ -23,8 +23,11 @@ public:
     const TextWithExpressions* text(const QString& objectName) const;
     // The compiled condition of a group header, by band name; nullptr for other names.
     const CompiledExpression* condition(const QString& bandName) const;
+    // The compiled print condition of a band, by band name; nullptr when the band is always printed.
+    const CompiledExpression* printWhen(const QString& bandName) const;
 
 private:
     QHash<QString, TextWithExpressions> m_texts;
     QHash<QString, CompiledExpression> m_conditions;
+    QHash<QString, CompiledExpression> m_printWhen;
 };

@@ -1,6 +1,7 @@
 #include "TfrmTables.h"
 
 #include "app/ChvError.h"
+#include "app/Clock.h"
 #include "app/FileHelpers.h"
 #include "app/IniFile.h"
 #include "app/Messages.h"
@@ -8,14 +9,21 @@
 #include "app/TConfig.h"
 #include "app/TextHelpers.h"
 #include "app/WindowFactory.h"
+#include "app/WorkstationLocale.h"
 #include "data/ArchiveRecords.h"
 #include "data/CsvExport.h"
 #include "data/CsvWriter.h"
 #include "data/SqlScript.h"
 #include "data/TDM.h"
+#include "interchange/IifFile.h"
+#include "interchange/MspdiProject.h"
+#include "interchange/ProjectImport.h"
+#include "interchange/QbxmlDelivery.h"
+#include "interchange/QbxmlRequest.h"
 #include "security/LoginFilter.h"
 #include "tables/TfrmArchive.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -110,13 +118,9 @@ void TfrmTables::buildCommands() {
     // File menu.
     addCommand(QStringLiteral("ExporttoCSV1"), QStringLiteral("&Export to CSV"));
     addCommand(QStringLiteral("ImportCSVFile1"), QStringLiteral("I&mport CSV File")).enabled = false;
-    // The accounting and scheduling interchange is not part of this window yet.
-    addCommand(QStringLiteral("ExporttoQuickbooksviaQBXML1"), QStringLiteral("Export to Quickbooks via &QBXML"))
-        .enabled = false;
-    addCommand(QStringLiteral("ExporttoQuickbooksIIFFormat1"), QStringLiteral("Export to Quickbooks &IIF Format"))
-        .enabled = false;
-    addCommand(QStringLiteral("ImportProjectFromMSProject1"), QStringLiteral("Impor&t Project From MS Project"))
-        .enabled = false;
+    addCommand(QStringLiteral("ExporttoQuickbooksviaQBXML1"), QStringLiteral("Export to Quickbooks via &QBXML"));
+    addCommand(QStringLiteral("ExporttoQuickbooksIIFFormat1"), QStringLiteral("Export to Quickbooks &IIF Format"));
+    addCommand(QStringLiteral("ImportProjectFromMSProject1"), QStringLiteral("Impor&t Project From MS Project"));
     addCommand(QStringLiteral("ExportProjecttoMSProject1"), QStringLiteral("Export Project to MS &Project")).enabled =
         false;
     addCommand(QStringLiteral("NewSQLFile1"), QStringLiteral("&New SQL File"));
@@ -176,6 +180,9 @@ void TfrmTables::buildCommands() {
 
     m_handlers = {
         {QStringLiteral("ExporttoCSV1"), [this] { ExportToCsv(); }},
+        {QStringLiteral("ExporttoQuickbooksviaQBXML1"), [this] { ExportToQbxml(); }},
+        {QStringLiteral("ExporttoQuickbooksIIFFormat1"), [this] { ExportToIif(); }},
+        {QStringLiteral("ImportProjectFromMSProject1"), [this] { ImportProjectFromMSProject(); }},
         {QStringLiteral("NewSQLFile1"), [this] { NewSQLFile(); }},
         {QStringLiteral("EditSQLFile1"), [this] { EditSQLFile(); }},
         {QStringLiteral("OpenSQLFile1"),
@@ -1248,68 +1255,201 @@ void TfrmTables::openConsole(const QString& select, bool warnOnError) {
         warn(ConsoleError);
 }
 
-void TfrmTables::OpenSQLFile() {
-    if (nonAdmin()) {
-        warn(QStringLiteral("Only administrators may view SQL queries."));
-        return;
-    }
+bool TfrmTables::refusedToNonAdmin(const QString& message) {
+    if (!nonAdmin())
+        return false;
+    warn(message);
+    return true;
+}
+
+std::optional<QString> TfrmTables::chooseSelectText() {
+    if (refusedToNonAdmin(QStringLiteral("Only administrators may view SQL queries.")))
+        return std::nullopt;
     const QString fileName = chooseSqlFile(QStringLiteral("Select SQL file to open"));
     if (fileName.isEmpty())
-        return;
+        return std::nullopt;
     const QString text = ReadTextFile(fileName);
     const QString upper = text.toUpper();
     if (upper.contains(QLatin1String("INSERT")) || upper.contains(QLatin1String("UPDATE")) ||
         upper.contains(QLatin1String("DELETE"))) {
         warn(QStringLiteral("Execute queries can only be executed not opened."));
-        return;
+        return std::nullopt;
     }
-    ConsoleText = text;
-    openConsole(text, true);
+    return text;
+}
+
+void TfrmTables::OpenSQLFile() {
+    const std::optional<QString> text = chooseSelectText();
+    if (!text)
+        return;
+    ConsoleText = *text;
+    openConsole(*text, true);
+}
+
+void TfrmTables::executeSqlFile(const std::function<void(const QString& text)>& run) {
+    // Statements reach every row of every table: only administrators run them.
+    if (refusedToNonAdmin(QStringLiteral("Only administrators may execute SQL queries.")))
+        return;
+    const QString fileName = chooseSqlFile(QStringLiteral("Select SQL file to execute"));
+    if (fileName.isEmpty())
+        return;
+    try {
+        run(ReadTextFile(fileName));
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+    reloadGrid();
 }
 
 void TfrmTables::ExecuteSQLQuery() {
-    // Statements reach every row of every table: only administrators run them.
-    if (nonAdmin()) {
-        warn(QStringLiteral("Only administrators may execute SQL queries."));
-        return;
-    }
-    const QString fileName = chooseSqlFile(QStringLiteral("Select SQL file to execute"));
-    if (fileName.isEmpty())
-        return;
-    const QString text = ReadTextFile(fileName);
-    if (text.toUpper().contains(QLatin1String("SELECT"))) {
-        warn(QStringLiteral("SELECT Queries cannot be executed only opened."));
-        return;
-    }
-    try {
+    executeSqlFile([this](const QString& text) {
+        if (text.toUpper().contains(QLatin1String("SELECT")))
+            throw ChvError(QStringLiteral("SELECT Queries cannot be executed only opened."));
         ExecuteConsoleStatement(m_dm, text);
-    } catch (const ChvError& error) {
-        warn(error.message());
-    }
-    reloadGrid();
+    });
 }
 
 void TfrmTables::ExecuteSQLScript() {
-    if (nonAdmin()) {
-        warn(QStringLiteral("Only administrators may execute SQL queries."));
+    executeSqlFile([this](const QString& text) { ExecuteConsoleScript(m_dm, text); });
+}
+
+// --- Accounting and project interchange ---
+
+namespace {
+
+// Tells the view that long work starts and, when it goes out of scope, that it ended.
+class BusyScope {
+public:
+    explicit BusyScope(const std::function<void(bool)>& busy)
+        : m_busy(busy) {
+        if (m_busy)
+            m_busy(true);
+    }
+    ~BusyScope() {
+        if (m_busy)
+            m_busy(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const std::function<void(bool)>& m_busy;
+};
+
+void writeRequestFile(const QString& fileName, const QString& request) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(request.toUtf8()) < 0 || !file.commit())
+        throw ChvError(QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()));
+}
+
+} // namespace
+
+void TfrmTables::ExportToQbxml() {
+    const std::optional<QString> select = chooseSelectText();
+    if (!select)
+        return;
+    QString request;
+    try {
+        BusyScope busy(BusyChanged);
+        ConsoleQuery query(m_dm, *select);
+        query.fetchAll();
+        request = BuildQbxmlRequest(QbxmlRowsFromResult(query.columns(), query.rows()), m_clock.today(),
+                                    WorkstationLocale::current().decimalSeparator);
+    } catch (const ChvError& error) {
+        warn(error.message());
         return;
     }
-    const QString fileName = chooseSqlFile(QStringLiteral("Select SQL file to execute"));
+    QString fileName = m_prompt.chooseSaveFile(Translate(QStringLiteral("Save invoice request")),
+                                               config().DataPath + QStringLiteral("invoices.xml"),
+                                               QStringLiteral("XML Files (*.xml);;All Files (*)"));
     if (fileName.isEmpty())
         return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".xml");
     try {
-        ExecuteConsoleScript(m_dm, ReadTextFile(fileName));
+        writeRequestFile(fileName, request);
+    } catch (const ChvError& error) {
+        warn(error.message());
+        return;
+    }
+    if (config().QbxmlDeliveryCommand.isEmpty())
+        return;
+    deliverQbxmlRequest(fileName);
+}
+
+void TfrmTables::deliverQbxmlRequest(const QString& requestFile) {
+    // The company file the delivery command opens: proposed when it still exists, else its folder.
+    const QFileInfo last(config().QRCompanyFile);
+    QString start;
+    if (!config().QRCompanyFile.isEmpty() && last.isFile())
+        start = last.absoluteFilePath();
+    else if (!config().QRCompanyFile.isEmpty() && last.absoluteDir().exists())
+        start = last.absolutePath();
+    const QString companyFile =
+        m_prompt.chooseOpenFile(Translate(QStringLiteral("Select QuickBooks company file to open")), start,
+                                QStringLiteral("QBW Files (*.QBW *.qbw);;All Files (*)"));
+    if (companyFile.isEmpty())
+        return;
+    config().QRCompanyFile = companyFile;
+    config().SaveUserSettings();
+    QbxmlDeliveryResult result;
+    try {
+        BusyScope busy(BusyChanged);
+        result = DeliverQbxmlRequest(config().QbxmlDeliveryCommand, requestFile, companyFile);
+    } catch (const ChvError& error) {
+        warn(error.message());
+        return;
+    }
+    if (result.succeeded()) {
+        ShowMessageBox(m_prompt, Translate(QStringLiteral("The invoice request was delivered.")),
+                       MessageIcon::Information);
+        return;
+    }
+    QString text = Translate(QStringLiteral("The delivery command ended with exit status %1.")).arg(result.exitCode);
+    if (!result.errorOutput.trimmed().isEmpty())
+        text += QLatin1Char('\n') + result.errorOutput.trimmed();
+    warn(text);
+}
+
+void TfrmTables::ExportToIif() {
+    const std::optional<QString> select = chooseSelectText();
+    if (!select)
+        return;
+    try {
+        BusyScope busy(BusyChanged);
+        ConsoleQuery query(m_dm, *select);
+        query.fetchAll();
+        WriteIifFile(IifFileName(config().DataPath),
+                     BuildIifFile(query.rows(), WorkstationLocale::current().shortDateFormat));
     } catch (const ChvError& error) {
         warn(error.message());
     }
+}
+
+void TfrmTables::ImportProjectFromMSProject() {
+    // The import creates logins and sets their rates: an administrator's work.
+    if (refusedToNonAdmin(QStringLiteral("Only administrators may import projects.")))
+        return;
+    const QString fileName =
+        m_prompt.chooseOpenFile(Translate(QStringLiteral("Select MS Project XML file to import")), config().DataPath,
+                                QStringLiteral("MS Project XML files (*.xml);;All Files (*)"));
+    if (fileName.isEmpty())
+        return;
+    ProjectImportSummary summary;
+    try {
+        BusyScope busy(BusyChanged);
+        summary = ImportProject(m_dm, ReadMspdiProjectFile(fileName));
+    } catch (const ChvError& error) {
+        warn(error.message());
+        return;
+    }
     reloadGrid();
+    ShowMessageBox(m_prompt, summary.text(), MessageIcon::Information);
 }
 
 void TfrmTables::RunConsole() {
-    if (nonAdmin()) {
-        warn(QStringLiteral("Only administrators may execute SQL queries."));
+    if (refusedToNonAdmin(QStringLiteral("Only administrators may execute SQL queries.")))
         return;
-    }
     const QStringList statements = SqlScript::split(ConsoleText);
     if (statements.isEmpty())
         return;

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class TConfig;
@@ -168,6 +169,15 @@ public:
     void ExportToCsv();
     void ArchiveHistoryData(bool unArchive);
     void ArchiveSelectedRecords(bool unArchive);
+    // The accounting export: the rows of a chosen query as an invoice request, saved where the user says and,
+    // when a delivery command is set on this workstation, handed to it with the chosen company file.
+    void ExportToQbxml();
+    // The rows of a chosen query as the transaction file "quickbooks.iff" in the data folder.
+    void ExportToIif();
+    // A project plan saved as Microsoft Project XML, created or updated in one transaction.
+    void ImportProjectFromMSProject();
+    // Told when long work starts (true) and ends (false). Set by the view.
+    std::function<void(bool busy)> BusyChanged;
     void OpenSQLFile();
     void ExecuteSQLQuery();
     void ExecuteSQLScript();
@@ -221,6 +231,13 @@ private:
     qint64 navCount() const;
     RowCondition loginFilter(const QString& table) const;
     QString chooseSqlFile(const QString& caption);
+    // Warns with the message and returns true when the login may not do this.
+    bool refusedToNonAdmin(const QString& message);
+    // The text of a query file the user picks; nothing after a refusal, a cancel or a file that changes rows.
+    std::optional<QString> chooseSelectText();
+    // The administrator check, the file dialog and, after the run, the grid read again; errors are warnings.
+    void executeSqlFile(const std::function<void(const QString& text)>& run);
+    void deliverQbxmlRequest(const QString& requestFile);
     void openConsole(const QString& select, bool warnOnError);
     QString rowLine(const QVariantList& values, const QList<ColumnKind>& kinds);
     static QString keyText(const RowKey& key);

@@ -133,6 +133,12 @@ TfrmTablesView::TfrmTablesView(TfrmTables& model, QWidget* parent)
             progress.reset();
         return goOn;
     };
+    m_model.BusyChanged = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     bindModel();
     TranslateForm(this);
     m_model.FormShow();
@@ -141,6 +147,7 @@ TfrmTablesView::TfrmTablesView(TfrmTables& model, QWidget* parent)
 
 TfrmTablesView::~TfrmTablesView() {
     m_model.ExportProgress = nullptr;
+    m_model.BusyChanged = nullptr;
     m_model.disconnect(this);
 }
 

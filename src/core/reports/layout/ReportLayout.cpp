@@ -64,6 +64,7 @@ private:
 
     // The band and its child bands, printed.
     std::vector<BandInstance> buildChain(const ReportBand& band);
+    bool printed(const ReportBand& band);
     // The band and its child bands as one printed band (page header and footer, the title, reprinted headers).
     std::optional<BandInstance> buildMerged(const ReportBand* band);
     void placeChain(std::vector<BandInstance> chain);
@@ -266,9 +267,30 @@ const ReportBand* LayoutRun::aggregateBand(const ExpressionNode& aggregate, cons
 
 std::vector<BandInstance> LayoutRun::buildChain(const ReportBand& band) {
     std::vector<BandInstance> chain;
+    if (!printed(band)) {
+        // An empty instance still carries the row's page aggregates and the band's page break.
+        BandInstance hidden;
+        hidden.band = &band;
+        hidden.content = false;
+        chain.push_back(std::move(hidden));
+        return chain;
+    }
     for (const ReportBand* current = &band; current; current = current->child.get())
         chain.push_back(m_builder.build(*current, m_context));
     return chain;
+}
+
+bool LayoutRun::printed(const ReportBand& band) {
+    const CompiledExpression* condition = m_expressions.printWhen(band.name);
+    if (!condition)
+        return true;
+    try {
+        return condition->evaluate(m_context).toBoolean();
+    } catch (const ChvError& error) {
+        throw ChvError(
+            QStringLiteral("Band \"%1\", print condition \"%2\": %3").arg(band.name, band.printWhen, error.message()),
+            error.detail());
+    }
 }
 
 std::optional<BandInstance> LayoutRun::buildMerged(const ReportBand* band) {

@@ -21,6 +21,7 @@
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
 #include "reports/MissingVariableError.h"
+#include "reports/ReportPictureObject.h"
 #include "reports/ReportUnits.h"
 #include "reports/ReportUserFunctions.h"
 #include "reports/export/ReportMail.h"
@@ -552,6 +553,19 @@ void TfrmReports::ArrangeWeekdayColumns() {
     }
 }
 
+void TfrmReports::setFirmLogo() {
+    // A template shows the logo in its picture "FirmLogo"; without the setting the template's own picture stays.
+    auto* picture = dynamic_cast<ReportPictureObject*>(m_engine.findObject(QStringLiteral("FirmLogo")));
+    if (!picture || m_config.FirmLogo.isEmpty())
+        return;
+    QFile file(m_config.FirmLogo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ChvError(
+            QStringLiteral("The firm's logo %1 cannot be read: %2").arg(m_config.FirmLogo, file.errorString()));
+    picture->embedded = file.readAll();
+    picture->file.clear();
+}
+
 void TfrmReports::SetReportVariables() {
     const QString dateFormat = m_formatting.shortDateFormat;
     m_engine.setVariable(QStringLiteral("varSystemDate"), quotedExpression(m_clock.today().toString(dateFormat)));
@@ -571,6 +585,7 @@ void TfrmReports::SetReportVariables() {
     m_engine.setVariable(QStringLiteral("varFirmPhone"), quotedExpression(m_config.FirmPhone));
     m_engine.setVariable(QStringLiteral("varFirmEMail"), quotedExpression(m_config.FirmEMail));
     m_engine.setVariable(QStringLiteral("varFirmTaxNumber"), quotedExpression(m_config.FirmTaxNumber));
+    setFirmLogo();
     if (!PrintingInvoice && !m_engine.hasVariable(QStringLiteral("varInterest")))
         m_engine.setVariable(QStringLiteral("varInterest"), QStringLiteral("0"));
 }

@@ -144,6 +144,8 @@ public:
     bool PrepareReportData(const QString& fileName, const QString& invoice);
     void ArrangeWeekdayColumns();
     void SetReportVariables();
+    // Puts the firm's logo setting into the template's picture "FirmLogo". Throws ChvError when it cannot be read.
+    void setFirmLogo();
     // Prepares the template and produces it; errors are shown as warnings.
     void PrintReport(const QString& fileName, const QString& invoice, TPrintType printType);
     // After every generation: marks the reported time records as printed and, for an invoice with
