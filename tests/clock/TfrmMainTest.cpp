@@ -1,4 +1,5 @@
 #include "clock/TfrmMain.h"
+#include "app/Mnemonics.h"
 #include "app/Session.h"
 #include "app/ShellHelpers.h"
 #include "app/TConfig.h"
@@ -148,4 +149,43 @@ TEST_F(TfrmMainTest, HelpCommandsOpenTheGuideAndTheFeedbackMail) {
     prompt.inputs.enqueue(std::nullopt);
     main.Execute(QStringLiteral("EmailFeedback1"));
     EXPECT_EQ(launcher.opened.size(), 2) << "a cancelled message opens nothing";
+}
+
+// Each menu, the menu bar and the tray menu give every keyboard letter once; the field labels take letters that no
+// menu, punch button or Alt shortcut uses, whatever the account terms are called.
+TEST_F(TfrmMainTest, MenusAndFieldLabelsHaveNoClashingLetters) {
+    const auto captionsOf = [this](const TfrmMain::Menu& menu) {
+        QStringList captions;
+        for (const QString& entry : menu.entries) {
+            if (entry == QLatin1String("-"))
+                continue;
+            const auto sub = std::find_if(main.submenus().begin(), main.submenus().end(),
+                                          [&](const TfrmMain::Menu& candidate) { return candidate.name == entry; });
+            captions << (sub != main.submenus().end() ? sub->caption : main.command(entry).caption);
+        }
+        return captions;
+    };
+    QStringList bar;
+    for (const TfrmMain::Menu& menu : main.menus()) {
+        bar << menu.caption;
+        EXPECT_EQ(Mnemonics::clashes(captionsOf(menu)), QList<QChar>()) << menu.name.toStdString();
+    }
+    EXPECT_EQ(Mnemonics::clashes(bar), QList<QChar>());
+    EXPECT_EQ(Mnemonics::clashes(captionsOf(main.trayMenu())), QList<QChar>());
+
+    const QStringList terms[] = {{QStringLiteral("Client"), QStringLiteral("Project"), QStringLiteral("Task")},
+                                 {QStringLiteral("Customer"), QStringLiteral("Job"), QStringLiteral("Phase")},
+                                 {QStringLiteral("Kunde"), QStringLiteral("Projekt"), QStringLiteral("Tätigkeit")}};
+    for (const QStringList& names : terms) {
+        const QStringList labels =
+            main.fieldLabelCaptions({QStringLiteral("Date"), names[0], names[1], names[2], QStringLiteral("Item"),
+                                     QStringLiteral("Amount"), QStringLiteral("Comments")});
+        EXPECT_EQ(Mnemonics::clashes(bar + labels + QStringList{main.btnIn.caption, main.btnOut.caption}),
+                  QList<QChar>())
+            << labels.join(QLatin1Char(' ')).toStdString();
+        for (const QString& label : labels) {
+            EXPECT_FALSE(Mnemonics::of(label).isNull()) << label.toStdString();
+            EXPECT_NE(Mnemonics::of(label), QLatin1Char('p')) << label.toStdString(); // Alt+P pauses
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void trayOptionHidesInsteadOfClosing();
     void termsAndHiddenRowsRelabelAndCloseUp();
     void languageFileTranslatesByComponentName();
+    void shortcutsWorkFromTextFieldsAndCaptionsFollowTheModel();
 
 private:
     std::unique_ptr<TempHome> m_home;
@@ -116,6 +118,23 @@ void TfrmMainViewTest::languageFileTranslatesByComponentName() {
     QCOMPARE(m_view->action(QStringLiteral("Exit1"))->text(), QStringLiteral("&Beenden"));
     QCOMPARE(m_view->findChild<QPushButton*>(QStringLiteral("btnIn"))->text(), QStringLiteral("&Ein"));
     QCOMPARE(m_view->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
+}
+
+void TfrmMainViewTest::shortcutsWorkFromTextFieldsAndCaptionsFollowTheModel() {
+    // A text field takes Ctrl+E (end of line) for its own editing; the window's command comes first.
+    int expenses = 0;
+    connect(m_view->action(QStringLiteral("ManageExpenses1")), &QAction::triggered, this, [&] { ++expenses; });
+    auto* in = m_view->findChild<QLineEdit*>(QStringLiteral("edtIn"));
+    m_view->activateWindow();
+    in->setFocus();
+    QTest::keyClick(in, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(expenses, 1);
+    // A caption the model changes reaches the menu, and a translated one stays until then.
+    m_model->command(QStringLiteral("Pause1")).caption = QStringLiteral("Resume");
+    m_model->RefreshControls();
+    QCOMPARE(m_view->action(QStringLiteral("Pause1"))->text(), QStringLiteral("Resume"));
+    QCOMPARE(m_view->action(QStringLiteral("Exit1"))->text(), QStringLiteral("E&xit"));
+    QCOMPARE(m_view->findChild<QLabel*>(QStringLiteral("lblTask"))->text(), QStringLiteral("T&ask"));
 }
 
 QTEST_MAIN(TfrmMainViewTest)

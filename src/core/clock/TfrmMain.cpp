@@ -9,6 +9,7 @@
 #include "app/DateTimeText.h"
 #include "app/FileHelpers.h"
 #include "app/Messages.h"
+#include "app/Mnemonics.h"
 #include "app/NumberText.h"
 #include "app/Session.h"
 #include "app/ShellHelpers.h"
@@ -182,6 +183,24 @@ void TfrmMain::buildMenus() {
               separator, QStringLiteral("TrayRestore1"), QStringLiteral("TrayClose1")}};
     m_submenus << Menu{QStringLiteral("ProjectQuickPunch1"), QStringLiteral("Project &Quick Punch"), {}};
     m_submenus << Menu{QStringLiteral("TaskQuickPunch1"), QStringLiteral("&Task Quick Punch"), {}};
+}
+
+QStringList TfrmMain::fieldLabelCaptions(const QStringList& texts) const {
+    // The menus, the punch buttons and the Alt shortcuts keep their letters; the labels share what is left.
+    QSet<QChar> taken;
+    for (const Menu& menu : m_menus)
+        taken.insert(Mnemonics::of(menu.caption));
+    for (const Command* button : {&btnIn, &btnOut, &btnPause})
+        taken.insert(Mnemonics::of(button->caption));
+    QStringList shortcuts;
+    for (const Command& command : m_commands)
+        shortcuts << command.shortcut;
+    taken.unite(Mnemonics::altLetters(shortcuts));
+    taken.remove(QChar());
+    QStringList captions;
+    for (const QString& text : texts)
+        captions << Mnemonics::markFree(text, taken);
+    return captions;
 }
 
 Command& TfrmMain::command(const QString& name) {
@@ -369,7 +388,7 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
          {},
          false},
         {"PreviousAccount1", "Pre&vious Account", "", [punch] { punch().PreviousAccount(true); }},
-        {"AddHours1", "Add Hou&rs", "", [this] { addHours(); }, manualTimeEdits},
+        {"AddHours1", "&Add Hours", "", [this] { addHours(); }, manualTimeEdits},
         {"TimesheetEntry1", "&Timesheet Entry", "Ctrl+T", [this] { openTimesheet(); }, manualTimeEdits},
         {"Pause1", "&Pause", "Alt+P", pause, {}, false},
         {"BreakforLunch1", "&Break for Lunch", "", [punch] { punch().BreakForLunch(); }},
@@ -420,18 +439,18 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
                  m_windows.openManageTimeHistory();
          }},
         {"ManageUserClients1", "Manage User C&lients", "", userAccounts(atClient)},
-        {"ManageUserProjects1", "Manage User Pr&ojects", "", userAccounts(atProject)},
+        {"ManageUserProjects1", "Manage User Pro&jects", "", userAccounts(atProject)},
         {"ManageUserTasks1", "Manage User T&asks", "", userAccounts(atTask)},
         {"ManageInvoices1", "Manage I&nvoices", "", {}, {}, true, false},
         {"ManageWorkGroups1", "Manage &WorkGroups", "", {}, {}, true, false},
-        {"Preferences1", "&Preferences", "", {}, {}, true, false},
+        {"Preferences1", "Pr&eferences", "", {}, {}, true, false},
         {"Options1", "&Options", "", [this] { openOptions(); }},
         // Help
         {"Contents1", "&Contents", "", contents},
         {"KeywordSearch1", "&Keyword Search", "", help("search")},
         {"CommonQuestions1", "Common &Questions", "", help("topic1360")},
         {"EmailFeedback1", "&E-mail Feedback", "", [this] { sendFeedback(); }},
-        {"ChronvaleWebPage1", "&Chronvale Web Page", "",
+        {"ChronvaleWebPage1", "Chronvale &Web Page", "",
          [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},
         {"ChronvaleOnlineHelp1", "Chronvale On-line &Help", "",
          [this] { OpenURL(m_prompt, OnlineHelpAddress(), false, *m_launcher); }},

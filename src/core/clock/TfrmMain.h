@@ -81,6 +81,9 @@ public:
     bool TrayIconVisible = false;
     bool StayOnTop = false;
 
+    // The field labels' texts (date, the three account terms, item, amount, comments, as shown) each with a
+    // keyboard letter of its own that no menu, punch button or Alt shortcut of the window uses.
+    QStringList fieldLabelCaptions(const QStringList& texts) const;
     const QList<Menu>& menus() const { return m_menus; }
     const QList<Menu>& submenus() const { return m_submenus; }
     const Menu& trayMenu() const { return m_trayMenu; }

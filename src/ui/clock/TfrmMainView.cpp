@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
@@ -128,6 +129,17 @@ void TfrmMainView::refillDynamicMenus() {
 }
 
 bool TfrmMainView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // Text fields claim keys such as Ctrl+E and Ctrl+D for their own editing; the window's commands go first.
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : std::as_const(m_actions)) {
+            if (action->isEnabled() && action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched != m_edtIn && watched != m_edtOut && watched != m_cboComments) {
         // Ctrl and the minus key of the main keyboard (not the keypad) in the account panel.
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -159,6 +171,7 @@ QAction* TfrmMainView::actionFor(const Command& command) {
     if (!command.shortcut.isEmpty())
         action->setShortcut(QKeySequence(command.shortcut));
     m_actions.insert(command.name, action);
+    m_appliedCaptions.insert(command.name, command.caption);
     const QString name = command.name;
     connect(action, &QAction::triggered, this, [this, name] { m_model.Execute(name); });
     return action;
@@ -297,14 +310,14 @@ void TfrmMainView::buildFields() {
     outer->addLayout(punch);
 
     auto* comments = new QHBoxLayout();
-    auto* lblComments = new QLabel(QStringLiteral("Comments"), central);
-    lblComments->setObjectName(QStringLiteral("lblComments"));
+    m_lblComments = new QLabel(QStringLiteral("Comments"), central);
+    m_lblComments->setObjectName(QStringLiteral("lblComments"));
     m_cboComments = new QComboBox(central);
     m_cboComments->setObjectName(QStringLiteral("cboComments"));
     m_cboComments->setEditable(true);
     m_cboComments->setInsertPolicy(QComboBox::NoInsert);
-    lblComments->setBuddy(m_cboComments);
-    comments->addWidget(lblComments);
+    m_lblComments->setBuddy(m_cboComments);
+    comments->addWidget(m_lblComments);
     comments->addWidget(m_cboComments, 1);
     outer->addLayout(comments);
 
@@ -374,6 +387,8 @@ void TfrmMainView::bindModel() {
     for (QObject* watched :
          QList<QObject*>{m_edtIn, m_edtOut, m_cboComments, m_cboClient, m_cboProject, m_cboTask, m_cboItem})
         watched->installEventFilter(this);
+    // The fields' own editors receive the shortcut keys first: the window looks at them on the application's way.
+    qApp->installEventFilter(this);
     connect(m_date, &QDateEdit::editingFinished, this, [this] { m_model.DateChosen(m_date->date()); });
     connect(m_totalsTimer, &QTimer::timeout, &m_model, &TfrmMain::TotalsTimerTick);
     connect(m_punchOutTimer, &QTimer::timeout, &m_model, &TfrmMain::PunchOutTimerFired);
@@ -388,6 +403,12 @@ void TfrmMainView::bindModel() {
 }
 
 void TfrmMainView::applyCommand(QAction* action, const Command& command) {
+    // Only a caption the model changed is set: a translated caption stays until the model says otherwise.
+    QString& applied = m_appliedCaptions[command.name];
+    if (command.caption != applied) {
+        action->setText(command.caption);
+        applied = command.caption;
+    }
     action->setEnabled(command.enabled);
     action->setVisible(command.visible);
 }
@@ -444,9 +465,19 @@ void TfrmMainView::applyModel() {
     placeRows();
     m_date->setDate(m_model.DateEdit1);
     m_date->setEnabled(m_model.DateEdit1Enabled);
-    m_lblClient->setText(QLatin1Char('&') + m_model.lblClient.text);
-    m_lblProject->setText(QLatin1Char('&') + m_model.lblProject.text);
-    m_lblTask->setText(m_model.lblTask.text);
+    // The labels' texts as shown (translated), without their keyboard letters; the terms come from the model.
+    const auto shown = [](const QLabel* label) {
+        QString text = label->text();
+        return text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")))
+            .replace(QStringLiteral("&&"), QStringLiteral("&"));
+    };
+    const QList<QLabel*> fieldLabels{m_lblDate, m_lblClient, m_lblProject, m_lblTask,
+                                     m_lblItem, m_lblAmount, m_lblComments};
+    const QStringList captions =
+        m_model.fieldLabelCaptions({shown(m_lblDate), m_model.lblClient.text, m_model.lblProject.text,
+                                    m_model.lblTask.text, shown(m_lblItem), shown(m_lblAmount), shown(m_lblComments)});
+    for (qsizetype i = 0; i < fieldLabels.size(); ++i)
+        fieldLabels[i]->setText(captions.value(i));
     m_cboClient->showList(m_model.cboClient);
     m_cboProject->showList(m_model.cboProject);
     m_cboTask->showList(m_model.cboTask);

@@ -58,6 +58,7 @@ private:
     TfrmMain& m_model;
     TConfig& m_config;
     QHash<QString, QAction*> m_actions;
+    QHash<QString, QString> m_appliedCaptions; // the caption each action shows, as the model last gave it
     QHash<QString, QMenu*> m_submenus;
     QSystemTrayIcon* m_tray = nullptr;
     QGridLayout* m_grid = nullptr;
@@ -68,6 +69,7 @@ private:
     QLabel* m_lblTask = nullptr;
     QLabel* m_lblItem = nullptr;
     QLabel* m_lblAmount = nullptr;
+    QLabel* m_lblComments = nullptr;
     PickListCombo* m_cboClient = nullptr;
     PickListCombo* m_cboProject = nullptr;
     PickListCombo* m_cboTask = nullptr;
