@@ -76,10 +76,11 @@ int ChronvaleApp::run(int argc, char** argv) {
 }
 
 void ChronvaleApp::installLanguageFiles() const {
-    // The language files shipped beside the program are the ones the main window uses from the data folder.
+    // The shipped language files are the ones the main window uses from the data folder.
     const QString target = m_config->DataPath + QStringLiteral("Languages/");
     QDir().mkpath(target);
-    const QFileInfoList shipped = QDir(m_config->AppPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files);
+    const QFileInfoList shipped =
+        QDir(m_config->ShippedLanguagesPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files);
     for (const QFileInfo& file : shipped) {
         if (!QFileInfo::exists(target + file.fileName()))
             QFile::copy(file.absoluteFilePath(), target + file.fileName());
@@ -121,7 +122,7 @@ bool ChronvaleApp::startUp() {
         splash = std::make_unique<TfrmSplashView>(model);
         if (m_config->Language != QLatin1String("English")) {
             TLocalizer shipped;
-            shipped.LanguageFile = m_config->LanguageFileInAppPath();
+            shipped.LanguageFile = m_config->ShippedLanguageFile();
             shipped.TranslateForm(splash.get());
         }
         splash->show();
