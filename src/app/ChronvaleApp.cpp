@@ -66,7 +66,11 @@ int ChronvaleApp::run(int argc, char** argv) {
     Q_INIT_RESOURCE(chronvale); // the icons live in the widget library, a static one
     QApplication::setApplicationName(QStringLiteral("Chronvale"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/chronvale.png")));
+    // Installed, the desktop entry "chronvale.desktop" and the theme's icon name the program; a build folder has
+    // neither and uses the built-in icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("chronvale"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("chronvale"), QIcon(QStringLiteral(":/icons/chronvale.png"))));
     TLocalizer::setItemsSetter(setListItems);
 
     ChronvaleApp program(QApplication::arguments());
