@@ -7,30 +7,36 @@
 set -euo pipefail
 
 if [ "${1:-}" = "--under-xvfb" ]; then
-    # Started by xvfb-run below: run the installed program and wait for its window and its data folder.
+    # Started by xvfb-run below: run the installed program, wait for its data folder and its main window.
     prefix="$2" home="$3" source="$4"
     CHRONVALE_HOME="$home" "$prefix/bin/chronvale" >"$home/../program.out" 2>&1 &
     program=$!
     trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT
-    window=""
-    for _ in $(seq 1 120); do
-        window="$(xdotool search --onlyvisible --name '^Chronvale' 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        kill -0 "$program" 2>/dev/null || { echo "FAIL: the program ended without a window"; cat "$home/../program.out"; exit 1; }
-        sleep 0.5
-    done
-    [ -n "$window" ] || { echo "FAIL: no main window within a minute"; cat "$home/../program.out"; exit 1; }
-    echo "main window: $(xdotool getwindowname "$window")"
-
     data="$home/Common/Tolvane/Chronv"
     shipped_reports="$(cd "$source/reports" && ls -1 -- *.fr3)"
-    found_reports="$(cd "$data/Reports" 2>/dev/null && ls -1 -- *.fr3 || true)"
-    [ "$found_reports" = "$shipped_reports" ] ||
-        { echo "FAIL: the data folder's Reports/ holds [$found_reports], shipped are [$shipped_reports]"; exit 1; }
-    for language in "$source"/languages/*.lng; do
-        cmp -s "$language" "$data/Languages/$(basename "$language")" ||
-            { echo "FAIL: the shipped $(basename "$language") is not in the data folder's Languages/"; exit 1; }
+    # The shipped files are copied into the data folder before the main window shows (the splash is gone by then).
+    shipped_found() {
+        [ "$(cd "$data/Reports" 2>/dev/null && ls -1 -- *.fr3 2>/dev/null)" = "$shipped_reports" ] || return 1
+        for language in "$source"/languages/*.lng; do
+            cmp -s "$language" "$data/Languages/$(basename "$language")" || return 1
+        done
+    }
+    window=""
+    for _ in $(seq 1 120); do
+        if shipped_found; then
+            window="$(xdotool search --onlyvisible --name '^Chronvale' 2>/dev/null | head -n 1 || true)"
+            [ -n "$window" ] && break
+        fi
+        kill -0 "$program" 2>/dev/null || { echo "FAIL: the program ended"; cat "$home/../program.out"; exit 1; }
+        sleep 0.5
     done
+    if [ -z "$window" ]; then
+        echo "FAIL: within a minute, no main window or not every shipped report and language file in $data:"
+        find "$data" -maxdepth 2 | sort
+        cat "$home/../program.out"
+        exit 1
+    fi
+    echo "main window: $(xdotool getwindowname "$window")"
     exit 0
 fi
 
