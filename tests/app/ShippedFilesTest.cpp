@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                "work/build/help/"},
         // Nothing shipped anywhere: the program's folder, where nothing is found and nothing is offered.
         Layout{"nothing shipped", {"bin/chronvale"}, "bin", "bin/", "bin/help/"}),
-    [](const testing::TestParamInfo<Layout>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<Layout>& testCase) {
+        std::string name = testCase.param.name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
