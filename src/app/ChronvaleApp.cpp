@@ -66,7 +66,11 @@ int ChronvaleApp::run(int argc, char** argv) {
     Q_INIT_RESOURCE(chronvale); // the icons live in the widget library, a static one
     QApplication::setApplicationName(QStringLiteral("Chronvale"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/chronvale.png")));
+    // Installed, the desktop entry "chronvale.desktop" and the theme's icon name the program; a build folder has
+    // neither and uses the built-in icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("chronvale"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("chronvale"), QIcon(QStringLiteral(":/icons/chronvale.png"))));
     TLocalizer::setItemsSetter(setListItems);
 
     ChronvaleApp program(QApplication::arguments());
@@ -76,10 +80,11 @@ int ChronvaleApp::run(int argc, char** argv) {
 }
 
 void ChronvaleApp::installLanguageFiles() const {
-    // The language files shipped beside the program are the ones the main window uses from the data folder.
+    // The shipped language files are the ones the main window uses from the data folder.
     const QString target = m_config->DataPath + QStringLiteral("Languages/");
     QDir().mkpath(target);
-    const QFileInfoList shipped = QDir(m_config->AppPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files);
+    const QFileInfoList shipped =
+        QDir(m_config->ShippedLanguagesPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files);
     for (const QFileInfo& file : shipped) {
         if (!QFileInfo::exists(target + file.fileName()))
             QFile::copy(file.absoluteFilePath(), target + file.fileName());
@@ -121,7 +126,7 @@ bool ChronvaleApp::startUp() {
         splash = std::make_unique<TfrmSplashView>(model);
         if (m_config->Language != QLatin1String("English")) {
             TLocalizer shipped;
-            shipped.LanguageFile = m_config->LanguageFileInAppPath();
+            shipped.LanguageFile = m_config->ShippedLanguageFile();
             shipped.TranslateForm(splash.get());
         }
         splash->show();

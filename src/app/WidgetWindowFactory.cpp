@@ -57,9 +57,9 @@ WidgetWindowFactory::WidgetWindowFactory(TConfig& config, TMail& mail, UserPromp
 void WidgetWindowFactory::openAbout() {
     TAboutBox model;
     TAboutBoxView box(model, m_mainWindow);
-    if (m_config.Language != QLatin1String("English") && QFileInfo::exists(m_config.LanguageFileInAppPath())) {
+    if (m_config.Language != QLatin1String("English") && QFileInfo::exists(m_config.ShippedLanguageFile())) {
         TLocalizer shipped;
-        shipped.LanguageFile = m_config.LanguageFileInAppPath();
+        shipped.LanguageFile = m_config.ShippedLanguageFile();
         shipped.TranslateForm(&box);
     }
     box.exec();

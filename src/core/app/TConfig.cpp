@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "SettingsTable.h"
 #include "SharedSettingsStore.h"
+#include "ShippedFiles.h"
 #include "WorkstationLocale.h"
 
 #include <QCoreApplication>
@@ -253,6 +254,9 @@ TConfig::TConfig(UserPrompt& prompt, Clock& clock)
     , m_clock(clock) {
     const AppFolders folders = AppFolders::resolve();
     AppPath = appFolder();
+    const ShippedFiles shipped = ShippedFiles::locate(AppPath);
+    ShippedLanguagesPath = shipped.languages;
+    HelpPath = shipped.help;
     UserDataPath = folders.userData;
     QDir().mkpath(UserDataPath);
     OldUserDataPath = folders.oldUserData;
@@ -448,8 +452,8 @@ QString TConfig::LanguageFileInDataPath() const {
     return DataPath + QStringLiteral("Languages/") + Language + QStringLiteral(".lng");
 }
 
-QString TConfig::LanguageFileInAppPath() const {
-    return AppPath + Language + QStringLiteral(".lng");
+QString TConfig::ShippedLanguageFile() const {
+    return ShippedLanguagesPath + Language + QStringLiteral(".lng");
 }
 
 QString TConfig::resolvedReportsPath(const QString& stored) const {

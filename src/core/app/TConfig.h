@@ -88,8 +88,8 @@ public:
 
     // The default report folder (subfolder "Reports" of DataPath, with separator).
     QString DefaultReportsPath() const;
-    // The shipped language files, beside the program.
-    QString LanguageFileInAppPath() const;
+    // The shipped language file of the chosen language (in ShippedLanguagesPath).
+    QString ShippedLanguageFile() const;
     // The language file of the chosen language in the data folder.
     QString LanguageFileInDataPath() const;
 
@@ -100,6 +100,9 @@ public:
 
     // Folders and files (folders end with a separator).
     QString AppPath;
+    // The shipped language files and the user guide, read only (see ShippedFiles.h).
+    QString ShippedLanguagesPath;
+    QString HelpPath;
     QString UserDataPath;
     QString OldUserDataPath;
     QString AllUsersCommonDataPath;

@@ -273,7 +273,7 @@ Command& TfrmHours::command(const QString& name) {
 }
 
 QString TfrmHours::helpPage(const QString& anchor) const {
-    QUrl page = QUrl::fromLocalFile(m_config.AppPath + QStringLiteral("help/index.html"));
+    QUrl page = QUrl::fromLocalFile(m_config.HelpPath + QStringLiteral("index.html"));
     page.setFragment(anchor);
     return page.toString();
 }

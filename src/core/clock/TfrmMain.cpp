@@ -297,7 +297,8 @@ void TfrmMain::RefreshControls() {
 QStringList TfrmMain::AvailableLanguages() const {
     QStringList languages;
     const QFileInfoList files =
-        QDir(m_config.AppPath).entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(m_config.ShippedLanguagesPath)
+            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files)
         languages << file.completeBaseName();
     return languages;
@@ -691,7 +692,7 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
 }
 
 QString TfrmMain::HelpPage(const QString& anchor) const {
-    QUrl page = QUrl::fromLocalFile(m_config.AppPath + QStringLiteral("help/index.html"));
+    QUrl page = QUrl::fromLocalFile(m_config.HelpPath + QStringLiteral("index.html"));
     page.setFragment(anchor);
     return page.toString();
 }

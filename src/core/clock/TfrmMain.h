@@ -109,7 +109,7 @@ public:
     // Applies the settings to the window: row order and visibility, labels, enabled commands and fields.
     void RefreshControls();
 
-    // The language files offered in the language menu: every "*.lng" beside the program.
+    // The language files offered in the language menu: every shipped "*.lng" (TConfig::ShippedLanguagesPath).
     QStringList AvailableLanguages() const;
     // Switches the language from the language menu; returns the language file to translate the window with.
     QString ChooseLanguage(const QString& caption);

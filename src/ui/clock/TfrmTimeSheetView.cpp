@@ -129,9 +129,9 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     resize(940, 440);
 
     TConfig& config = m_model.config();
-    if (config.Language != QLatin1String("English") && QFileInfo::exists(config.LanguageFileInAppPath())) {
+    if (config.Language != QLatin1String("English") && QFileInfo::exists(config.ShippedLanguageFile())) {
         TLocalizer shipped;
-        shipped.LanguageFile = config.LanguageFileInAppPath();
+        shipped.LanguageFile = config.ShippedLanguageFile();
         shipped.TranslateForm(this);
     }
 
