@@ -55,7 +55,9 @@ check_engine() {
 
     expect 0 "Punched in at" -- punch in ACME WEB DESIGN --comment "first draft"
     expect 0 "project WEB" -- status
-    expect 1 "Cannot punch in more than once." -- punch in ACME WEB DESIGN --comment again
+    # A second punch-in restarts the open charge (AllowMultPunchIn is on by default).
+    expect 0 "Punched in at" -- punch in ACME WEB DESIGN
+    [ "$(sql_value "SELECT COUNT(*) FROM TimeHist")" = 1 ] || fail "the second punch-in opened another record"
     expect 0 "Punched out at" -- punch out
     # Without an account: the one punched last, as the window would show it.
     expect 0 "project WEB, task DESIGN" -- punch in
@@ -90,6 +92,7 @@ UsersViewReports=0
     export CHRONVALE_LOGIN=Administrator CHRONVALE_PASSWORD=admin-pw
     rm -f "$scratch/report.pdf"
     (
+        failures=0
         unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
         expect 0 "written to $scratch/report.pdf" -- report "Time Detail" --from 2000-01-01 --to 2100-01-01 \
             --client ACME --pdf "$scratch/report.pdf"

@@ -115,12 +115,10 @@ void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& resu
         }
         m_main.RecentAccountChosen(recent.last());
     }
-    const QDateTime before = m_dm.session().StartTime;
-    const bool wasPunchedIn = m_main.IsPunchedIn();
     m_main.Execute(QStringLiteral("btnIn"));
     if (refusedByModel(result))
         return;
-    if (!m_main.IsPunchedIn() || (wasPunchedIn && m_dm.session().StartTime == before)) {
+    if (!m_main.IsPunchedIn()) {
         result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
         return;
     }
