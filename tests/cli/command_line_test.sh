@@ -64,7 +64,7 @@ check_engine() {
     expect 0 "Punched out at" -- punch out
     [ "$(sql_value "SELECT COUNT(*) FROM TimeHist WHERE EndTime IS NOT NULL AND ProjectID = 'WEB'")" = 2 ] ||
         fail "two finished records expected"
-    [ "$(sql_value "SELECT Comments FROM TimeHist WHERE Comments IS NOT NULL")" = "first draft" ] ||
+    [ "$(sql_value "SELECT COUNT(*) FROM TimeHist WHERE Comments = 'first draft'")" = 1 ] ||
         fail "the comment was not written"
 
     # Security on: logins from the environment; a user may neither view reports nor the administrators' tables.
