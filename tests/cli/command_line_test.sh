@@ -46,8 +46,8 @@ check_engine() {
     sql "INSERT INTO Projects (ProjectID, Description, ClientID) VALUES ('WEB', 'Website', 'ACME')"
     sql "INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('DESIGN', 'Design', 'WEB')"
 
-    # A project is required by default (forcing rule).
-    expect 1 "You are missing a Project." -- punch in ACME "" DESIGN
+    # A project is required by default (forcing rule). A task alone would bring its project along, as in the window.
+    expect 1 "You are missing a Project." -- punch in ACME "" ""
     expect 1 "There is no project NOPE among yours." -- punch in ACME NOPE DESIGN
     expect 1 "You have not punched in." -- punch out
     expect 2 "punch takes in or out" -- punch sideways
