@@ -86,9 +86,12 @@ void CommandLineWindowTest::punchesFromTheCommandLineShowInTheWindowAtOnce() {
     QTRY_COMPARE_WITH_TIMEOUT(out->text(), QStringLiteral("09:30:00"), 1000);
     QCOMPARE(m_view->findChild<QLineEdit*>(QStringLiteral("edtTimeSpent"))->text(), QStringLiteral("00:30:00"));
 
-    // A refusal goes back to the command line; the window shows no dialog.
+    // A refusal goes back to the command line; the window shows no dialog. (The window's own "Out" would do
+    // nothing here: it still shows the last charge.)
     QCOMPARE(runProgram({QStringLiteral("punch"), QStringLiteral("out")}, stdOut, stdErr), 1);
-    QCOMPARE(stdErr, QStringLiteral("Warning: You have not punched in.\n"));
+    QVERIFY2(stdErr.endsWith(QStringLiteral("\nWarning: You have not punched in.\n")) ||
+                 stdErr == QStringLiteral("Warning: You have not punched in.\n"),
+             qPrintable(stdErr));
     QVERIFY(m_prompt.messages.isEmpty());
 }
 

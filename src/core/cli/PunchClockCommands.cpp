@@ -5,6 +5,7 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
+#include "app/Messages.h"
 #include "app/PickList.h"
 #include "app/Session.h"
 #include "app/TConfig.h"
@@ -125,6 +126,7 @@ void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& resu
     if (command.commentGiven) {
         m_main.cboComments.text = command.comment;
         m_main.CommentsLeft();
+        emit m_main.changed(); // a running window shows the comment too
         if (refusedByModel(result))
             return;
     }
@@ -133,7 +135,13 @@ void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& resu
 
 void PunchClockCommands::punchOut(const CommandLine& command, CommandResult& result) {
     const QString account = accountText();
-    if (!command.outTime.isEmpty() && m_main.IsPunchedIn()) {
+    if (!m_main.IsPunchedIn()) {
+        // After a punch-out the window's "Out" does nothing at all; the command line says why.
+        ShowMessageBox(m_prompt, QStringLiteral("You have not punched in."), MessageIcon::Warning);
+        refusedByModel(result);
+        return;
+    }
+    if (!command.outTime.isEmpty()) {
         // As if typed into the out-time field: the window's rule on manual times applies.
         m_main.edtOut.text = command.outTime;
         m_main.OutTimeEdited();
