@@ -3,12 +3,13 @@
 
 #include "app/ChvError.h"
 #include "app/Messages.h"
-#include "app/SingleInstance.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/TfrmSplash.h"
 #include "app/TfrmSplashView.h"
 #include "app/WindowPlacementApplier.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandLineRunner.h"
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
 #include "comm/TMail.h"
@@ -62,6 +63,12 @@ ChronvaleApp::~ChronvaleApp() {
 }
 
 int ChronvaleApp::run(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // "chronvale punch in ...", "chronvale report ...": the command line, without a window or a display.
+    if (CommandLine::isCommand(arguments))
+        return CommandLineRunner::run(argc, argv);
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(chronvale); // the icons live in the widget library, a static one
     QApplication::setApplicationName(QStringLiteral("Chronvale"));
@@ -134,7 +141,7 @@ bool ChronvaleApp::startUp() {
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Chronvale Enterprise"));
 
-    m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_prompt, *m_windows, m_clock);
+    m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_mainPrompt, *m_windows, m_clock);
     m_view = new TfrmMainView(*m_main, *m_config);
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
     m_windows->setMainWindow(m_view);
@@ -144,9 +151,10 @@ bool ChronvaleApp::startUp() {
     m_main->setDataModule(m_dm.get());
     m_windows->setDataModule(m_dm.get());
     m_main->nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, *m_mail, m_prompt, *m_windows, client, project, task);
+        NotifyNearCompletion(*m_dm, *m_mail, m_mainPrompt, *m_windows, client, project, task);
     };
     connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
+    m_instance->setCommandHandler([this](const QStringList& arguments) { return onForwardedCommand(arguments); });
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
     connect(m_main.get(), &TfrmMain::aboutRequested, this, [this] { m_windows->openAbout(); });
     connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this](const QString& languageFile) {
@@ -198,6 +206,16 @@ bool ChronvaleApp::startUp() {
         m_view->show();
     }
     return true;
+}
+
+SingleInstance::Reply ChronvaleApp::onForwardedCommand(const QStringList& arguments) {
+    // A dialog of the window waits for the user: the punch clock is in the middle of something.
+    if (QGuiApplication::modalWindow() || m_mainPrompt.redirected() || !m_main)
+        return {ExitCode::Refused, QString(),
+                QStringLiteral("The program's window is waiting for an answer in a dialog: try again when it is "
+                               "closed.\n")};
+    const CommandResult result = CommandLineRunner::runInWindow(arguments, *m_main, m_mainPrompt, m_clock);
+    return {result.exitCode, result.out, result.err};
 }
 
 void ChronvaleApp::onCommitDataRequest() {

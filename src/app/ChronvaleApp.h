@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/Clock.h"
+#include "app/PromptRedirect.h"
 #include "app/Session.h"
+#include "app/SingleInstance.h"
 #include "app/TAppLog.h"
 #include "app/TLocalizer.h"
 #include "app/WidgetPrompt.h"
@@ -11,7 +13,6 @@
 #include <QPointer>
 #include <memory>
 
-class SingleInstance;
 class TConfig;
 class TDM;
 class TMail;
@@ -34,10 +35,14 @@ private:
     void shutDown();
     void onCommitDataRequest();
     void installLanguageFiles() const;
+    // A command handed over by "chronvale punch ..." on this desktop, carried out by the main window.
+    SingleInstance::Reply onForwardedCommand(const QStringList& arguments);
 
     QStringList m_arguments;
     int m_exitCode = 0;
     WidgetPrompt m_prompt;
+    // The main window's prompt: the dialogs, except while it carries out a command from the command line.
+    PromptRedirect m_mainPrompt{m_prompt};
     SystemClock m_clock;
     TSecure m_security;
     TLocalizer m_localizer;

@@ -1,15 +1,24 @@
 #include "SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <unistd.h>
 
 namespace {
 
+// The messages are one line each: "activate", or a JSON object {"command": [arguments]} answered by a JSON object
+// {"exit": code, "out": text, "err": text}.
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+const QString kCommandKey = QStringLiteral("command");
 constexpr int kTimeoutMs = 500;
+// A command line longer than this is no command of the program's: the connection is dropped.
+constexpr qsizetype kMaxMessageBytes = 64 * 1024;
 
 } // namespace
 
@@ -63,9 +72,52 @@ bool SingleInstance::claim() {
 void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains("activate"))
-                emit activationRequested();
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     }
+}
+
+void SingleInstance::onReadyRead(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        const QByteArray line = socket->readLine().trimmed();
+        if (line == kActivate.trimmed()) {
+            emit activationRequested();
+            continue;
+        }
+        const QJsonDocument request = QJsonDocument::fromJson(line);
+        if (!request.isObject() || !request.object().value(kCommandKey).isArray())
+            continue;
+        QStringList arguments;
+        for (const QJsonValue& argument : request.object().value(kCommandKey).toArray())
+            arguments << argument.toString();
+        Reply reply{-1, QString(), QStringLiteral("The running program does not take commands.\n")};
+        if (m_commandHandler)
+            reply = m_commandHandler(arguments);
+        const QJsonObject answer{{QStringLiteral("exit"), reply.exitCode},
+                                 {QStringLiteral("out"), reply.out},
+                                 {QStringLiteral("err"), reply.err}};
+        socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+        socket->flush();
+    }
+    if (socket->bytesAvailable() > kMaxMessageBytes)
+        socket->abort();
+}
+
+std::optional<SingleInstance::Reply> SingleInstance::forwardCommand(const QString& key, const QStringList& arguments,
+                                                                    int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(key);
+    if (!socket.waitForConnected(kTimeoutMs))
+        return std::nullopt;
+    const QJsonObject request{{kCommandKey, QJsonArray::fromStringList(arguments)}};
+    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    socket.waitForBytesWritten(kTimeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+        socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    if (!socket.canReadLine())
+        return Reply{-1, QString(), QStringLiteral("The running program did not answer.\n")};
+    const QJsonObject answer = QJsonDocument::fromJson(socket.readLine()).object();
+    socket.disconnectFromServer();
+    return Reply{answer.value(QStringLiteral("exit")).toInt(-1), answer.value(QStringLiteral("out")).toString(),
+                 answer.value(QStringLiteral("err")).toString()};
 }

@@ -655,17 +655,7 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     DateEdit1 = m_clock.today();
     bPause = false;
     try {
-        if (DatabaseReady()) {
-            const QString openProject = GetOpenProject(*m_dm);
-            if (!openProject.isEmpty())
-                m_config.CurrentProject = openProject;
-        }
-        sLastProject = m_config.CurrentProject;
-        RefreshControls();
-        SelectAccountID(cboProject, m_config.CurrentProject, m_config.IDsInFirstColumn, false);
-        SelectAccountID(cboTask, m_config.CurrentTask, m_config.IDsInFirstColumn, true);
-        SelectAccountID(cboClient, m_config.CurrentClient, m_config.IDsInFirstColumn, true);
-        SwitchProject(m_config.CurrentProject);
+        ShowLastAccount();
         if (m_config.PunchInOnStart)
             PunchIn(false);
     } catch (const ChvError& error) {
@@ -689,6 +679,20 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     TimerUpdateTotals.active = true;
     emit timersChanged();
     emit changed();
+}
+
+void TfrmMain::ShowLastAccount() {
+    if (DatabaseReady()) {
+        const QString openProject = GetOpenProject(*m_dm);
+        if (!openProject.isEmpty())
+            m_config.CurrentProject = openProject;
+    }
+    sLastProject = m_config.CurrentProject;
+    RefreshControls();
+    SelectAccountID(cboProject, m_config.CurrentProject, m_config.IDsInFirstColumn, false);
+    SelectAccountID(cboTask, m_config.CurrentTask, m_config.IDsInFirstColumn, true);
+    SelectAccountID(cboClient, m_config.CurrentClient, m_config.IDsInFirstColumn, true);
+    SwitchProject(m_config.CurrentProject);
 }
 
 QString TfrmMain::HelpPage(const QString& anchor) const {

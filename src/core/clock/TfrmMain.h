@@ -122,6 +122,9 @@ public:
     // Everything the window does once the database is reachable: the level, the command-line SQL modes, the
     // title, the language, the date and the settings. executeSqlFile runs an SQL file (the data module's).
     void Initialize(const QStringList& arguments, const std::function<void(const QString&)>& executeSqlFile);
+    // The account the window starts on: the login's open charge, otherwise the account selected when the window
+    // last closed; the lists are refilled and the open charge shown. Throws ChvError when the database refuses.
+    void ShowLastAccount();
 
     // The data module; the window works unconnected (its data commands do nothing) until it is set.
     void setDataModule(TDM* dm) { m_dm = dm; }

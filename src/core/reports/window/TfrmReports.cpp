@@ -613,6 +613,15 @@ void TfrmReports::PrintReport(const QString& fileName, const QString& invoice, T
                 m_windows.openMail();
                 break;
             }
+            case ptPdf: {
+                const QString pdf = m_prompt.chooseSaveFile(Translate(QStringLiteral("Save as PDF")), m_config.DataPath,
+                                                            QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
+                if (pdf.isEmpty())
+                    break;
+                m_engine.prepareReport();
+                m_engine.exportToPdf(pdf);
+                break;
+            }
             }
         }
     } catch (const ChvError& error) {

@@ -24,8 +24,8 @@ class TMail;
 class UserPrompt;
 class WindowFactory;
 
-// How a report is produced.
-enum TPrintType { ptPrint, ptPreview, ptEMail };
+// How a report is produced. ptPdf writes it as a PDF file, which the prompt's file chooser names.
+enum TPrintType { ptPrint, ptPreview, ptEMail, ptPdf };
 
 // The "Time Reporting" window without widgets: the catalogue of report templates in the report folder, the
 // filters (dates, client, project, task, user) and the production of the selected report on the printer, in the

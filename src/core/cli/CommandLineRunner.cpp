@@ -1,0 +1,151 @@
+#include "CommandLineRunner.h"
+
+#include "CommandLine.h"
+#include "ConsolePrompt.h"
+#include "ConsoleWindows.h"
+#include "ExportCommand.h"
+#include "PunchClockCommands.h"
+#include "ReportCommand.h"
+#include "TerminalLogin.h"
+#include "app/ChvError.h"
+#include "app/Clock.h"
+#include "app/PromptRedirect.h"
+#include "app/Session.h"
+#include "app/SingleInstance.h"
+#include "app/TConfig.h"
+#include "clock/RecentAccounts.h"
+#include "clock/TfrmMain.h"
+#include "comm/TMail.h"
+#include "data/TDM.h"
+#include "records/EstimateCompletion.h"
+#include "security/LoginSession.h"
+#include "security/StoredPasswords.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+void write(FILE* stream, const QString& text) {
+    if (text.isEmpty())
+        return;
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int CommandLineRunner::run(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = CommandLine::parse(arguments);
+    if (command.kind == CommandLine::Kind::Help) {
+        write(stdout, CommandLine::helpText());
+        return ExitCode::Done;
+    }
+    if (command.kind == CommandLine::Kind::None) {
+        write(stderr, command.error + QStringLiteral("\nSee chronvale --help.\n"));
+        return ExitCode::Usage;
+    }
+    // No window and no display: the offscreen platform gives the fonts and painting the PDF files need.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Chronvale"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));
+
+    CommandResult result;
+    std::optional<SingleInstance::Reply> reply;
+    if (command.goesToWindow())
+        reply = SingleInstance::forwardCommand(SingleInstance::defaultKey(), arguments, WindowAnswerTimeoutMs);
+    if (reply)
+        result = CommandResult{reply->exitCode < 0 ? ExitCode::NoAnswer : reply->exitCode, reply->out, reply->err};
+    else
+        result = runHere(arguments);
+    write(stdout, result.out);
+    write(stderr, result.err);
+    return result.exitCode;
+}
+
+CommandResult CommandLineRunner::runHere(const QStringList& arguments) {
+    const CommandLine command = CommandLine::parse(arguments);
+    CommandResult result;
+    ConsolePrompt prompt(result, command.yes);
+    TerminalLogin terminal;
+    ConsoleWindows windows(prompt, terminal);
+    SystemClock clock;
+    TConfig config(prompt, clock);
+    config.Initialize();
+    Session session = Session::OfDesktopUser();
+    TDM dm(config, session, prompt, windows, clock);
+    dm.setAfterConnect(SecureStoredPasswords);
+    windows.setDataModule(&dm);
+    // The window's start without its window: connect (a failure ends the command, the message says why), the
+    // shared settings, then the login as the window's forced login has it.
+    if (!dm.ConnectToDB() || !dm.TablesExist)
+        return result.fail(ExitCode::NoDatabase);
+    try {
+        config.LoadSettings(dm);
+    } catch (const ChvError& error) {
+        return result.fail(ExitCode::NoDatabase, error.message());
+    }
+    prompt.clearRefusals();
+    session.SecurityLevel = QStringLiteral("U");
+    LoginSession login(config, session, prompt, windows, &dm);
+    if (config.Security && !login.StartUpLogin())
+        return result.fail(ExitCode::LoginFailed);
+    if (!login.WorkGroupGate())
+        return result.fail(ExitCode::Refused);
+    prompt.clearRefusals();
+
+    TMail mail(config.MailServer);
+    switch (command.kind) {
+    case CommandLine::Kind::Report:
+        ReportCommand(dm, prompt, windows, clock, mail).run(command, result);
+        return result;
+    case CommandLine::Kind::Export:
+        ExportCommand(dm, prompt, windows, clock).run(command, result);
+        return result;
+    default:
+        break;
+    }
+    TfrmMain main(config, session, prompt, windows, clock);
+    main.setDataModule(&dm);
+    main.nearCompletionCheck = [&](const QString& client, const QString& project, const QString& task) {
+        NotifyNearCompletion(dm, mail, prompt, windows, client, project, task);
+    };
+    main.submenu(QStringLiteral("RecentAccounts1")).entries = RecentAccounts(config.UserDataPath).Load();
+    try {
+        main.ShowLastAccount();
+    } catch (const ChvError& error) {
+        return result.fail(ExitCode::NoDatabase, error.message());
+    }
+    PunchClockCommands(main, dm, prompt, clock).run(command, result);
+    // The window starts on the account punched last, as if it had been closed on it.
+    if (result.exitCode == ExitCode::Done && command.kind != CommandLine::Kind::Status) {
+        try {
+            main.SaveStateOnClose();
+        } catch (const ChvError& error) {
+            result.message(error.message());
+        }
+    }
+    return result;
+}
+
+CommandResult CommandLineRunner::runInWindow(const QStringList& arguments, TfrmMain& main, PromptRedirect& redirect,
+                                             Clock& clock) {
+    const CommandLine command = CommandLine::parse(arguments);
+    CommandResult result;
+    if (!command.goesToWindow())
+        return result.fail(ExitCode::Usage, QStringLiteral("The running window takes punch and status commands only."));
+    TDM* dm = main.dataModule();
+    if (!main.DatabaseReady() || !dm)
+        return result.fail(ExitCode::NoDatabase,
+                           QStringLiteral("The running window has no connection to the database."));
+    ConsolePrompt prompt(result, command.yes);
+    const PromptRedirect::Scope toCommandLine(redirect, prompt);
+    PunchClockCommands(main, *dm, prompt, clock).run(command, result);
+    return result;
+}
