@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <memory>
 
+class DesktopIdleTimeSource;
+class IdleWatch;
+class PunchReminders;
+class QTimer;
 class SingleInstance;
 class TConfig;
 class TDM;
@@ -34,6 +38,8 @@ private:
     void shutDown();
     void onCommitDataRequest();
     void installLanguageFiles() const;
+    // The idle question and the tray reminders, each ticked by a timer of its own once the window runs.
+    void startDeskWatches();
 
     QStringList m_arguments;
     int m_exitCode = 0;
@@ -51,4 +57,7 @@ private:
     QPointer<TfrmMainView> m_view;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TAppLog> m_log;
+    std::unique_ptr<DesktopIdleTimeSource> m_idleTime;
+    std::unique_ptr<IdleWatch> m_idleWatch;
+    std::unique_ptr<PunchReminders> m_reminders;
 };
