@@ -1,7 +1,9 @@
 // The data store's hot functions over a seeded history of time records, on SQLite and (when the benchmark
 // script started one) PostgreSQL. Each benchmark repeats a single call many times and reports the median.
 //
-//   chv_bench [--records=N] [--engines=sqlite,postgresql] [google benchmark options]
+//   chv_bench [--records=N] [--engines=sqlite,postgresql] [--keep-in=FOLDER] [google benchmark options]
+//
+// --keep-in leaves the SQLite history in FOLDER/bench.db (a database name the program can be pointed at).
 
 #include "BenchPrompt.h"
 #include "BenchWindows.h"
@@ -13,6 +15,7 @@
 #include "app/Session.h"
 #include "app/TConfig.h"
 #include "clock/TfrmMain.h"
+#include "dashboard/TfrmDashboard.h"
 #include "data/DataAccess.h"
 #include "data/dialect/SqlDialect.h"
 #include "security/TSecure.h"
@@ -183,6 +186,26 @@ void registerBenchmarks(World& w) {
         benchmark::DoNotOptimize(list.count());
     });
     add("NextInvoiceNumber", [](World& world) { benchmark::DoNotOptimize(NextInvoiceNumber(*world.dm)); });
+    // Opening the dashboard: its four grouped statements for the week and month of a random working day, all
+    // logins (security off), every client with a deposit.
+    add("Dashboard", [](World& world) {
+        world.config->Security = false;
+        TfrmDashboard dashboard(*world.config, *world.dm, world.prompt, world.clock);
+        dashboard.DateEdit1 = world.randomWorkday().date();
+        dashboard.Refresh();
+        benchmark::DoNotOptimize(dashboard.weekChart.size());
+    });
+    // The same for a restricted login: its own hours, the firm's deposits.
+    add("Dashboard/own", [](World& world) {
+        world.config->Security = true;
+        world.session.SecurityLevel = QStringLiteral("U");
+        world.session.LoginID = world.randomLogin();
+        TfrmDashboard dashboard(*world.config, *world.dm, world.prompt, world.clock);
+        dashboard.DateEdit1 = world.randomWorkday().date();
+        dashboard.Refresh();
+        benchmark::DoNotOptimize(dashboard.weekChart.size());
+        world.config->Security = false;
+    });
     // One tick of the main window's totals timer while punched in: time spent and tray hint, the day and
     // project totals and the deposit check of the current project.
     add("TotalsTimerTick", [](World& world) {
@@ -207,6 +230,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int records = 1000000;
     QStringList engines{QStringLiteral("sqlite"), QStringLiteral("postgresql")};
+    QString keptFolder;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -214,6 +238,8 @@ int main(int argc, char** argv) {
             records = arg.mid(10).toInt();
         else if (arg.startsWith(QLatin1String("--engines=")))
             engines = arg.mid(10).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (arg.startsWith(QLatin1String("--keep-in=")))
+            keptFolder = arg.mid(10);
         else
             rest.push_back(argv[i]);
     }
@@ -221,10 +247,13 @@ int main(int argc, char** argv) {
 
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/chv-bench-XXXXXX"));
     qputenv("CHRONVALE_HOME", scratch.path().toLocal8Bit());
+    const QString folder = keptFolder.isEmpty() ? scratch.path() : keptFolder;
+    if (!keptFolder.isEmpty())
+        QDir().mkpath(keptFolder);
     std::vector<std::unique_ptr<World>> worlds;
     try {
         for (const QString& engine : engines) {
-            std::unique_ptr<World> world = makeWorld(engine, scratch.path(), records);
+            std::unique_ptr<World> world = makeWorld(engine, folder, records);
             if (!world) {
                 std::printf("%-10s skipped: not available\n", qPrintable(engine));
                 continue;

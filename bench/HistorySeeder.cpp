@@ -145,11 +145,14 @@ void HistorySeeder::insertAccounts() {
         }
         insertRows(table, columns, values, rows);
     };
-    insertAll(QStringLiteral("Clients"), {QStringLiteral("ClientID"), QStringLiteral("Name"), QStringLiteral("Rate")},
-              m_plan.clients, [](int i) {
-                  return QVariantList{QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')),
-                                      QStringLiteral("Client %1").arg(i), 80.0 + i % 40};
-              });
+    // Every client has a deposit too, so that the dashboard's deposit chart sums every record.
+    insertAll(
+        QStringLiteral("Clients"),
+        {QStringLiteral("ClientID"), QStringLiteral("Name"), QStringLiteral("Rate"), QStringLiteral("DepositHours")},
+        m_plan.clients, [](int i) {
+            return QVariantList{QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')),
+                                QStringLiteral("Client %1").arg(i), 80.0 + i % 40, 30000};
+        });
     // Every project has a deposit, so that the deposit check sums its hours.
     insertAll(QStringLiteral("Projects"),
               {QStringLiteral("ProjectID"), QStringLiteral("Description"), QStringLiteral("ClientID"),

@@ -193,12 +193,13 @@ CREATE TABLE Config (
     LastUpdate DATETIME2(3)
 );
 
--- The hot queries: a login's open record, the totals of a day (all logins or one), a project's total, the
--- records of an invoice.
+-- The hot queries: a login's open record, the totals of a day (all logins or one), a project's and a client's
+-- total (deposits), the records of an invoice.
 CREATE INDEX TimeHistOpen ON TimeHist (LoginID, EndTime);
 CREATE INDEX TimeHistDay ON TimeHist (StartTime, EndTime);
 CREATE INDEX TimeHistLoginDay ON TimeHist (LoginID, StartTime);
 CREATE INDEX TimeHistProject ON TimeHist (ProjectID, StartTime, EndTime);
+CREATE INDEX TimeHistClient ON TimeHist (ClientID, StartTime, EndTime);
 CREATE INDEX TimeHistInvoice ON TimeHist (Invoice);
 CREATE INDEX ArchiveProject ON Archive (ProjectID);
 CREATE INDEX TasksProject ON Tasks (ProjectID);

@@ -1,4 +1,5 @@
 #include "ChronvaleApp.h"
+#include "DesktopIdleTimeSource.h"
 #include "WidgetWindowFactory.h"
 
 #include "app/ChvError.h"
@@ -10,6 +11,8 @@
 #include "app/WindowPlacementApplier.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineRunner.h"
+#include "clock/IdleWatch.h"
+#include "clock/PunchReminders.h"
 #include "clock/TfrmMain.h"
 #include "clock/TfrmMainView.h"
 #include "comm/TMail.h"
@@ -26,6 +29,7 @@
 #include <QListWidget>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +57,8 @@ ChronvaleApp::ChronvaleApp(const QStringList& arguments)
 
 ChronvaleApp::~ChronvaleApp() {
     // The data module disconnects before the settings object goes, which is freed last.
+    m_reminders.reset();
+    m_idleWatch.reset();
     m_dm.reset();
     delete m_view;
     m_main.reset();
@@ -124,6 +130,8 @@ bool ChronvaleApp::startUp() {
     m_mail->translate = [](const QString& text) { return Translate(text); };
     m_windows = std::make_unique<WidgetWindowFactory>(*m_config, *m_mail, m_prompt, m_clock);
     m_windows->setLocalizer(&m_localizer);
+    m_idleTime = std::make_unique<DesktopIdleTimeSource>();
+    m_windows->setIdleTimeSource(m_idleTime.get());
     installLanguageFiles();
     QApplication::processEvents();
 
@@ -205,6 +213,7 @@ bool ChronvaleApp::startUp() {
     } else {
         m_view->show();
     }
+    startDeskWatches();
     return true;
 }
 
@@ -216,6 +225,22 @@ SingleInstance::Reply ChronvaleApp::onForwardedCommand(const QStringList& argume
                                "closed.\n")};
     const CommandResult result = CommandLineRunner::runInWindow(arguments, *m_main, m_mainPrompt, m_clock);
     return {result.exitCode, result.out, result.err};
+}
+
+void ChronvaleApp::startDeskWatches() {
+    m_idleWatch = std::make_unique<IdleWatch>(*m_main, *m_config, m_session, *m_idleTime, *m_windows, m_clock);
+    m_reminders = std::make_unique<PunchReminders>(*m_config, m_clock, [this] { return m_main->IsPunchedIn(); });
+    auto* idleTimer = new QTimer(this);
+    connect(idleTimer, &QTimer::timeout, this, [this] { m_idleWatch->Tick(); });
+    idleTimer->start(IdleWatch::TickMsecs);
+    auto* reminderTimer = new QTimer(this);
+    connect(reminderTimer, &QTimer::timeout, this, [this] {
+        for (const QString& reminder : m_reminders->Tick()) {
+            if (m_view)
+                m_view->showTrayMessage(reminder);
+        }
+    });
+    reminderTimer->start(PunchReminders::TickMsecs);
 }
 
 void ChronvaleApp::onCommitDataRequest() {

@@ -13,6 +13,11 @@
 #include <QPointer>
 #include <memory>
 
+class DesktopIdleTimeSource;
+class IdleWatch;
+class PunchReminders;
+class QTimer;
+class SingleInstance;
 class TConfig;
 class TDM;
 class TMail;
@@ -37,6 +42,8 @@ private:
     void installLanguageFiles() const;
     // A command handed over by "chronvale punch ..." on this desktop, carried out by the main window.
     SingleInstance::Reply onForwardedCommand(const QStringList& arguments);
+    // The idle question and the tray reminders, each ticked by a timer of its own once the window runs.
+    void startDeskWatches();
 
     QStringList m_arguments;
     int m_exitCode = 0;
@@ -56,4 +63,7 @@ private:
     QPointer<TfrmMainView> m_view;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TAppLog> m_log;
+    std::unique_ptr<DesktopIdleTimeSource> m_idleTime;
+    std::unique_ptr<IdleWatch> m_idleWatch;
+    std::unique_ptr<PunchReminders> m_reminders;
 };

@@ -1,6 +1,8 @@
 #include "WidgetWindowFactory.h"
 
 #include "app/ChvError.h"
+#include "app/IdleTimeSource.h"
+#include "app/Messages.h"
 #include "app/ShellHelpers.h"
 #include "app/TAboutBox.h"
 #include "app/TAboutBoxView.h"
@@ -11,10 +13,13 @@
 #include "clock/TfrmHoursView.h"
 #include "clock/TfrmTimeSheetView.h"
 #include "comm/TfrmMailView.h"
+#include "dashboard/TfrmDashboard.h"
+#include "dashboard/TfrmDashboardView.h"
 #include "data/TDM.h"
 #include "handheld/THandheldSyncView.h"
 #include "options/TfrmOptions.h"
 #include "options/TfrmOptionsView.h"
+#include "options/WorkingDayOptionsPage.h"
 #include "programs/TfrmManageProgramsView.h"
 #include "records/TfrmAddFieldView.h"
 #include "records/TfrmExpensesView.h"
@@ -45,7 +50,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 WidgetWindowFactory::WidgetWindowFactory(TConfig& config, TMail& mail, UserPrompt& prompt, Clock& clock)
@@ -170,6 +177,7 @@ bool WidgetWindowFactory::openOptions(OptionsTab page) {
     if (!m_dm)
         return false;
     TfrmOptions model(m_config, *m_dm, m_mail, m_prompt, *this, page);
+    model.WorkingDay.setIdleTimeReadable(m_idleTime && m_idleTime->idleMsecs().has_value());
     // The connect loop opens the dialog before the main window shows.
     QWidget* parent = QApplication::activeWindow();
     TfrmOptionsView view(model, parent && parent->isVisible() ? parent : nullptr);
@@ -261,4 +269,37 @@ void WidgetWindowFactory::openArchive(TfrmArchive& dialog) {
     // The move may have taken a while: the program comes to the front again.
     if (parent)
         parent->activateWindow();
+}
+
+void WidgetWindowFactory::openDashboard() {
+    if (!m_dm)
+        return;
+    TfrmDashboard model(m_config, *m_dm, m_prompt, m_clock);
+    TfrmDashboardView view(model, m_mainWindow);
+    model.Refresh();
+    view.exec();
+}
+
+IdleReturnChoice WidgetWindowFactory::openIdleReturn(int idleMinutes) {
+    QMessageBox box(QMessageBox::Question, Translate(QStringLiteral("Confirmation")),
+                    Translate(QStringLiteral("You were idle for %1 minutes")).arg(idleMinutes), QMessageBox::NoButton,
+                    m_mainWindow);
+    box.setObjectName(QStringLiteral("IdleReturnBox"));
+    QPushButton* keep = box.addButton(Translate(QStringLiteral("&Keep")), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Translate(QStringLiteral("&Discard")), QMessageBox::DestructiveRole);
+    QPushButton* stop = box.addButton(Translate(QStringLiteral("&Stop")), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("btnKeep"));
+    keep->setToolTip(Translate(QStringLiteral("The idle time stays in the record")));
+    discard->setObjectName(QStringLiteral("btnDiscard"));
+    discard->setToolTip(Translate(QStringLiteral("End the record where the idle time began and start a new one now")));
+    stop->setObjectName(QStringLiteral("btnStop"));
+    stop->setToolTip(Translate(QStringLiteral("Punch out where the idle time began")));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == discard)
+        return IdleReturnChoice::Discard;
+    if (box.clickedButton() == stop)
+        return IdleReturnChoice::Stop;
+    return IdleReturnChoice::Keep;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class Clock;
+class IdleTimeSource;
 class TConfig;
 class TDM;
 class TLocalizer;
@@ -26,6 +27,8 @@ public:
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
     // The localizer of the windows that translate themselves when they open (the report preview).
     void setLocalizer(const TLocalizer* localizer) { m_localizer = localizer; }
+    // The desktop's idle time, which the options dialog asks whether it can be read.
+    void setIdleTimeSource(IdleTimeSource* source) { m_idleTime = source; }
 
     void openAbout() override;
     void openMail() override;
@@ -60,6 +63,9 @@ public:
     void openBilling(const QString& client) override;
     void openArchive(TfrmArchive& dialog) override;
 
+    void openDashboard() override;
+    IdleReturnChoice openIdleReturn(int idleMinutes) override;
+
 private:
     // What the report preview hands back to the program: prepared-report files and e-mail through the mail
     // window.
@@ -71,5 +77,6 @@ private:
     Clock& m_clock;
     TDM* m_dm = nullptr;
     const TLocalizer* m_localizer = nullptr;
+    IdleTimeSource* m_idleTime = nullptr;
     QPointer<QWidget> m_mainWindow;
 };

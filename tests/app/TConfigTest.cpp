@@ -405,6 +405,8 @@ void configureEverySetting(TConfig& c, const QString& reportsFolder) {
     c.Round = 0.25;
     c.wrdDOW = 0;
     c.LastVersionCheck = 10.5;
+    c.IdleMinutes = 0;
+    c.RemindPunchIn = false;
 
     c.ShowTips = false;
     c.StartingTip = 4;
@@ -521,6 +523,9 @@ HolHrs=8
 Round=0.001
 DayOfWeek=1
 LastVersionCheck=1
+IdleMinutes=15
+RemindPunchIn=1
+RemindPunchOut=1
 )";
 
 const char* const kDefaultUserText = R"([Checks]
@@ -647,6 +652,9 @@ HolHrs=7.5
 Round=0.25
 DayOfWeek=0
 LastVersionCheck=10.5
+IdleMinutes=0
+RemindPunchIn=0
+RemindPunchOut=1
 )";
 
 const char* const kUserText = R"([Checks]

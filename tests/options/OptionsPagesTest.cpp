@@ -121,6 +121,29 @@ TEST_F(OptionsPagesTest, EveryPageShowsWithTheDatabaseAndStartsOnGeneral) {
     EXPECT_EQ(again->WorkingDay.cboWeekStart.text, QStringLiteral("Monday"));
 }
 
+TEST_F(OptionsPagesTest, IdleTimeAndRemindersAreStoredInTheMachineSettings) {
+    auto options = open();
+    EXPECT_EQ(options->WorkingDay.edtIdleMinutes.text, QStringLiteral("15"));
+    EXPECT_TRUE(options->WorkingDay.chkRemindPunchIn.checked);
+    EXPECT_TRUE(options->WorkingDay.chkRemindPunchOut.checked);
+    // A desktop that does not tell its idle time: the field is off and the page says why.
+    EXPECT_FALSE(options->WorkingDay.edtIdleMinutes.enabled);
+    EXPECT_TRUE(options->WorkingDay.lblIdleTime.text.contains(QStringLiteral("idle detection is off")));
+    options->WorkingDay.setIdleTimeReadable(true);
+    EXPECT_TRUE(options->WorkingDay.edtIdleMinutes.enabled);
+
+    options->WorkingDay.edtIdleMinutes.text = QStringLiteral("0");
+    options->WorkingDay.chkRemindPunchOut.checked = false;
+    ASSERT_TRUE(options->OK());
+    EXPECT_EQ(m_config.IdleMinutes, 0);
+    EXPECT_TRUE(m_config.RemindPunchIn);
+    EXPECT_FALSE(m_config.RemindPunchOut);
+    TConfig reread(m_prompt, m_clock);
+    reread.Initialize();
+    EXPECT_EQ(reread.IdleMinutes, 0);
+    EXPECT_FALSE(reread.RemindPunchOut);
+}
+
 TEST_F(OptionsPagesTest, TheDialogOpensOnThePageItIsAskedFor) {
     const QList<std::pair<OptionsTab, QString>> pages{
         {OptionsTab::General, QStringLiteral("General")},      {OptionsTab::WorkingDay, QStringLiteral("Working Day")},
@@ -166,6 +189,12 @@ TEST_F(OptionsPagesTest, EachCheckWarnsOnItsPageAndNothingIsStored) {
          QStringLiteral("The day hours you entered is not valid."), day, QStringLiteral("edtDayHours")},
         {"day hours over 24", [](TfrmOptions& o) { o.WorkingDay.edtDayHours.text = QStringLiteral("25"); },
          QStringLiteral("The day hours you entered is not valid."), day, QStringLiteral("edtDayHours")},
+        {"idle minutes not a number", [](TfrmOptions& o) { o.WorkingDay.edtIdleMinutes.text = QStringLiteral("1O"); },
+         QStringLiteral("The idle minutes must be a whole number from 0 to 1440."), day,
+         QStringLiteral("edtIdleMinutes")},
+        {"idle minutes over a day", [](TfrmOptions& o) { o.WorkingDay.edtIdleMinutes.text = QStringLiteral("1441"); },
+         QStringLiteral("The idle minutes must be a whole number from 0 to 1440."), day,
+         QStringLiteral("edtIdleMinutes")},
         {"negative report interval", [](TfrmOptions& o) { o.Reporting.edtReportInterval.text = QStringLiteral("-3"); },
          QStringLiteral("The report interval you entered is not valid."), reporting,
          QStringLiteral("edtReportInterval")},

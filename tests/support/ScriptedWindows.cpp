@@ -165,3 +165,12 @@ void ScriptedWindows::openArchive(TfrmArchive& dialog) {
     record(QStringLiteral("openArchive"));
     onArchive(dialog);
 }
+
+void ScriptedWindows::openDashboard() {
+    open(QStringLiteral("openDashboard"));
+}
+
+IdleReturnChoice ScriptedWindows::openIdleReturn(int idleMinutes) {
+    record(QStringLiteral("openIdleReturn"), {{QStringLiteral("minutes"), idleMinutes}});
+    return idleAnswers.isEmpty() ? IdleReturnChoice::Keep : idleAnswers.takeFirst();
+}

@@ -25,6 +25,8 @@ public:
     std::function<std::optional<Session>(bool singleAttempt)> onLogin;
     Session loginSession;
     std::function<void(TfrmArchive&)> onArchive;
+    // The user's answers to "You were idle for N minutes", one per question; Keep when none is left.
+    QList<IdleReturnChoice> idleAnswers;
 
     // The name of each options page in the records.
     static QString pageName(OptionsTab page);
@@ -59,6 +61,8 @@ public:
     void openDataManager() override;
     void openBilling(const QString& client) override;
     void openArchive(TfrmArchive& dialog) override;
+    void openDashboard() override;
+    IdleReturnChoice openIdleReturn(int idleMinutes) override;
 
 protected:
     void record(const QString& window, const QVariantMap& callArguments = {});

@@ -152,6 +152,9 @@ std::span<const SettingRow> TConfig::settingsTable() {
         {Machine, kOptions, u"ShowSplash"_s, field<&TConfig::ShowSplash>, true},
         {Machine, kDefaults, u"DayOfWeek"_s, field<&TConfig::wrdDOW>, 1},
         {Machine, kDefaults, u"LastVersionCheck"_s, field<&TConfig::LastVersionCheck>, 1.0},
+        {Machine, kDefaults, u"IdleMinutes"_s, field<&TConfig::IdleMinutes>, 15},
+        {Machine, kDefaults, u"RemindPunchIn"_s, field<&TConfig::RemindPunchIn>, true},
+        {Machine, kDefaults, u"RemindPunchOut"_s, field<&TConfig::RemindPunchOut>, true},
         // Set by the administrator in the machine settings; no save of this program writes them.
         {Machine, kDefaults, u"VersionInfoURL"_s, field<&TConfig::VersionInfoURL>,
          u"https://www.chronvale.example/versions.ini"_s, Rule::neverWritten()},

@@ -160,6 +160,12 @@ public:
     QString HandheldDeviceCommand;
     // The program that takes an invoice request file to the accounting program (empty: the file is only written).
     QString QbxmlDeliveryCommand;
+    // Idle detection: after this many minutes without keyboard or mouse while punched in, the punch clock asks
+    // what to do with the idle time when somebody comes back; 0 turns it off.
+    quint16 IdleMinutes = 15;
+    // The tray reminders: not punched in 15 minutes after DayStart, still punched in 30 minutes after DayEnd.
+    bool RemindPunchIn = true;
+    bool RemindPunchOut = true;
 
     // User settings.
     bool ShowTips = true;

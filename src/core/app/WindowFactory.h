@@ -23,6 +23,10 @@ struct SelectedAccount {
 // The field of the hours converter that has the focus when it opens.
 enum class ConverterFocus { Elapsed, Calculator };
 
+// What the user does with time the desktop was idle while punched in: keep it, end the record at the start of
+// the idle time and open a new one now on the same account, or punch out at the start of the idle time.
+enum class IdleReturnChoice { Keep, Discard, Stop };
+
 // The page the options dialog opens on.
 enum class OptionsTab { General, WorkingDay, Reporting, Terms, TimeSheet, Billing, Email, Network };
 
@@ -80,4 +84,12 @@ public:
     virtual void openBilling(const QString& client) = 0;
     // The archive dialog of the data manager, on its model; the caller reads what was moved afterwards.
     virtual void openArchive(TfrmArchive& dialog) = 0;
+
+    // The dashboard: this week's and this month's hours in charts. A factory without windows opens nothing.
+    virtual void openDashboard() {}
+    // "You were idle for N minutes" with Keep, Discard and Stop. A factory without windows keeps the time.
+    virtual IdleReturnChoice openIdleReturn(int idleMinutes) {
+        Q_UNUSED(idleMinutes);
+        return IdleReturnChoice::Keep;
+    }
 };

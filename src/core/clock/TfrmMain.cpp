@@ -139,10 +139,10 @@ void TfrmMain::buildMenus() {
                      QStringLiteral("SickdayPunch1"), separator, QStringLiteral("Clearfields1")}};
     m_submenus << Menu{QStringLiteral("RecentAccounts1"), QStringLiteral("&Recent Accounts"), {}};
 
-    m_menus << Menu{
-        QStringLiteral("View1"),
-        QStringLiteral("&View"),
-        {QStringLiteral("Reports1"), separator, QStringLiteral("HMStoHoursConverter1"), QStringLiteral("Calculator1")}};
+    m_menus << Menu{QStringLiteral("View1"),
+                    QStringLiteral("&View"),
+                    {QStringLiteral("Reports1"), QStringLiteral("Dashboard1"), separator,
+                     QStringLiteral("HMStoHoursConverter1"), QStringLiteral("Calculator1")}};
 
     m_menus << Menu{QStringLiteral("Tools1"),
                     QStringLiteral("&Tools"),
@@ -404,6 +404,11 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
                  m_windows.openReports();
          },
          [this] { return !securityOn() || m_session.IsAdmin() || m_config.UsersViewReports; }},
+        {"Dashboard1", "Das&hboard", "",
+         [this] {
+             if (DatabaseReady())
+                 m_windows.openDashboard();
+         }},
         {"HMStoHoursConverter1", "HMS to Hours &Converter", "",
          [this] { m_windows.openConverter(ConverterFocus::Elapsed); }},
         {"Calculator1", "C&alculator", "", [this] { m_windows.openConverter(ConverterFocus::Calculator); }},
@@ -858,10 +863,18 @@ void TfrmMain::warnUnreachable(bool quiet) {
 }
 
 bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, bool manual) {
+    return punchOut(projectId, quiet, billingType, manual, QDateTime());
+}
+
+bool TfrmMain::PunchOutAt(const QString& projectId, const QDateTime& end) {
+    return punchOut(projectId, false, 0, false, end);
+}
+
+bool TfrmMain::punchOut(const QString& projectId, bool quiet, int billingType, bool manual, const QDateTime& at) {
     if (!DatabaseReady()) {
         if (IsPunchedIn() && !m_pendingPunchOut.isValid() && !manual) {
             try {
-                m_pendingPunchOut = WallDateTime(DateEdit1, timeOfDayNow());
+                m_pendingPunchOut = at.isValid() ? at : WallDateTime(DateEdit1, timeOfDayNow());
                 m_pendingPunchOutProject = projectId;
             } catch (const ChvError&) {
                 // no time to keep: the retry takes its own
@@ -883,7 +896,9 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
     }
     bool closed = false;
     // The time the user punched out at: kept when the server could not be reached, so that the retry writes it.
-    QDateTime intended = manual || m_pendingPunchOutProject != projectId ? QDateTime() : m_pendingPunchOut;
+    QDateTime intended = at.isValid()                                      ? at
+                         : manual || m_pendingPunchOutProject != projectId ? QDateTime()
+                                                                           : m_pendingPunchOut;
     try {
         if (!manual && !intended.isValid())
             intended = WallDateTime(DateEdit1, timeOfDayNow());

@@ -168,6 +168,9 @@ public:
     // Closes the open record of the project: returns true when a record was closed. quiet suppresses the
     // messages a user need not see at program close; billingType 0 normal, 1 holiday, 2 sick day.
     bool PunchOut(const QString& projectId, bool quiet, int billingType, bool manual);
+    // Closes the open record of the project at a time already past (where an idle spell began), with every rule
+    // of the automatic punch-out; returns true when a record was closed.
+    bool PunchOutAt(const QString& projectId, const QDateTime& end);
     // Shows the project's open record (or an empty in time) and refills the task list.
     void SwitchProject(const QString& projectId);
     // The user picked a row of an account list.
@@ -278,6 +281,8 @@ private:
     QTime timeOfDayNow();
     // The warning that a punch could not be written because the server cannot be reached (not when quiet).
     void warnUnreachable(bool quiet);
+    // PunchOut, at the time given (invalid: now, or the out time kept from a punch the server did not receive).
+    bool punchOut(const QString& projectId, bool quiet, int billingType, bool manual, const QDateTime& at);
     void closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
                      const QDateTime& start);
     void rebuildQuickPunchMenus();

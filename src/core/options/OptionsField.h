@@ -16,6 +16,7 @@ struct OptionsField {
         List,     // text, one of items (typed ahead when typeAhead)
         Radio,    // text, one of items, one button each
         Button,   // command
+        Note,     // text, a wrapped explanation under the fields
     };
     Kind kind = Kind::Line;
     QString name;

@@ -3,8 +3,8 @@
 #include "app/DateTimeText.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
-#include "options/OptionsText.h"
 #include "app/TConfig.h"
+#include "options/OptionsText.h"
 
 #include <QTime>
 
@@ -39,6 +39,21 @@ WorkingDayOptionsPage::WorkingDayOptionsPage(TConfig& config, UserPrompt& prompt
                          QStringLiteral("Saturday")};
     chkIncludeLunchInDayPunch.name = QStringLiteral("chkIncludeLunchInDayPunch");
     chkIncludeLunchInDayPunch.caption = QStringLiteral("Include lunch in day punch");
+    chkRemindPunchIn.name = QStringLiteral("chkRemindPunchIn");
+    chkRemindPunchIn.caption = QStringLiteral("Remind me 15 minutes after the day start when I have not punched in");
+    chkRemindPunchOut.name = QStringLiteral("chkRemindPunchOut");
+    chkRemindPunchOut.caption = QStringLiteral("Remind me 30 minutes after the day end when I am still punched in");
+    setIdleTimeReadable(false);
+}
+
+void WorkingDayOptionsPage::setIdleTimeReadable(bool readable) {
+    edtIdleMinutes.enabled = readable;
+    lblIdleTime.text =
+        readable ? QStringLiteral("After that many minutes without keyboard or mouse the punch clock asks what to do "
+                                  "with the idle time.")
+                 : QStringLiteral("This desktop does not tell its idle time (neither the screen saver service nor the "
+                                  "X screen saver extension answers): idle detection is off.");
+    emit changed();
 }
 
 void WorkingDayOptionsPage::load() {
@@ -49,6 +64,9 @@ void WorkingDayOptionsPage::load() {
     edtDayHours.text = m_config.DayHours;
     cboWeekStart.text = cboWeekStartItems.value(m_config.wrdDOW, cboWeekStartItems.first());
     chkIncludeLunchInDayPunch.checked = m_config.IncludeLunchInDayPunch;
+    chkRemindPunchIn.checked = m_config.RemindPunchIn;
+    chkRemindPunchOut.checked = m_config.RemindPunchOut;
+    edtIdleMinutes.text = QString::number(m_config.IdleMinutes);
 }
 
 std::vector<OptionsField> WorkingDayOptionsPage::fields() {
@@ -79,6 +97,28 @@ std::vector<OptionsField> WorkingDayOptionsPage::fields() {
     lunch.caption = chkIncludeLunchInDayPunch.caption;
     lunch.command = &chkIncludeLunchInDayPunch;
     list.push_back(lunch);
+    for (Command* reminder : {&chkRemindPunchIn, &chkRemindPunchOut}) {
+        OptionsField field;
+        field.kind = OptionsField::Kind::Check;
+        field.name = reminder->name;
+        field.caption = reminder->caption;
+        field.group = QStringLiteral("Tray reminders");
+        field.command = reminder;
+        list.push_back(field);
+    }
+    OptionsField idle;
+    idle.name = QStringLiteral("edtIdleMinutes");
+    idle.caption = QStringLiteral("Ask after idle for");
+    idle.suffix = QStringLiteral("minutes (0: never)");
+    idle.group = QStringLiteral("Idle time");
+    idle.text = &edtIdleMinutes;
+    list.push_back(idle);
+    OptionsField note;
+    note.kind = OptionsField::Kind::Note;
+    note.name = QStringLiteral("lblIdleTime");
+    note.group = idle.group;
+    note.text = &lblIdleTime;
+    list.push_back(note);
     return list;
 }
 
@@ -133,6 +173,10 @@ std::optional<OptionsFailure> WorkingDayOptionsPage::validate() {
     }
     if (!IsAllDigits(edtDayHours.text) || ExtractNumber(edtDayHours.text) > 24)
         return failure("The day hours you entered is not valid.", "edtDayHours");
+    // At most a day: a longer spell is no idle time but a night.
+    if (edtIdleMinutes.text.trimmed().isEmpty() || !IsAllDigits(edtIdleMinutes.text.trimmed()) ||
+        edtIdleMinutes.text.trimmed().toInt() > 1440)
+        return failure("The idle minutes must be a whole number from 0 to 1440.", "edtIdleMinutes");
     return std::nullopt;
 }
 
@@ -144,4 +188,7 @@ void WorkingDayOptionsPage::store() {
     m_config.DayHours = edtDayHours.text;
     m_config.wrdDOW = static_cast<quint16>(std::max<qsizetype>(0, cboWeekStartItems.indexOf(cboWeekStart.text)));
     m_config.IncludeLunchInDayPunch = chkIncludeLunchInDayPunch.checked;
+    m_config.RemindPunchIn = chkRemindPunchIn.checked;
+    m_config.RemindPunchOut = chkRemindPunchOut.checked;
+    m_config.IdleMinutes = static_cast<quint16>(edtIdleMinutes.text.trimmed().toInt());
 }

@@ -6,7 +6,8 @@ class TConfig;
 class UserPrompt;
 
 // The "Working Day" page: when the day and the lunch break start and end, the day's hours and the first day of
-// the week. Typed times are completed when the user leaves a field.
+// the week, the tray reminders around the day and the idle time after which the punch clock asks. Typed times are
+// completed when the user leaves a field.
 class WorkingDayOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
@@ -21,12 +22,17 @@ public:
     void store() override;
     std::vector<OptionsField> fields() override;
     void fieldLeft(const QString& name) override;
+    // Whether this desktop tells its idle time; without it the idle field is disabled and a note says why.
+    void setIdleTimeReadable(bool readable);
 
     TextField edtDayStart, edtLunchStart, edtLunchEnd, edtDayEnd;
     TextField edtDayHours;
     TextField cboWeekStart;
     QStringList cboWeekStartItems;
     Command chkIncludeLunchInDayPunch;
+    Command chkRemindPunchIn, chkRemindPunchOut;
+    TextField edtIdleMinutes;
+    TextField lblIdleTime;
 
 private:
     // Completes a typed time; a text that is still no time is reported and emptied.

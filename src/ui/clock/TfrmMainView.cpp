@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -530,6 +531,21 @@ void TfrmMainView::applyModel() {
     m_tray->setVisible(m_model.TrayIconVisible && QSystemTrayIcon::isSystemTrayAvailable());
     m_tray->setIcon(
         QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/idle.png")));
+}
+
+void TfrmMainView::showTrayMessage(const QString& text) {
+    constexpr int shownMsecs = 30000;
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
+        m_tray->setVisible(true);
+        m_tray->showMessage(QStringLiteral("Chronvale"), text, QSystemTrayIcon::Information, shownMsecs);
+        QTimer::singleShot(shownMsecs, this, [this] { m_tray->setVisible(m_model.TrayIconVisible); });
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Chronvale"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("ReminderBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void TfrmMainView::restoreToFront() {

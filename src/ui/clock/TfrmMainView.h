@@ -31,6 +31,9 @@ public:
     // Hides the window to the tray or minimises it, as the tray setting says.
     void minimizeWindow();
     QAction* action(const QString& name) const { return m_actions.value(name); }
+    // A reminder through the tray icon (shown for the message even while the tray setting hides it); a desktop
+    // without a tray gets a small window that does not block the punch clock.
+    void showTrayMessage(const QString& text);
 
 signals:
     // The close was accepted: the program's shutdown work runs now, before the window goes.

@@ -1,7 +1,7 @@
 #include "FormOptionsPageView.h"
 
-#include "options/FormOptionsPage.h"
 #include "app/Messages.h"
+#include "options/FormOptionsPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -150,6 +150,14 @@ void FormOptionsPageView::build() {
             });
             break;
         }
+        case OptionsField::Kind::Note: {
+            auto* note = new QLabel(this);
+            note->setObjectName(name);
+            note->setWordWrap(true);
+            formFor(field)->addRow(note);
+            m_notes.insert(name, note);
+            break;
+        }
         case OptionsField::Kind::Button: {
             auto* button = new QPushButton(Translate(field.caption), this);
             button->setObjectName(name);
@@ -189,6 +197,8 @@ void FormOptionsPageView::refresh() {
                 radio->setChecked(true);
         } else if (QWidget* button = m_buttons.value(field.name)) {
             button->setEnabled(field.command->enabled);
+        } else if (QLabel* note = m_notes.value(field.name)) {
+            note->setText(Translate(field.text->text));
         }
     }
     m_refreshing = false;

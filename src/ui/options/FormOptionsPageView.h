@@ -7,6 +7,7 @@ class FormOptionsPage;
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 // An options page of plain fields: builds a widget per field of the page model (named after the field), groups
@@ -28,5 +29,6 @@ private:
     QHash<QString, QAbstractButton*> m_checks;
     QHash<QString, QButtonGroup*> m_radios;
     QHash<QString, QWidget*> m_buttons;
+    QHash<QString, QLabel*> m_notes;
     bool m_refreshing = false;
 };
