@@ -243,8 +243,8 @@ qint64 HistorySeeder::insertTimeRecords() {
     generate([&](const Record& r) {
         const QDateTime start(r.day, QTime::fromMSecsSinceStartOfDay(r.startSecond * 1000));
         values << logins[r.user] << clients[r.project % m_plan.clients] << projects[r.project] << tasks[r.task] << start
-               << (r.endSecond < 0 ? QDateTime()
-                                   : QDateTime(r.day, QTime::fromMSecsSinceStartOfDay(r.endSecond * 1000)))
+               << (r.endSecond < 0 ? QVariant(TDM::NullDateTime()) // an open record, said on purpose
+                                   : QVariant(QDateTime(r.day, QTime::fromMSecsSinceStartOfDay(r.endSecond * 1000))))
                << comments[r.comment];
         ++total;
         if (++rows == m_plan.batchRows) {

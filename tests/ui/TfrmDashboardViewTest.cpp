@@ -75,8 +75,10 @@ void TfrmDashboardViewTest::chartsShowTheWeekAndMonthOfThePickedDay() {
     QCOMPARE(week->barSets().at(0)->at(4), 1.0);
     QCOMPARE(onlySeries<QHorizontalBarSeries>(&view, "chtClients")->barSets().at(0)->at(0), 1.0);
     QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.lastText()));
-    if (const QString folder = qEnvironmentVariable("CHV_DASHBOARD_SHOTS"); !folder.isEmpty())
+    if (const QString folder = qEnvironmentVariable("CHV_DASHBOARD_SHOTS"); !folder.isEmpty()) {
+        QTest::qWait(200); // the charts lay out their axes and legends on the event loop
         view.grab().save(folder + QStringLiteral("/dashboard.png"));
+    }
     child<QPushButton>(&view, "btnClose")->click();
     QVERIFY(!view.isVisible());
 }
