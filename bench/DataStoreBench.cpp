@@ -141,7 +141,8 @@ std::unique_ptr<World> makeWorld(const QString& engine, const QString& folder, i
 }
 
 void registerBenchmarks(World& w) {
-    const auto add = [&w](const char* name, auto body) {
+    // Calls of a quarter of a second and more are repeated fewer times.
+    const auto add = [&w](const char* name, auto body, int repetitions = 201) {
         benchmark::RegisterBenchmark((w.engine + QLatin1Char('/') + QLatin1String(name)).toStdString().c_str(),
                                      [&w, body](benchmark::State& state) {
                                          for (auto _ : state)
@@ -152,7 +153,7 @@ void registerBenchmarks(World& w) {
                                              state.SkipWithError("a window was opened");
                                      })
             ->Iterations(1)
-            ->Repetitions(201)
+            ->Repetitions(repetitions)
             ->ReportAggregatesOnly(true)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
@@ -188,24 +189,30 @@ void registerBenchmarks(World& w) {
     add("NextInvoiceNumber", [](World& world) { benchmark::DoNotOptimize(NextInvoiceNumber(*world.dm)); });
     // Opening the dashboard: its four grouped statements for the week and month of a random working day, all
     // logins (security off), every client with a deposit.
-    add("Dashboard", [](World& world) {
-        world.config->Security = false;
-        TfrmDashboard dashboard(*world.config, *world.dm, world.prompt, world.clock);
-        dashboard.DateEdit1 = world.randomWorkday().date();
-        dashboard.Refresh();
-        benchmark::DoNotOptimize(dashboard.weekChart.size());
-    });
+    add(
+        "Dashboard",
+        [](World& world) {
+            world.config->Security = false;
+            TfrmDashboard dashboard(*world.config, *world.dm, world.prompt, world.clock);
+            dashboard.DateEdit1 = world.randomWorkday().date();
+            dashboard.Refresh();
+            benchmark::DoNotOptimize(dashboard.weekChart.size());
+        },
+        21);
     // The same for a restricted login: its own hours, the firm's deposits.
-    add("Dashboard/own", [](World& world) {
-        world.config->Security = true;
-        world.session.SecurityLevel = QStringLiteral("U");
-        world.session.LoginID = world.randomLogin();
-        TfrmDashboard dashboard(*world.config, *world.dm, world.prompt, world.clock);
-        dashboard.DateEdit1 = world.randomWorkday().date();
-        dashboard.Refresh();
-        benchmark::DoNotOptimize(dashboard.weekChart.size());
-        world.config->Security = false;
-    });
+    add(
+        "Dashboard/own",
+        [](World& world) {
+            world.config->Security = true;
+            world.session.SecurityLevel = QStringLiteral("U");
+            world.session.LoginID = world.randomLogin();
+            TfrmDashboard dashboard(*world.config, *world.dm, world.prompt, world.clock);
+            dashboard.DateEdit1 = world.randomWorkday().date();
+            dashboard.Refresh();
+            benchmark::DoNotOptimize(dashboard.weekChart.size());
+            world.config->Security = false;
+        },
+        21);
     // One tick of the main window's totals timer while punched in: time spent and tray hint, the day and
     // project totals and the deposit check of the current project.
     add("TotalsTimerTick", [](World& world) {

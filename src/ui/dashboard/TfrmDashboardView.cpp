@@ -47,7 +47,7 @@ QValueAxis* hoursAxis(double low, double high) {
     auto* axis = new QValueAxis;
     axis->setRange(std::min(0.0, low), std::max(high, 1.0));
     axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setLabelFormat(QStringLiteral("%.6g"));
     axis->setTitleText(Translate(QStringLiteral("Hours")));
     return axis;
 }
@@ -151,7 +151,7 @@ void TfrmDashboardView::drawClients() {
     }
     series->append(set);
     series->setLabelsVisible(true);
-    series->setLabelsPrecision(4);
+    series->setLabelsPrecision(6);
     chart->addSeries(series);
     auto* axis = new QBarCategoryAxis;
     axis->append(clients);
@@ -192,7 +192,7 @@ void TfrmDashboardView::drawDeposits() {
     }
     series->append(set);
     series->setLabelsVisible(true);
-    series->setLabelsPrecision(4);
+    series->setLabelsPrecision(6);
     chart->addSeries(series);
     auto* axis = new QBarCategoryAxis;
     axis->append(clients);
