@@ -8,6 +8,7 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedWindows.h"
 #include "TempHome.h"
+#include "WindowConventions.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,6 +31,7 @@ private slots:
     void termsAndHiddenRowsRelabelAndCloseUp();
     void languageFileTranslatesByComponentName();
     void shortcutsWorkFromTextFieldsAndCaptionsFollowTheModel();
+    void keyboardLettersAndTabOrderFollowTheWindow();
 
 private:
     std::unique_ptr<TempHome> m_home;
@@ -135,6 +137,13 @@ void TfrmMainViewTest::shortcutsWorkFromTextFieldsAndCaptionsFollowTheModel() {
     QCOMPARE(m_view->action(QStringLiteral("Pause1"))->text(), QStringLiteral("Resume"));
     QCOMPARE(m_view->action(QStringLiteral("Exit1"))->text(), QStringLiteral("E&xit"));
     QCOMPARE(m_view->findChild<QLabel*>(QStringLiteral("lblTask"))->text(), QStringLiteral("T&ask"));
+}
+
+void TfrmMainViewTest::keyboardLettersAndTabOrderFollowTheWindow() {
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
+    const QStringList order = WindowConventions::tabOrder(m_view.get());
+    QCOMPARE(order.mid(0, 2), (QStringList{QStringLiteral("DateEdit1"), QStringLiteral("cboClient")}));
 }
 
 QTEST_MAIN(TfrmMainViewTest)
