@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 namespace {
 
 // The report fixture's database and engine outside a GoogleTest run, with a few clients' charges; the report
@@ -75,6 +77,7 @@ private slots:
     void objectsAreMovedResizedAlignedCopiedAndDeletedWithMouseAndKeys();
     void theSqlPageTestsTheStatementAndTheDataTreeFollowsIt();
     void theEnginesDesignerSeamOpensTheWindowModallyOnANewReport();
+    void keyboardLettersAndTabOrderFollowTheWindow();
 
 private:
     template <typename Widget> Widget* widget(const char* name) {
@@ -351,6 +354,16 @@ void ReportDesignerViewTest::theEnginesDesignerSeamOpensTheWindowModallyOnANewRe
     QVERIFY(fields.contains(S("ClientID")));
     QCOMPARE(engine.variable(S("SQL")), S("Select * From TimeHist"));
     QVERIFY(m_prompt.messages.isEmpty()); // nothing changed, nothing asked
+}
+
+void ReportDesignerViewTest::keyboardLettersAndTabOrderFollowTheWindow() {
+    auto* pages = m_view->findChild<QTabWidget*>();
+    for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+        if (pages)
+            pages->setCurrentIndex(page);
+        const QStringList keyboardFaults = WindowConventions::keyboardFaults(m_view.get());
+        QVERIFY2(keyboardFaults.isEmpty(), qPrintable(keyboardFaults.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(ReportDesignerViewTest)

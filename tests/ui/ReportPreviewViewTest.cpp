@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 namespace {
 
 // The report fixture's database, engine and seeded history, outside a GoogleTest run: the documented example
@@ -56,6 +58,7 @@ private slots:
     void exportsToPdfThroughTheFileChooser();
     void printsTheChosenPagesOnAPdfPrinter();
     void closesWithEscapeAndKeepsItsSize();
+    void keyboardLettersAndTabOrderFollowTheWindow();
 
 private:
     template <typename Widget> Widget* widget(const char* name) {
@@ -319,6 +322,11 @@ void ReportPreviewViewTest::closesWithEscapeAndKeepsItsSize() {
     openPreview();
     QCOMPARE(m_view->size(), QSize(700, 640));
     QCOMPARE(m_report->endOfDocument(), 2);
+}
+
+void ReportPreviewViewTest::keyboardLettersAndTabOrderFollowTheWindow() {
+    const QStringList keyboardFaults = WindowConventions::keyboardFaults(m_view);
+    QVERIFY2(keyboardFaults.isEmpty(), qPrintable(keyboardFaults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(ReportPreviewViewTest)

@@ -13,6 +13,8 @@
 #include <QStackedBarSeries>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 // The dashboard window on SQLite: the charts draw what the model read, and picking another day redraws them.
 class TfrmDashboardViewTest : public QObject {
     Q_OBJECT
@@ -52,6 +54,8 @@ void TfrmDashboardViewTest::chartsShowTheWeekAndMonthOfThePickedDay() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.windowTitle(), QStringLiteral("Dashboard"));
+    const QStringList keyboardFaults = WindowConventions::keyboardFaults(&view);
+    QVERIFY2(keyboardFaults.isEmpty(), qPrintable(keyboardFaults.join(QLatin1Char('\n'))));
 
     auto* week = onlySeries<QStackedBarSeries>(&view, "chtWeek");
     QVERIFY(week);

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 // The report window driven through its widgets over a history of a few hundred charges in SQLite: the shipped
 // reports are listed and each previews without a message. With CHV_REPORT_SHOTS=folder the window, every preview
 // and every report page (PNG) and report (PDF) are left there to look at.
@@ -114,6 +116,8 @@ void TfrmReportsViewTest::listsAndPreviewsEveryShippedReport() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.windowTitle(), QStringLiteral("Time Reporting"));
+    const QStringList keyboardFaults = WindowConventions::keyboardFaults(&view);
+    QVERIFY2(keyboardFaults.isEmpty(), qPrintable(keyboardFaults.join(QLatin1Char('\n'))));
     auto* tree = child<QTreeWidget>(&view, "tvReports");
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* root = tree->topLevelItem(0);

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 // The data manager window on a fresh SQLite database: every entry of the table list, a form page edit, replacing in
 // the time history, copying rows to another database through the clipboard, and a user-level login.
 class TfrmTablesViewTest : public QObject {
@@ -27,6 +29,7 @@ private slots:
     void replaceAllChangesTheTimeHistoryComments();
     void copiedItemsArePastedIntoAnotherDatabase();
     void aUserLevelLoginIsToldWhatItMayNotView();
+    void keyboardLettersAndTabOrderFollowTheWindow();
 
 private:
     void openView(SecurityViewFixture& fixture) {
@@ -162,6 +165,16 @@ void TfrmTablesViewTest::aUserLevelLoginIsToldWhatItMayNotView() {
     pick(TimeHistoryEntry);
     QCOMPARE(child<QTableView>(m_view.get(), "DBGrid1")->model()->rowCount(), 0); // desk's records only
     snapshot(QStringLiteral("user-level"));
+}
+
+void TfrmTablesViewTest::keyboardLettersAndTabOrderFollowTheWindow() {
+    openView(*m_fixture);
+    auto* pages = child<QTabWidget>(m_view.get(), "PageControl1");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        const QStringList keyboardFaults = WindowConventions::keyboardFaults(m_view.get());
+        QVERIFY2(keyboardFaults.isEmpty(), qPrintable(keyboardFaults.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(TfrmTablesViewTest)

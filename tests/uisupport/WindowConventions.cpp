@@ -29,7 +29,8 @@ QStringList clashLines(const QStringList& captions, const QString& where) {
         for (const QString& caption : captions)
             if (Mnemonics::of(caption) == letter)
                 holders << caption;
-        faults << QStringLiteral("%1: Alt+%2 marked by %3").arg(where, letter.toUpper(), holders.join(QLatin1String(", ")));
+        faults << QStringLiteral("%1: Alt+%2 marked by %3")
+                      .arg(where, letter.toUpper(), holders.join(QLatin1String(", ")));
     }
     return faults;
 }
@@ -102,6 +103,8 @@ QStringList WindowConventions::mnemonicClashes(const QWidget* window) {
     const QSet<QChar> altLetters = Mnemonics::altLetters(shortcuts);
     for (const QChar letter : altLetters)
         captions << QStringLiteral("Alt+%1 shortcut &%1").arg(letter);
+    if (qEnvironmentVariableIsSet("CHV_SHOW_MNEMONICS"))
+        qInfo("%s: %s", qPrintable(nameOf(window)), qPrintable(captions.join(QLatin1String(" | "))));
     QStringList faults = clashLines(captions, nameOf(window));
     for (const QMenu* menu : window->findChildren<QMenu*>()) {
         QStringList entries;
@@ -114,6 +117,8 @@ QStringList WindowConventions::mnemonicClashes(const QWidget* window) {
 }
 
 QStringList WindowConventions::tabOrderFaults(const QWidget* window) {
+    if (qEnvironmentVariableIsSet("CHV_SHOW_TAB_ORDER"))
+        tabOrder(window);
     QStringList faults;
     const QList<const QWidget*> stops = walk(window);
     constexpr int slack = 2;
@@ -125,15 +130,24 @@ QStringList WindowConventions::tabOrderFaults(const QWidget* window) {
         const bool sameLine = overlap > std::min(from.height(), to.height()) / 2;
         const bool leftOnLine = sameLine && to.right() <= from.left() + slack;
         if (upAndLeft || leftOnLine)
-            faults << QStringLiteral("%1: Tab goes from %2 back to %3").arg(nameOf(window), nameOf(stops[i - 1]),
-                                                                             nameOf(stops[i]));
+            faults << QStringLiteral("%1: Tab goes from %2 back to %3")
+                          .arg(nameOf(window), nameOf(stops[i - 1]), nameOf(stops[i]));
     }
     return faults;
 }
 
 QStringList WindowConventions::tabOrder(const QWidget* window) {
     QStringList names;
-    for (const QWidget* stop : walk(window))
+    for (const QWidget* stop : walk(window)) {
         names << nameOf(stop);
+        if (qEnvironmentVariableIsSet("CHV_SHOW_TAB_ORDER")) {
+            const QRect place = placeIn(stop, window);
+            qInfo("%s at %d,%d %dx%d", qPrintable(nameOf(stop)), place.x(), place.y(), place.width(), place.height());
+        }
+    }
     return names;
+}
+
+QStringList WindowConventions::keyboardFaults(const QWidget* window) {
+    return mnemonicClashes(window) + tabOrderFaults(window);
 }

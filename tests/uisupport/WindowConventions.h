@@ -22,4 +22,7 @@ QStringList tabOrderFaults(const QWidget* window);
 // name the order they expect.
 QStringList tabOrder(const QWidget* window);
 
+// Both of the checks above, for a test that asserts the window keeps them.
+QStringList keyboardFaults(const QWidget* window);
+
 } // namespace WindowConventions

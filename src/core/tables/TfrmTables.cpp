@@ -160,7 +160,7 @@ void TfrmTables::buildCommands() {
                QStringLiteral("Unarchive Selec&ted Archived Records"));
     addCommand(QStringLiteral("SychronizeNetworkData1"), QStringLiteral("&Sychronize Network Data")).visible = false;
     addCommand(QStringLiteral("BackupData1"), QStringLiteral("&Backup Data")).enabled = false;
-    addCommand(QStringLiteral("Restoredata1"), QStringLiteral("&Restore data")).enabled = false;
+    addCommand(QStringLiteral("Restoredata1"), QStringLiteral("Rest&ore data")).enabled = false;
     addCommand(QStringLiteral("EMailDataBackup1"), QStringLiteral("&E-Mail Data Backup")).enabled = false;
     m_menus << Menu{QStringLiteral("Records1"),
                     QStringLiteral("&Records"),

@@ -47,6 +47,9 @@ ReportPreviewView::ReportPreviewView(std::unique_ptr<ReportPreview> model, const
     buildToolBar();
     buildFindBar();
     buildStatusBar();
+    // The tool bar above the pages comes first for Tab, as it is seen.
+    setTabOrder(m_edtPage, m_cboZoom);
+    setTabOrder(m_cboZoom, m_pageView);
 
     // A page at a readable size in a window that fits the screen; the size the user gave it last time wins.
     QSize size(960, 1040);

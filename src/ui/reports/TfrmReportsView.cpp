@@ -1,6 +1,7 @@
 #include "TfrmReportsView.h"
 
 #include "app/ChvError.h"
+#include "app/FreeMnemonics.h"
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
@@ -135,7 +136,7 @@ void TfrmReportsView::buildFields() {
         (*edit)->setCalendarPopup(true);
         (*label)->setBuddy(*edit);
     };
-    dateField("edtFromDate", QStringLiteral("&From"), &m_lblFrom, &m_from);
+    dateField("edtFromDate", QStringLiteral("F&rom"), &m_lblFrom, &m_from);
     dateField("edtToDate", QStringLiteral("&To"), &m_lblTo, &m_to);
     form->addRow(m_lblFrom, m_from);
     form->addRow(m_lblTo, m_to);
@@ -277,10 +278,10 @@ void TfrmReportsView::applyModel() {
     for (QWidget* widget : {static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_to),
                             static_cast<QWidget*>(m_lblFrom), static_cast<QWidget*>(m_lblTo)})
         widget->setEnabled(m_model.datesEnabled);
-    m_lblClient->setText(m_model.lblClient.text);
-    m_lblProject->setText(m_model.lblProject.text);
-    m_lblTask->setText(m_model.lblTask.text);
-    m_lblUser->setText(m_model.lblUser.text);
+    FreeMnemonics::label(this, {{m_lblClient, m_model.lblClient.text},
+                                {m_lblProject, m_model.lblProject.text},
+                                {m_lblTask, m_model.lblTask.text},
+                                {m_lblUser, m_model.lblUser.text}});
     m_cboClient->showList(m_model.cboClient);
     m_cboProject->showList(m_model.cboProject);
     m_cboTask->showList(m_model.cboTask);

@@ -41,6 +41,9 @@ void ColumnFilterBar::rebuild(const QStringList& texts) {
         box->show();
         m_boxes << box;
     }
+    // The boxes stand above the grid: Tab reaches them first, then the grid.
+    if (auto* view = qobject_cast<QAbstractItemView*>(m_header.parentWidget()); view && !m_boxes.isEmpty())
+        QWidget::setTabOrder(m_boxes.last(), view);
     place();
 }
 

@@ -51,7 +51,7 @@ ReportPreview::ReportPreview(UserPrompt& prompt, PreparedReport report, Hooks ho
         makeCommand("ZoomOut1", "Zoom &Out", "Ctrl+-", "Zoom out"),
         makeCommand("ZoomActualSize1", "&Actual Size", "Ctrl+0", "Show the pages at their real size"),
         makeCommand("ZoomFitWidth1", "Fit &Width", "", "Fit the page width into the window"),
-        makeCommand("ZoomWholePage1", "&Whole Page", "", "Show a whole page in the window"),
+        makeCommand("ZoomWholePage1", "W&hole Page", "", "Show a whole page in the window"),
         makeCommand("Find1", "&Find...", "Ctrl+F", "Find a text in the report"),
         makeCommand("FindNext1", "Find &Next", "F3", "Find the text again further on"),
         makeCommand("FindPrevious1", "Find Pre&vious", "Shift+F3", "Find the text again further back"),

@@ -119,11 +119,13 @@ TfrmReports::TfrmReports(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFac
     addCommand("Reporting1", "&Reporting");
     addCommand("GettingStarted1", "Getting Started with &Custom Reporting");
     addCommand("ReportDesigner1", "Report &Designer");
-    addCommand("btnPrint", "&Print");
-    addCommand("btnPreview", "Pre&view");
+    // Alt+P and Alt+V belong to the File menu's commands, which the two buttons repeat; a button marking the same
+    // letter would make both keys ambiguous, and neither would fire.
+    addCommand("btnPrint", "Print");
+    addCommand("btnPreview", "Preview");
     addCommand("btnEdit", "&Edit");
-    addCommand("btnHelp", "&Help");
-    addCommand("btnClose", "&Close");
+    addCommand("btnHelp", "He&lp");
+    addCommand("btnClose", "Cl&ose");
     command(QStringLiteral("UpgradeReports1")).visible = false;
 
     // 1. The two report queries stay bound for the window's life.

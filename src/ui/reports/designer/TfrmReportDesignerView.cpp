@@ -511,6 +511,15 @@ void TfrmReportDesignerView::showPreview() {
     previewModel->setFolder(m_model.reportFolder());
     auto* view = new ReportPreviewView(std::move(previewModel), QString(), nullptr, m_previewPage);
     view->setWindowFlags(Qt::Widget);
+    // Inside the designer the preview's tool bar serves: a second menu bar would mark File and View twice, and
+    // a shortcut both windows use (Ctrl+S) would fire neither.
+    view->menuBar()->hide();
+    QList<QKeySequence> designerKeys;
+    for (const QAction* own : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        designerKeys << own->shortcut();
+    for (QAction* previewAction : view->findChildren<QAction*>())
+        if (!previewAction->shortcut().isEmpty() && designerKeys.contains(previewAction->shortcut()))
+            previewAction->setShortcut(QKeySequence());
     m_previewPage->layout()->addWidget(view);
     view->show();
     m_preview = view;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+class QLabel;
+class QWidget;
+
+// Labels whose text the user chooses (the account terms) get a keyboard letter that nothing else in their window
+// marks: not the menus, buttons, check boxes, group boxes, tabs or other labels, nor an Alt+letter shortcut.
+namespace FreeMnemonics {
+
+// Sets each label's text, its first free letter marked; a text without a free letter stays unmarked.
+void label(QWidget* window, const QList<std::pair<QLabel*, QString>>& labels);
+
+} // namespace FreeMnemonics
