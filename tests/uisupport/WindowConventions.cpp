@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMultiMap>
 #include <QTabBar>
 #include <QWidget>
 
@@ -71,6 +72,23 @@ QList<const QWidget*> walk(const QWidget* window) {
     return stops.mid(first) + stops.mid(0, first);
 }
 
+// Whether the action's shortcut can fire in the window: it is shown in a visible widget of the window, or in a menu
+// that is reached from one.
+bool reachable(const QAction* action, const QWidget* window, int depth = 0) {
+    if (depth > 8)
+        return false;
+    for (const QObject* holder : action->associatedObjects()) {
+        if (const auto* menu = qobject_cast<const QMenu*>(holder)) {
+            if (reachable(menu->menuAction(), window, depth + 1))
+                return true;
+        } else if (const auto* widget = qobject_cast<const QWidget*>(holder)) {
+            if (widget == window || shownIn(widget, window))
+                return true;
+        }
+    }
+    return false;
+}
+
 QRect placeIn(const QWidget* widget, const QWidget* window) {
     return QRect(widget->mapTo(window, QPoint()), widget->size());
 }
@@ -116,6 +134,26 @@ QStringList WindowConventions::mnemonicClashes(const QWidget* window) {
     return faults;
 }
 
+QStringList WindowConventions::shortcutClashes(const QWidget* window) {
+    QMultiMap<QString, QString> holders;
+    QSet<const QAction*> seen;
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        if (seen.contains(action) || action->shortcut().isEmpty() || !action->isEnabled() || !action->isVisible() ||
+            !reachable(action, window))
+            continue;
+        seen.insert(action);
+        holders.insert(action->shortcut().toString(QKeySequence::PortableText),
+                       action->objectName().isEmpty() ? action->text() : action->objectName());
+    }
+    QStringList faults;
+    for (const QString& key : holders.uniqueKeys()) {
+        const QStringList names = holders.values(key);
+        if (names.size() > 1)
+            faults << QStringLiteral("%1: %2 belongs to %3").arg(nameOf(window), key, names.join(QLatin1String(", ")));
+    }
+    return faults;
+}
+
 QStringList WindowConventions::tabOrderFaults(const QWidget* window) {
     if (qEnvironmentVariableIsSet("CHV_SHOW_TAB_ORDER"))
         tabOrder(window);
@@ -149,5 +187,5 @@ QStringList WindowConventions::tabOrder(const QWidget* window) {
 }
 
 QStringList WindowConventions::keyboardFaults(const QWidget* window) {
-    return mnemonicClashes(window) + tabOrderFaults(window);
+    return mnemonicClashes(window) + shortcutClashes(window) + tabOrderFaults(window);
 }

@@ -14,6 +14,10 @@ namespace WindowConventions {
 // then, menu by menu, letters marked twice among a menu's entries.
 QStringList mnemonicClashes(const QWidget* window);
 
+// Key sequences that more than one enabled action of the window answers to where both can fire: such a key is
+// ambiguous and fires neither.
+QStringList shortcutClashes(const QWidget* window);
+
 // Steps of the Tab walk through the window's shown and enabled fields that go back up and to the left, or to the
 // left within one line; the walk starts at the field nearest the top left corner and goes once round.
 QStringList tabOrderFaults(const QWidget* window);
@@ -22,7 +26,7 @@ QStringList tabOrderFaults(const QWidget* window);
 // name the order they expect.
 QStringList tabOrder(const QWidget* window);
 
-// Both of the checks above, for a test that asserts the window keeps them.
+// All of the checks above, for a test that asserts the window keeps them.
 QStringList keyboardFaults(const QWidget* window);
 
 } // namespace WindowConventions
