@@ -1,6 +1,7 @@
 #include "RecordEditorView.h"
 
 #include "CharacterWidthValidator.h"
+#include "LabelLetters.h"
 
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
@@ -30,6 +31,7 @@ RecordEditorView::RecordEditorView(TRecordEditor& model, const QString& objectNa
     setWindowTitle(m_model.Caption);
     buildFields();
     TranslateForm(this);
+    MarkLabelLetters(this);
     bindModel();
     m_model.FormShow();
     applyModel();
@@ -120,6 +122,7 @@ QWidget* RecordEditorView::editorOf(const RecordField& field) {
     }
     }
 }
+
 
 void RecordEditorView::bindModel() {
     connect(m_cboRecord, &QComboBox::activated, this, [this](int index) { m_model.SelectRecord(index); });

@@ -1,5 +1,6 @@
 #include "TfrmExpensesView.h"
 
+#include "app/DisplayFormats.h"
 #include "data/ColumnWidths.h"
 
 #include <QCheckBox>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 
 TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
-    : GridEditorView(model, QStringLiteral("grdExpenses"), TfrmExpenses::Columns,
+    : GridEditorView(model, QStringLiteral("grdExpenses"),
                      GridMenu{QStringLiteral("&Load expense"), QStringLiteral("LoadExpense1"),
                               QStringLiteral("&Delete expense"), QStringLiteral("DeleteExpense1")},
                      5, parent)
@@ -46,13 +47,13 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
     form()->setColumnStretch(1, 1);
     form()->setColumnStretch(3, 1);
 
-    m_chkNewRecordAfterSave = new QCheckBox(QStringLiteral("New record after save"));
+    m_chkNewRecordAfterSave = new QCheckBox(QStringLiteral("New record &after save"));
     m_chkNewRecordAfterSave->setObjectName(QStringLiteral("chkNewRecordAfterSave"));
     connect(m_chkNewRecordAfterSave, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_applying)
             m_model.chkNewRecordAfterSave = on;
     });
-    m_chkClearFieldsOnNew = new QCheckBox(QStringLiteral("Clear fields on new record"));
+    m_chkClearFieldsOnNew = new QCheckBox(QStringLiteral("Clear &fields on new record"));
     m_chkClearFieldsOnNew->setObjectName(QStringLiteral("chkClearFieldsOnNew"));
     connect(m_chkClearFieldsOnNew, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_applying)
@@ -62,7 +63,10 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
     buttons->addWidget(m_chkNewRecordAfterSave);
     buttons->addWidget(m_chkClearFieldsOnNew);
     buttons->addStretch();
-    addButtons(buttons, {&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete});
+    addButtons(buttons, {&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete, &m_model.btnClose});
+    // Enter in a field saves the expense.
+    button(QStringLiteral("btnSave"))->setDefault(true);
+    connect(button(QStringLiteral("btnClose")), &QPushButton::clicked, this, &QDialog::reject);
     connect(button(QStringLiteral("btnNew")), &QPushButton::clicked, &m_model, &TfrmExpenses::New);
     connect(button(QStringLiteral("btnSave")), &QPushButton::clicked, &m_model, &TfrmExpenses::Save);
     connect(button(QStringLiteral("btnDelete")), &QPushButton::clicked, &m_model, &TfrmExpenses::Delete);
@@ -72,7 +76,7 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
 void TfrmExpensesView::applyForm() {
     applyFields(false);
     applyTextPicker(QStringLiteral("cboCurrency"), m_model.cboCurrencyItems, m_model.cboCurrency, false);
-    m_edtDate->setText(QLocale().toString(m_model.edtDate, QLocale::ShortFormat));
+    m_edtDate->setText(DisplayFormats::date(m_model.edtDate));
     m_chkNewRecordAfterSave->setChecked(m_model.chkNewRecordAfterSave);
     m_chkClearFieldsOnNew->setChecked(m_model.chkClearFieldsOnNew);
     applyButtons({&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete});
