@@ -59,8 +59,11 @@ TEST(DisplayFormats, GridCellsOfARow) {
                                  2, 1};
     const QVariantList open{QStringLiteral("2026-03-29 08:00:00.000"), QVariant(), QVariant(), 0};
     const GridColumn duration{QStringLiteral("Hours"), Kind::Duration, 0, 1};
-    const GridColumn type{QStringLiteral("Billing Type"), Kind::Choice, 2, -1, {QStringLiteral("normal hours"),
-                                                                               QStringLiteral("holiday hours")}};
+    const GridColumn type{QStringLiteral("Billing Type"),
+                          Kind::Choice,
+                          2,
+                          -1,
+                          {QStringLiteral("normal hours"), QStringLiteral("holiday hours")}};
     const GridColumn flag{QStringLiteral("Billable"), Kind::Check, 3};
     // Wall-clock hours: a night across a clock change in some zones still lasts eight and a half hours.
     EXPECT_EQ(DisplayFormats::cellText(overnight, duration), QStringLiteral("8.50"));
@@ -78,8 +81,8 @@ TEST(DisplayFormats, CaptionsOfColumnNames) {
     const struct {
         const char* column;
         const char* caption;
-    } cases[] = {{"StartTime", "Start Time"}, {"LoginID", "Login ID"}, {"EMail", "E-mail"},
-                 {"ID", "ID"},                {"Comments", "Comments"}, {"SQLText", "SQL Text"}};
+    } cases[] = {{"StartTime", "Start Time"}, {"LoginID", "Login ID"}, {"EMail", "E-mail"}, {"ID", "ID"},
+                 {"Comments", "Comments"},    {"SQLText", "SQL Text"}};
     for (const auto& each : cases)
         EXPECT_EQ(DisplayFormats::captionOf(QString::fromLatin1(each.column)), QString::fromLatin1(each.caption))
             << each.column;

@@ -178,8 +178,8 @@ TEST_P(TimeHistoryEditorTest, GridShowsCaptionsShortDatesAndTheDuration) {
     QStringList captions;
     for (const DisplayFormats::GridColumn& column : columns)
         captions << column.caption;
-    EXPECT_EQ(captions.mid(0, 9), QStringList({"ID", "Login ID", "Client", "Job", "Task", "Start", "End", "Hours",
-                                               "Comments"}));
+    EXPECT_EQ(captions.mid(0, 9),
+              QStringList({"ID", "Login ID", "Client", "Job", "Task", "Start", "End", "Hours", "Comments"}));
     EXPECT_EQ(captions.last(), QStringLiteral("Billing Type"));
     QStringList first;
     QStringList open;

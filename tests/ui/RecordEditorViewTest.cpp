@@ -480,8 +480,8 @@ void RecordEditorViewTest::keyboardLettersAndTabOrderOfEveryEditor() {
         checkKeyboard(&view);
     }
     {
-        TfrmExpenses model(dm, prompt, TfrmExpenses::Account{QStringLiteral("WEB"), QString(), QString(),
-                                                             QDate(2026, 3, 2)});
+        TfrmExpenses model(dm, prompt,
+                           TfrmExpenses::Account{QStringLiteral("WEB"), QString(), QString(), QDate(2026, 3, 2)});
         TfrmExpensesView view(model);
         checkKeyboard(&view);
     }

@@ -131,9 +131,9 @@ QString captionOf(const QString& columnName) {
     QString caption;
     for (qsizetype i = 0; i < columnName.size(); ++i) {
         const QChar c = columnName.at(i);
-        const bool startsWord = c.isUpper() && i > 0 &&
-                                (columnName.at(i - 1).isLower() ||
-                                 (i + 1 < columnName.size() && columnName.at(i + 1).isLower()));
+        const bool startsWord =
+            c.isUpper() && i > 0 &&
+            (columnName.at(i - 1).isLower() || (i + 1 < columnName.size() && columnName.at(i + 1).isLower()));
         if (startsWord)
             caption += QLatin1Char(' ');
         caption += c;

@@ -4,8 +4,8 @@
 #include "app/ViewTypes.h"
 #include "reports/window/TfrmReports.h"
 
-#include <QDate>
 #include "app/DisplayFormats.h"
+#include <QDate>
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "TfrmTimeSheet.h"
 
 #include "app/ChvError.h"
-#include "app/DisplayFormats.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
+#include "app/DisplayFormats.h"
 #include "app/FileHelpers.h"
 #include "app/IniFile.h"
 #include "app/Messages.h"

@@ -47,10 +47,11 @@ QList<GridColumn> timeRecords(const TConfig& config) {
 }
 
 const QStringList& expenseColumns() {
-    static const QStringList columns{
-        QStringLiteral("ExpenseID"), QStringLiteral("Description"), QStringLiteral("ClientID"), QStringLiteral("ProjectID"),
-        QStringLiteral("TaskID"),    QStringLiteral("LoginID"),     QStringLiteral("Invoice"),  QStringLiteral("Amount"),
-        QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
+    static const QStringList columns{QStringLiteral("ExpenseID"), QStringLiteral("Description"),
+                                     QStringLiteral("ClientID"),  QStringLiteral("ProjectID"),
+                                     QStringLiteral("TaskID"),    QStringLiteral("LoginID"),
+                                     QStringLiteral("Invoice"),   QStringLiteral("Amount"),
+                                     QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
     return columns;
 }
 

@@ -23,8 +23,7 @@ public:
     // projectId and clientId: the caller's account; a task's project list selects the project, a project's
     // client list the client.
     TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString& initialText,
-                 const QString& projectId = QString(), const QString& clientId = QString(),
-                 QObject* parent = nullptr);
+                 const QString& projectId = QString(), const QString& clientId = QString(), QObject* parent = nullptr);
 
     // "New Client", "New Project", "New Task" in the firm's terms.
     QString Caption;

@@ -19,7 +19,8 @@ TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, 
     btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
                       QStringLiteral("Save expense record"), false};
     btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(), QString()};
-    btnClose = Command{QStringLiteral("btnClose"), QStringLiteral("&Close"), QString(), QStringLiteral("Close the window")};
+    btnClose =
+        Command{QStringLiteral("btnClose"), QStringLiteral("&Close"), QString(), QStringLiteral("Close the window")};
     for (TextField* readOnly : {&edtExpenseID, &edtProject, &edtTask, &edtClient, &edtLoginID})
         readOnly->enabled = false;
 }

@@ -63,9 +63,9 @@ QList<DisplayFormats::GridColumn> TfrmManageEstimates::gridColumns() const {
 }
 
 QVariantList TfrmManageEstimates::formValues() const {
-    return {edtEstID.text,   edtDescription.text, cboLoginID.text,  chosen(cboClient), chosen(cboProject),
-            chosen(cboTask), edtEstHrs.text,      edtActHrs.text,   edtEstCost.text,   edtActCost.text,
-            dtEstStart,      dtEstFinish,         dtActStart,       dtActFinish,       edtPriority.text,
+    return {edtEstID.text,   edtDescription.text, cboLoginID.text, chosen(cboClient), chosen(cboProject),
+            chosen(cboTask), edtEstHrs.text,      edtActHrs.text,  edtEstCost.text,   edtActCost.text,
+            dtEstStart,      dtEstFinish,         dtActStart,      dtActFinish,       edtPriority.text,
             edtStatus.text,  edtEMail.text,       chkNotified};
 }
 

@@ -36,7 +36,6 @@ QDateEdit* dateField(QWidget* parent, const char* name, bool canBeEmpty) {
     return field;
 }
 
-
 } // namespace
 
 TfrmBillingView::TfrmBillingView(TfrmBilling& model, QWidget* parent)

@@ -23,8 +23,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 

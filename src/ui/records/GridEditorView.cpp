@@ -176,7 +176,6 @@ void GridEditorView::finish(QLayout* buttons, int width, int height) {
     applyModel();
 }
 
-
 void GridEditorView::fillGrid() {
     // The rows are rebuilt only when they changed: the model tells every change of the form, too.
     QList<QStringList> texts;

@@ -123,7 +123,6 @@ QWidget* RecordEditorView::editorOf(const RecordField& field) {
     }
 }
 
-
 void RecordEditorView::bindModel() {
     connect(m_cboRecord, &QComboBox::activated, this, [this](int index) { m_model.SelectRecord(index); });
     connect(m_edtID, &QLineEdit::textChanged, this, [this](const QString& text) {

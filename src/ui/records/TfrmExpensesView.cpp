@@ -64,8 +64,6 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
     buttons->addWidget(m_chkClearFieldsOnNew);
     buttons->addStretch();
     addButtons(buttons, {&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete, &m_model.btnClose});
-    // Enter in a field saves the expense.
-    button(QStringLiteral("btnSave"))->setDefault(true);
     connect(button(QStringLiteral("btnClose")), &QPushButton::clicked, this, &QDialog::reject);
     connect(button(QStringLiteral("btnNew")), &QPushButton::clicked, &m_model, &TfrmExpenses::New);
     connect(button(QStringLiteral("btnSave")), &QPushButton::clicked, &m_model, &TfrmExpenses::Save);
