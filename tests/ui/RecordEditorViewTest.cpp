@@ -98,7 +98,7 @@ void RecordEditorViewTest::clientNewSaveEditAndClose() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.windowTitle(), QStringLiteral("Manage Clients"));
-    QCOMPARE(child<QLabel>(&view, "lblID")->text(), QStringLiteral("Client:"));
+    QCOMPARE(child<QLabel>(&view, "lblID")->text(), QStringLiteral("&Client:"));
     QVERIFY(!child<QPushButton>(&view, "btnEdit")->isEnabled());
     QVERIFY(!child<QPushButton>(&view, "btnSave")->isEnabled());
 

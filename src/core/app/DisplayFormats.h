@@ -31,6 +31,14 @@ enum class Kind {
 
 // One column of a grid: its caption, what it holds and where its value lies in a row of stored values.
 struct GridColumn {
+    GridColumn(const QString& caption_, Kind kind_, int source_, int endSource_ = -1,
+               const QStringList& choices_ = QStringList())
+        : caption(caption_)
+        , kind(kind_)
+        , source(source_)
+        , endSource(endSource_)
+        , choices(choices_) {}
+
     QString caption;
     Kind kind = Kind::Text;
     int source = -1;
