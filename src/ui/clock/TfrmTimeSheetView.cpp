@@ -83,6 +83,8 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     m_date->setCalendarPopup(true);
     m_date->calendarWidget()->setFirstDayOfWeek(
         static_cast<Qt::DayOfWeek>(m_model.config().wrdDOW == 0 ? 7 : m_model.config().wrdDOW));
+    // Room for the widest day and month of the format besides the button, so that no digit is cut off.
+    m_date->setMinimumWidth(m_date->sizeHint().width() + m_date->fontMetrics().horizontalAdvance(QStringLiteral("00")));
     auto* dateLabel = new QLabel(QStringLiteral("&Date:"));
     dateLabel->setObjectName(QStringLiteral("lblDate"));
     dateLabel->setBuddy(m_date);
@@ -260,6 +262,8 @@ void TfrmTimeSheetView::applyModel() {
             // Computed, never typed: the cursor passes it by.
             total = new QTableWidgetItem;
             total->setFlags(Qt::NoItemFlags);
+            // Read like the other cells, not greyed as a disabled one.
+            total->setForeground(m_grid->palette().brush(QPalette::Active, QPalette::Text));
             total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_grid->setItem(row, kTotalColumn, total);
         }

@@ -1,6 +1,7 @@
 #include "TfrmExpensesView.h"
 
 #include "app/DisplayFormats.h"
+#include "app/TConfig.h"
 #include "data/ColumnWidths.h"
 
 #include <QCheckBox>
@@ -24,9 +25,9 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
         {QStringLiteral("edtExpenseID"), QStringLiteral("Expense ID:"), &m_model.edtExpenseID, 0},
         {QStringLiteral("edtDescription"), QStringLiteral("Description:"), &m_model.edtDescription,
          width(QStringLiteral("Description"))},
-        {QStringLiteral("edtProject"), QStringLiteral("Project:"), &m_model.edtProject, 0},
-        {QStringLiteral("edtTask"), QStringLiteral("Task:"), &m_model.edtTask, 0},
-        {QStringLiteral("edtClient"), QStringLiteral("Client:"), &m_model.edtClient, 0},
+        {QStringLiteral("edtProject"), m_model.config().ProjectTerm + QLatin1Char(':'), &m_model.edtProject, 0},
+        {QStringLiteral("edtTask"), m_model.config().TaskTerm + QLatin1Char(':'), &m_model.edtTask, 0},
+        {QStringLiteral("edtClient"), m_model.config().ClientTerm + QLatin1Char(':'), &m_model.edtClient, 0},
         {QStringLiteral("edtLoginID"), QStringLiteral("Login ID:"), &m_model.edtLoginID, 0},
         {QStringLiteral("edtInvoice"), QStringLiteral("Invoice:"), &m_model.edtInvoice,
          width(QStringLiteral("Invoice"))},
