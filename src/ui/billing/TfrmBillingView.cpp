@@ -3,6 +3,7 @@
 #include "app/DisplayFormats.h"
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
+#include "app/WorkstationLocale.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +29,8 @@ QDateEdit* dateField(QWidget* parent, const char* name, bool canBeEmpty) {
     auto* field = new QDateEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setCalendarPopup(true);
-    field->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The workstation's short date, as every grid shows dates.
+    field->setDisplayFormat(WorkstationLocale::current().shortDateFormat);
     if (canBeEmpty) {
         field->setMinimumDate(QDate(1899, 12, 30));
         field->setSpecialValueText(QStringLiteral(" "));
