@@ -399,6 +399,7 @@ void RecordEditorViewTest::timeHistoryClickShowsTheRowThatEditChanges() {
     QCOMPARE(cell(QStringLiteral("SELECT Comments FROM TimeHist ORDER BY ID")).toString(), QStringLiteral("morning"));
     QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Comments = 'client call'")).toInt(), 1);
     QCOMPARE(grid->item(1, 8)->text(), QStringLiteral("client call"));
+    snapshot(&view, QStringLiteral("time-history-rows"));
 
     // An unsaved change and a click on the other row: Cancel keeps the highlight on the changed record.
     click(&view, "btnEdit");
