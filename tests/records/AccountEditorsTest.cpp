@@ -318,6 +318,55 @@ TEST_P(AccountEditorsTest, ItemCostChecks) {
     EXPECT_EQ(cell(QStringLiteral("SELECT Item FROM TimeHist")).toString(), QStringLiteral("SCREWS"));
 }
 
+// Without IDs in the first column the item list shows the description first: the editor still finds its
+// records by ID, so the saved item stays chosen, and the cost shows as an amount.
+TEST_P(AccountEditorsTest, SavedItemStaysChosenWithDescriptionsFirst) {
+    m_config->IDsInFirstColumn = false;
+    TfrmManageItems editor(*m_dm, m_prompt);
+    editor.FormShow();
+    editor.New();
+    editor.edtID.text = QStringLiteral("NAILS");
+    editor.IDFieldExit();
+    editor.field(QStringLiteral("edtDescription")).text = QStringLiteral("Box of nails");
+    editor.field(QStringLiteral("edtCost")).text = QStringLiteral("12.5");
+    editor.FieldExit(QStringLiteral("edtCost"));
+    EXPECT_EQ(editor.field(QStringLiteral("edtCost")).text, QStringLiteral("12.50"));
+    ASSERT_TRUE(editor.Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(editor.ChosenID(), QStringLiteral("NAILS"));
+    EXPECT_EQ(editor.cboRecord.selectedText(0), QStringLiteral("Box of nails"));
+    EXPECT_EQ(editor.field(QStringLiteral("edtCost")).text, QStringLiteral("12.50"));
+    EXPECT_TRUE(editor.btnEdit.enabled);
+
+    // Chosen again from the list, edited and saved under the same ID.
+    editor.SelectRecord(0);
+    editor.SelectRecord(IndexOfID(QStringLiteral("NAILS"), editor.cboRecord, false));
+    editor.Edit();
+    EXPECT_EQ(editor.edtID.text, QStringLiteral("NAILS"));
+    editor.field(QStringLiteral("edtCost")).text = QStringLiteral("abc");
+    editor.FieldExit(QStringLiteral("edtCost"));
+    EXPECT_EQ(editor.field(QStringLiteral("edtCost")).text, QStringLiteral("abc")); // left for the check
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("abc is not a valid cost."));
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT Cost FROM Items")).toDouble(), 12.5);
+}
+
+TEST_P(AccountEditorsTest, QuickAddTakesTheCallersAccount) {
+    addClient(QStringLiteral("ACME"), QStringLiteral("Acme Ltd"));
+    addClient(QStringLiteral("BETA"), QStringLiteral("Beta Inc"));
+    addProject(QStringLiteral("P1"), QStringLiteral("Roof"), QStringLiteral("BETA"));
+    TfrmAddField project(*m_dm, m_prompt, TfrmAddField::Kind::Project, QString(), QStringLiteral("P1"),
+                         QStringLiteral("BETA"));
+    EXPECT_EQ(project.Caption, QStringLiteral("New Project"));
+    EXPECT_EQ(SelectedID(project.cboLookup, true), QStringLiteral("BETA"));
+    project.edtID.text = QStringLiteral("P2");
+    project.edtDescription.text = QStringLiteral("Gutter");
+    ASSERT_TRUE(project.Ok());
+    EXPECT_EQ(cell(QStringLiteral("SELECT ClientID FROM Projects WHERE ProjectID = 'P2'")).toString(),
+              QStringLiteral("BETA"));
+    TfrmAddField client(*m_dm, m_prompt, TfrmAddField::Kind::Client, QString());
+    EXPECT_EQ(client.Caption, QStringLiteral("New Client"));
+}
+
 TEST_P(AccountEditorsTest, QuickAddChecksAndInserts) {
     addProject(QStringLiteral("P1"), QStringLiteral("Roof"));
     TfrmAddField task(*m_dm, m_prompt, TfrmAddField::Kind::Task, QString(), QStringLiteral("P1"));

@@ -137,6 +137,37 @@ TEST_P(ExpenseEditorTest, ChangedAndDeletedRows) {
     EXPECT_TRUE(editor->Rows.isEmpty());
 }
 
+// Save is there once the form differs from the stored expense, without New first; putting the text back takes
+// it away again, and closing then asks nothing.
+TEST_P(ExpenseEditorTest, SaveFollowsChangesOfAStoredExpense) {
+    m_dm->exec(QStringLiteral("INSERT INTO Expenses (Description, ProjectID, TaskID, ClientID, LoginID, Amount, "
+                              "Currency, ExpenseDate) VALUES ('Hotel', 'WEB', 'CODE', 'ACME', 'alice', 80, 0, ?)"),
+               {m_day});
+    auto editor = open();
+    ASSERT_EQ(editor->edtDescription.text, QStringLiteral("Hotel"));
+    EXPECT_EQ(editor->edtAmount.text, QStringLiteral("80.00"));
+    EXPECT_FALSE(editor->btnSave.enabled);
+    editor->FormEdited();
+    EXPECT_FALSE(editor->btnSave.enabled);
+    editor->edtDescription.text = QStringLiteral("Hotel, 2 nights");
+    editor->FormEdited();
+    EXPECT_TRUE(editor->btnSave.enabled);
+    editor->edtDescription.text = QStringLiteral("Hotel");
+    editor->FormEdited();
+    EXPECT_FALSE(editor->btnSave.enabled);
+    EXPECT_TRUE(editor->CloseQuery());
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+
+    editor->edtAmount.text = QStringLiteral("95");
+    editor->AmountExit();
+    EXPECT_TRUE(editor->btnSave.enabled);
+    ASSERT_TRUE(editor->Save());
+    EXPECT_DOUBLE_EQ(m_dm->scalar(QStringLiteral("SELECT Amount FROM Expenses")).toDouble(), 95.0);
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(editor->btnSave.enabled);
+    EXPECT_EQ(editor->btnClose.caption, QStringLiteral("&Close"));
+}
+
 TEST_P(ExpenseEditorTest, RestrictedLoginSeesOnlyOwnExpensesOfTheDay) {
     m_dm->exec(QStringLiteral("INSERT INTO Expenses (Description, ProjectID, TaskID, ClientID, LoginID, ExpenseDate) "
                               "VALUES (?, 'WEB', 'CODE', 'ACME', ?, ?)"),

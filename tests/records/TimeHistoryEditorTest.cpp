@@ -1,5 +1,6 @@
 #include "DataStoreFixture.h"
 
+#include "app/DisplayFormats.h"
 #include "app/WorkstationLocale.h"
 #include "records/TfrmManageTimeHistory.h"
 #include "security/TSecure.h"
@@ -111,6 +112,100 @@ TEST_P(TimeHistoryEditorTest, EditKeepsStoredIdsAndAsksBeforeLoadingAnotherRow) 
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 2);
     editor->DeleteGridRow();
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 1);
+}
+
+// The form shows the record the grid highlights: Edit and Save change that record and never the one shown
+// before, and leaving a record asks about changes only when there are changes.
+TEST_P(TimeHistoryEditorTest, TheFormFollowsTheGridHighlightSoSaveChangesTheHighlightedRecord) {
+    const int first = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 8, 0), at(2, 9, 0));
+    const int second = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(3, 8, 0), at(3, 9, 0));
+    const auto comments = [this](int id) {
+        return m_dm->scalar(QStringLiteral("SELECT Comments FROM TimeHist WHERE ID = ?"), {id}).toString();
+    };
+    m_dm->exec(QStringLiteral("UPDATE TimeHist SET Comments = 'first' WHERE ID = ?"), {first});
+    m_dm->exec(QStringLiteral("UPDATE TimeHist SET Comments = 'second' WHERE ID = ?"), {second});
+    auto editor = open();
+    ASSERT_EQ(editor->edtID.text, QString::number(first));
+
+    // One click on the second row: the form shows it at once, without a question.
+    editor->SelectRow(1);
+    EXPECT_EQ(editor->edtID.text, QString::number(second));
+    EXPECT_EQ(editor->edtComments.text, QStringLiteral("second"));
+    editor->Edit();
+    editor->edtComments.text = QStringLiteral("second, corrected");
+    ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(comments(second), QStringLiteral("second, corrected"));
+    EXPECT_EQ(comments(first), QStringLiteral("first"));
+
+    // Edit without a change: moving on and closing ask nothing.
+    editor->Edit();
+    editor->SelectRow(0);
+    EXPECT_EQ(editor->edtID.text, QString::number(first));
+    editor->Edit();
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_TRUE(editor->CloseQuery());
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+
+    // A change, then a click on the other row, then Cancel: the form and the highlight stay on the changed record,
+    // and its save writes that record only.
+    editor->edtComments.text = QStringLiteral("first, corrected");
+    m_prompt.answers.enqueue(PromptButton::Cancel);
+    editor->SelectRow(1);
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Save changes?"));
+    EXPECT_EQ(editor->CurrentRow, 0);
+    EXPECT_EQ(editor->edtID.text, QString::number(first));
+    EXPECT_EQ(editor->edtComments.text, QStringLiteral("first, corrected"));
+    ASSERT_TRUE(editor->Save());
+    EXPECT_EQ(comments(first), QStringLiteral("first, corrected"));
+    EXPECT_EQ(comments(second), QStringLiteral("second, corrected"));
+
+    // Yes saves the record being left, then shows the next one.
+    editor->Edit();
+    editor->edtComments.text = QStringLiteral("first, final");
+    m_prompt.answers.enqueue(PromptButton::Yes);
+    editor->SelectRow(1);
+    EXPECT_EQ(comments(first), QStringLiteral("first, final"));
+    EXPECT_EQ(editor->edtID.text, QString::number(second));
+    EXPECT_EQ(editor->CurrentRow, 1);
+}
+
+TEST_P(TimeHistoryEditorTest, GridShowsCaptionsShortDatesAndTheDuration) {
+    addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 8, 0), at(2, 15, 30), 2);
+    addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(3, 8, 0));
+    m_config->ProjectTerm = QStringLiteral("Job");
+    auto editor = open();
+    const QList<DisplayFormats::GridColumn> columns = editor->gridColumns();
+    QStringList captions;
+    for (const DisplayFormats::GridColumn& column : columns)
+        captions << column.caption;
+    EXPECT_EQ(captions.mid(0, 9),
+              QStringList({"ID", "Login ID", "Client", "Job", "Task", "Start", "End", "Hours", "Comments"}));
+    EXPECT_EQ(captions.last(), QStringLiteral("Billing Type"));
+    QStringList first;
+    QStringList open;
+    for (const DisplayFormats::GridColumn& column : columns) {
+        first << DisplayFormats::cellText(editor->Rows.at(0), column);
+        open << DisplayFormats::cellText(editor->Rows.at(1), column);
+    }
+    EXPECT_EQ(first.at(5), DisplayFormats::dateTime(at(2, 8, 0)));
+    EXPECT_FALSE(first.at(5).contains(QStringLiteral("00.000")));
+    EXPECT_EQ(first.at(7), QStringLiteral("7.50"));
+    EXPECT_EQ(first.last(), QStringLiteral("sick day hours"));
+    EXPECT_EQ(open.at(6), QString());
+    EXPECT_EQ(open.at(7), QString());
+}
+
+TEST_P(TimeHistoryEditorTest, ItemsFollowTheIdColumnSetting) {
+    m_config->IDsInFirstColumn = false;
+    m_dm->exec(QStringLiteral("INSERT INTO Items (ItemID, Description, Cost) VALUES ('NAILS', 'Box of nails', 3)"));
+    const int id = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 8, 0), at(2, 9, 0));
+    m_dm->exec(QStringLiteral("UPDATE TimeHist SET Item = 'NAILS' WHERE ID = ?"), {id});
+    auto editor = open();
+    EXPECT_EQ(SelectedID(editor->cboItem, false), QStringLiteral("NAILS"));
+    editor->Edit();
+    editor->edtComments.text = QStringLiteral("kept");
+    ASSERT_TRUE(editor->Save());
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT Item FROM TimeHist")).toString(), QStringLiteral("NAILS"));
 }
 
 TEST_P(TimeHistoryEditorTest, RestrictedLoginSeesAndWritesOnlyItsOwnRecords) {

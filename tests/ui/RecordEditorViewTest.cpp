@@ -8,10 +8,16 @@
 #include "records/TfrmManageClientView.h"
 #include "records/TfrmManageEstimates.h"
 #include "records/TfrmManageEstimatesView.h"
+#include "records/TfrmManageItems.h"
+#include "records/TfrmManageItemsView.h"
 #include "records/TfrmManageProjects.h"
 #include "records/TfrmManageProjectsView.h"
+#include "records/TfrmManageTasks.h"
+#include "records/TfrmManageTasksView.h"
 #include "records/TfrmManageTimeHistory.h"
 #include "records/TfrmManageTimeHistoryView.h"
+
+#include "WindowConventions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +28,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include "app/DateTimeText.h"
+#include "app/DisplayFormats.h"
 
 // The record editor windows driven through their buttons, on a fresh SQLite database.
 class RecordEditorViewTest : public QObject {
@@ -37,6 +46,10 @@ private slots:
     void expenseNewSaveDeleteAndClose();
     void estimateNewSaveEditDeleteAndClose();
     void timeHistoryNewSaveDeleteAndClose();
+    void timeHistoryClickShowsTheRowThatEditChanges();
+    void gridsShowCaptionsAndFormattedValues();
+    void itemCostShowsTwoDecimalsAndStaysChosen();
+    void keyboardLettersAndTabOrderOfEveryEditor();
 
 private:
     QVariant cell(const QString& sql, const QVariantList& values = {}) { return m_fixture->dm->scalar(sql, values); }
@@ -47,6 +60,17 @@ private:
     }
     void click(QWidget* view, const char* button) {
         QTest::mouseClick(child<QPushButton>(view, button), Qt::LeftButton);
+    }
+    // A single click on a grid row, as the user gives it.
+    static void clickRow(QTableWidget* grid, int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    static void checkKeyboard(QWidget* window) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(WindowConventions::mnemonicClashes(window), QStringList());
+        QCOMPARE(WindowConventions::tabOrderFaults(window), QStringList());
     }
 
     // With CHV_SCREENSHOT_DIR set, the window is saved there as a picture for a look at the layout.
@@ -74,7 +98,7 @@ void RecordEditorViewTest::clientNewSaveEditAndClose() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.windowTitle(), QStringLiteral("Manage Clients"));
-    QCOMPARE(child<QLabel>(&view, "lblID")->text(), QStringLiteral("Client:"));
+    QCOMPARE(child<QLabel>(&view, "lblID")->text(), QStringLiteral("&Client:"));
     QVERIFY(!child<QPushButton>(&view, "btnEdit")->isEnabled());
     QVERIFY(!child<QPushButton>(&view, "btnSave")->isEnabled());
 
@@ -257,8 +281,9 @@ void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
     QVERIFY(child<QLineEdit>(&view, "edtExpenseID")->text() != QStringLiteral("New"));
 
     click(&view, "btnNew");
+    QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral(", again"));
     answer({PromptButton::Cancel});
-    view.close();
+    click(&view, "btnClose");
     QVERIFY(view.isVisible());
     QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Save changes?"));
     click(&view, "btnDelete"); // a new record is only dropped
@@ -328,15 +353,151 @@ void RecordEditorViewTest::timeHistoryNewSaveDeleteAndClose() {
     QCOMPARE(child<QTableWidget>(&view, "grdTimeHist")->rowCount(), 1);
     QCOMPARE(cell(QStringLiteral("SELECT Comments FROM TimeHist")).toString(), QStringLiteral("Site visit"));
 
+    // Edit without a change closes without a question; a typed change asks.
     click(&view, "btnEdit");
+    m_fixture->prompt.messages.clear();
+    view.close();
+    QVERIFY(!view.isVisible());
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    view.show();
+    click(&view, "btnEdit");
+    QTest::keyClicks(child<QLineEdit>(&view, "edtComments"), QStringLiteral(" and call"));
     answer({PromptButton::Cancel});
     view.close();
     QVERIFY(view.isVisible());
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Save changes?"));
     answer({PromptButton::Yes, PromptButton::Yes});
     click(&view, "btnDelete");
     QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 0);
     view.close();
     QVERIFY(!view.isVisible());
+}
+
+void RecordEditorViewTest::timeHistoryClickShowsTheRowThatEditChanges() {
+    TDM& dm = *m_fixture->dm;
+    for (const char* comment : {"morning", "afternoon"})
+        dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID, StartTime, EndTime, Comments) VALUES ('desk', ?, ?, ?)"),
+                {dm.bindable(WallDateTime(QDate(2026, 3, 2), QTime(8, 0))),
+                 dm.bindable(WallDateTime(QDate(2026, 3, 2), QTime(12, 0))), QString::fromLatin1(comment)});
+    TfrmManageTimeHistory model(dm, m_fixture->prompt);
+    TfrmManageTimeHistoryView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* grid = child<QTableWidget>(&view, "grdTimeHist");
+    auto* comments = child<QLineEdit>(&view, "edtComments");
+    QCOMPARE(comments->text(), QStringLiteral("morning"));
+
+    clickRow(grid, 1);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(comments->text(), QStringLiteral("afternoon"));
+    QCOMPARE(child<QLineEdit>(&view, "edtID")->text(), grid->item(1, 0)->text());
+    click(&view, "btnEdit");
+    comments->selectAll();
+    QTest::keyClicks(comments, QStringLiteral("client call"));
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(cell(QStringLiteral("SELECT Comments FROM TimeHist ORDER BY ID")).toString(), QStringLiteral("morning"));
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Comments = 'client call'")).toInt(), 1);
+    QCOMPARE(grid->item(1, 8)->text(), QStringLiteral("client call"));
+    snapshot(&view, QStringLiteral("time-history-rows"));
+
+    // An unsaved change and a click on the other row: Cancel keeps the highlight on the changed record.
+    click(&view, "btnEdit");
+    QTest::keyClicks(comments, QStringLiteral(" back"));
+    answer({PromptButton::Cancel});
+    clickRow(grid, 0);
+    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Save changes?"));
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(comments->text(), QStringLiteral("client call back"));
+    answer({PromptButton::No});
+    clickRow(grid, 0);
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(comments->text(), QStringLiteral("morning"));
+    QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Comments = 'client call'")).toInt(), 1);
+}
+
+void RecordEditorViewTest::gridsShowCaptionsAndFormattedValues() {
+    TDM& dm = *m_fixture->dm;
+    dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID, StartTime, EndTime) VALUES ('desk', ?, ?)"),
+            {dm.bindable(WallDateTime(QDate(2026, 12, 11), QTime(0, 0))),
+             dm.bindable(WallDateTime(QDate(2026, 12, 11), QTime(7, 30)))});
+    TfrmManageTimeHistory model(dm, m_fixture->prompt);
+    TfrmManageTimeHistoryView view(model);
+    auto* grid = child<QTableWidget>(&view, "grdTimeHist");
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Login ID"));
+    QCOMPARE(grid->horizontalHeaderItem(5)->text(), QStringLiteral("Start"));
+    QCOMPARE(grid->horizontalHeaderItem(7)->text(), QStringLiteral("Hours"));
+    QCOMPARE(grid->item(0, 5)->text(), DisplayFormats::dateTime(WallDateTime(QDate(2026, 12, 11), QTime(0, 0))));
+    QVERIFY(!grid->item(0, 5)->text().contains(QStringLiteral(".000")));
+    QCOMPARE(grid->item(0, 7)->text(), DisplayFormats::hours(7.5));
+    QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("normal hours"));
+}
+
+void RecordEditorViewTest::itemCostShowsTwoDecimalsAndStaysChosen() {
+    m_fixture->config->IDsInFirstColumn = false;
+    TfrmManageItems model(*m_fixture->dm, m_fixture->prompt);
+    TfrmManageItemsView view(model, QStringLiteral("frmManageItems"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    click(&view, "btnNew");
+    QTest::keyClicks(child<QLineEdit>(&view, "edtID"), QStringLiteral("NAILS"));
+    QTest::keyClick(child<QLineEdit>(&view, "edtID"), Qt::Key_Tab);
+    QTest::keyClicks(child<QLineEdit>(&view, "edtDescription"), QStringLiteral("Box of nails"));
+    QTest::keyClicks(child<QLineEdit>(&view, "edtCost"), QStringLiteral("12.5"));
+    click(&view, "btnSave");
+    QVERIFY2(m_fixture->prompt.messages.isEmpty(), qPrintable(m_fixture->prompt.lastText()));
+    QCOMPARE(child<QComboBox>(&view, "cboItem")->currentText(), QStringLiteral("Box of nails"));
+    QCOMPARE(child<QLineEdit>(&view, "edtCost")->text(), QStringLiteral("12.50"));
+    QVERIFY(child<QPushButton>(&view, "btnEdit")->isEnabled());
+}
+
+void RecordEditorViewTest::keyboardLettersAndTabOrderOfEveryEditor() {
+    TDM& dm = *m_fixture->dm;
+    UserPrompt& prompt = m_fixture->prompt;
+    {
+        TfrmManageClient model(dm, prompt);
+        TfrmManageClientView view(model, QStringLiteral("frmManageClient"));
+        checkKeyboard(&view);
+    }
+    {
+        TfrmManageProjects model(dm, prompt);
+        TfrmManageProjectsView view(model, QStringLiteral("frmManageProjects"));
+        checkKeyboard(&view);
+    }
+    {
+        TfrmManageTasks model(dm, prompt);
+        TfrmManageTasksView view(model, QStringLiteral("frmManageTasks"));
+        checkKeyboard(&view);
+    }
+    {
+        TfrmManageItems model(dm, prompt);
+        TfrmManageItemsView view(model, QStringLiteral("frmManageItems"));
+        checkKeyboard(&view);
+    }
+    for (const TfrmAddField::Kind kind :
+         {TfrmAddField::Kind::Client, TfrmAddField::Kind::Project, TfrmAddField::Kind::Task}) {
+        TfrmAddField model(dm, prompt, kind, QString());
+        TfrmAddFieldView view(model);
+        checkKeyboard(&view);
+    }
+    {
+        TfrmExpenses model(dm, prompt,
+                           TfrmExpenses::Account{QStringLiteral("WEB"), QString(), QString(), QDate(2026, 3, 2)});
+        TfrmExpensesView view(model);
+        checkKeyboard(&view);
+    }
+    {
+        TfrmManageEstimates model(dm, prompt, TfrmManageEstimates::Account{});
+        TfrmManageEstimatesView view(model);
+        checkKeyboard(&view);
+    }
+    {
+        TfrmManageTimeHistory model(dm, prompt);
+        TfrmManageTimeHistoryView view(model);
+        checkKeyboard(&view);
+        click(&view, "btnNew"); // the form open for input
+        QCOMPARE(WindowConventions::tabOrderFaults(&view), QStringList());
+    }
 }
 
 QTEST_MAIN(RecordEditorViewTest)

@@ -1,6 +1,7 @@
 #include "SecurityViewFixture.h"
 
 #include "app/DateTimeText.h"
+#include "app/DisplayFormats.h"
 #include "billing/TfrmBillingView.h"
 #include "comm/TMail.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QTableWidget>
 #include <QtTest>
+
+#include "WindowConventions.h"
 
 // The billing window driven through its widgets on SQLite: a new invoice for a chosen client stamps the client's
 // records, and the grids show the invoice and its records afterwards.
@@ -38,8 +41,14 @@ void TfrmBillingViewTest::newInvoiceForAChosenClientStampsItsRecords() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.windowTitle(), QStringLiteral("Billing"));
+    QCOMPARE(WindowConventions::mnemonicClashes(&view), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(&view), QStringList());
     auto* grdTime = view.findChild<QTableWidget*>(QStringLiteral("grdTime"));
     QCOMPARE(grdTime->rowCount(), 3);
+    // Captions, the short date and time, and the hours between start and end.
+    QCOMPARE(grdTime->horizontalHeaderItem(5)->text(), QStringLiteral("Start"));
+    QCOMPARE(grdTime->item(0, 5)->text(), DisplayFormats::dateTime(WallDateTime(QDate(2024, 1, 3), QTime(9, 0))));
+    QCOMPARE(grdTime->item(0, 7)->text(), DisplayFormats::hours(1.5));
 
     view.findChild<QAction*>(QStringLiteral("NewInvoice1"))->trigger();
     const QString number = model.edtInvoice;

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 // The hours window and the converter driven through their widgets, on a fresh SQLite database.
 class TfrmHoursViewTest : public QObject {
     Q_OBJECT
@@ -22,6 +24,7 @@ private slots:
     void refusalKeepsTheEntry();
     void converterFieldsAndCalculator();
     void converterOpensWithTheAskedFocus();
+    void keyboardLettersAndTabOrder();
 
 private:
     // With CHV_SCREENSHOT_DIR set, the window is saved there as a picture for a look at the layout.
@@ -104,6 +107,22 @@ void TfrmHoursViewTest::refusalKeepsTheEntry() {
     QVERIFY(child<QLabel>(&view, "lblStatus")->text().isEmpty());
     QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 0);
     QVERIFY(view.isVisible());
+}
+
+void TfrmHoursViewTest::keyboardLettersAndTabOrder() {
+    TfrmHours model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->windows, m_fixture->clock,
+                    {QString(), QString(), QString(), {}});
+    TfrmHoursView hours(model);
+    hours.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hours));
+    QCOMPARE(WindowConventions::mnemonicClashes(&hours), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(&hours), QStringList());
+    TfConvert converter;
+    TfConvertView convert(converter);
+    convert.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&convert));
+    QCOMPARE(WindowConventions::mnemonicClashes(&convert), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(&convert), QStringList());
 }
 
 void TfrmHoursViewTest::converterFieldsAndCalculator() {

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "WindowConventions.h"
+
 // The timesheet window driven through its grid, its pull-downs and its buttons, on a fresh SQLite database; the
 // clock stands on Monday 2 March 2026.
 class TfrmTimeSheetViewTest : public QObject {
@@ -19,6 +21,7 @@ private slots:
     void cleanup();
     void typedHoursAndAPickedAccountAreSaved();
     void keyboardEditsGrowsAndSavesAnOverlongDay();
+    void rowAndDayTotalsFollowTheHours();
 
 private:
     struct Record {
@@ -126,6 +129,40 @@ void TfrmTimeSheetViewTest::typedHoursAndAPickedAccountAreSaved() {
     QCOMPARE(written[1].project, QStringLiteral("GEN"));
     QCOMPARE(written[1].start, at(4, 0));
     QCOMPARE(written[1].end, at(4, 3, 30));
+}
+
+void TfrmTimeSheetViewTest::rowAndDayTotalsFollowTheHours() {
+    TfrmTimeSheet model(*m_fixture->config, *m_fixture->dm, m_fixture->prompt, m_fixture->windows, m_fixture->clock);
+    TfrmTimeSheetView view(model, m_fixture->prompt);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QCOMPARE(WindowConventions::mnemonicClashes(&view), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(&view), QStringList());
+    auto* grid = child<QTableWidget>(&view, "sgTimesheet");
+    auto* totals = child<QTableWidget>(&view, "grdTotals");
+    const int total = TfrmTimeSheet::ColumnCount;
+    QCOMPARE(grid->horizontalHeaderItem(total)->text(), QStringLiteral("Total"));
+    // Shown after the last day, before the comment.
+    QCOMPARE(grid->horizontalHeader()->visualIndex(total), TfrmTimeSheet::CommentColumn);
+    QCOMPARE(grid->item(0, total)->text(), QStringLiteral("2.50"));
+    QCOMPARE(grid->item(1, total)->text(), QString());
+    QCOMPARE(totals->item(0, 0)->text(), QStringLiteral("Total"));
+    QCOMPARE(totals->item(0, 3)->text(), QStringLiteral("0.00"));
+    QCOMPARE(totals->item(0, 4)->text(), QStringLiteral("2.50"));
+
+    grid->setCurrentCell(1, 4);
+    grid->editItem(grid->item(1, 4));
+    QTest::keyClicks(focused(), QStringLiteral("3.75"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTRY_COMPARE(grid->item(1, total)->text(), QStringLiteral("3.75"));
+    QCOMPARE(totals->item(0, 4)->text(), QStringLiteral("6.25"));
+    QCOMPARE(totals->item(0, total)->text(), QStringLiteral("6.25"));
+    // The totals line up under the grid's columns.
+    QCOMPARE(totals->columnWidth(4), grid->columnWidth(4));
+    QCOMPARE(totals->horizontalHeader()->visualIndex(total), TfrmTimeSheet::CommentColumn);
+    // The date field shows its whole date.
+    auto* date = child<QDateEdit>(&view, "DateEdit1");
+    QVERIFY2(date->width() >= date->sizeHint().width(), qPrintable(QString::number(date->width())));
 }
 
 void TfrmTimeSheetViewTest::keyboardEditsGrowsAndSavesAnOverlongDay() {

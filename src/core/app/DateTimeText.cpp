@@ -389,8 +389,12 @@ QString InferDayHalf(const QString& earlier, const QString& later) {
 }
 
 QString FormatLocaleTime(const QTime& time) {
+    return FormatLocaleTime(time, WorkstationLocale::current().longTimeFormat);
+}
+
+QString FormatLocaleTime(const QTime& time, const QString& timeFormat) {
     const WorkstationLocale& locale = WorkstationLocale::current();
-    QString format = locale.longTimeFormat;
+    QString format = timeFormat;
     // The day-half token becomes the workstation's designator, quoted so that its letters are not format letters.
     const QString designator = time.hour() < 12 ? locale.amDesignator : locale.pmDesignator;
     static const QRegularExpression dayHalf(QStringLiteral("[Aa][Pp]|[Aa]"));

@@ -79,6 +79,9 @@ bool TryParseLocaleTime(const QString& text, QTime* time);
 QTime ParseLocaleTime(const QString& text);
 // The time of day in the workstation's long time format, with its separator and designators.
 QString FormatLocaleTime(const QTime& time);
+// The time of day in a Qt time format of the workstation (its long or short one): ":" stands for the
+// workstation's time separator and "AP" for its morning or afternoon designator.
+QString FormatLocaleTime(const QTime& time, const QString& format);
 // True when the text converts to a time of day with the locale (TryParseLocaleTime).
 bool IsValidTime(const QString& text);
 

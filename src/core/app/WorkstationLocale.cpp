@@ -27,6 +27,8 @@ WorkstationLocale WorkstationLocale::fromSystem() {
     // The time fields hold a time of day; the zone name of the long format has no place there.
     locale.longTimeFormat =
         system.timeFormat(QLocale::LongFormat).remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b"))).trimmed();
+    locale.shortTimeFormat =
+        system.timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b"))).trimmed();
     locale.dateSeparator = firstSeparatorIn(locale.shortDateFormat, QLatin1Char('/'));
     locale.timeSeparator = firstSeparatorIn(locale.longTimeFormat, QLatin1Char(':'));
     const QString decimal = system.decimalPoint();

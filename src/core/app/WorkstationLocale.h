@@ -10,6 +10,7 @@ struct WorkstationLocale {
     QChar decimalSeparator = QLatin1Char('.');
     QString shortDateFormat = QStringLiteral("M/d/yyyy");  // Qt date format letters
     QString longTimeFormat = QStringLiteral("h:mm:ss AP"); // Qt time format letters
+    QString shortTimeFormat = QStringLiteral("h:mm AP");   // the same without seconds, for grids and lists
     QString amDesignator = QStringLiteral("AM");
     QString pmDesignator = QStringLiteral("PM");
     bool twentyFourHour = false;

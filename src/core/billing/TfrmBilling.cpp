@@ -8,6 +8,7 @@
 #include "app/UserPrompt.h"
 #include "app/WindowFactory.h"
 #include "data/AccountLists.h"
+#include "data/GridColumns.h"
 #include "data/InvoiceRecords.h"
 #include "data/Invoicing.h"
 #include "data/TDM.h"
@@ -19,15 +20,25 @@
 const QStringList TfrmBilling::InvoiceColumns{QStringLiteral("Invoice"), QStringLiteral("Client"),
                                               QStringLiteral("InvoiceDate"), QStringLiteral("PaidDate"),
                                               QStringLiteral("Paid")};
-const QStringList TfrmBilling::TimeColumns{
-    QStringLiteral("ID"),     QStringLiteral("LoginID"),   QStringLiteral("ClientID"),   QStringLiteral("ProjectID"),
-    QStringLiteral("TaskID"), QStringLiteral("StartTime"), QStringLiteral("EndTime"),    QStringLiteral("Comments"),
-    QStringLiteral("Synch"),  QStringLiteral("Invoice"),   QStringLiteral("Printed"),    QStringLiteral("Billable"),
-    QStringLiteral("Item"),   QStringLiteral("NumItems"),  QStringLiteral("BillingType")};
-const QStringList TfrmBilling::ExpenseColumns{
-    QStringLiteral("ExpenseID"), QStringLiteral("Description"), QStringLiteral("ClientID"), QStringLiteral("ProjectID"),
-    QStringLiteral("TaskID"),    QStringLiteral("LoginID"),     QStringLiteral("Invoice"),  QStringLiteral("Amount"),
-    QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
+const QStringList TfrmBilling::TimeColumns = GridColumns::timeRecordColumns();
+const QStringList TfrmBilling::ExpenseColumns = GridColumns::expenseColumns();
+
+QList<DisplayFormats::GridColumn> TfrmBilling::invoiceGrid() const {
+    using Kind = DisplayFormats::Kind;
+    return {{Translate(QStringLiteral("Invoice")), Kind::Text, 0},
+            {m_config.ClientTerm, Kind::Text, 1},
+            {Translate(QStringLiteral("Invoice Date")), Kind::Date, 2},
+            {Translate(QStringLiteral("Paid Date")), Kind::Date, 3},
+            {Translate(QStringLiteral("Paid")), Kind::Check, 4}};
+}
+
+QList<DisplayFormats::GridColumn> TfrmBilling::timeGrid() const {
+    return GridColumns::timeRecords(m_config);
+}
+
+QList<DisplayFormats::GridColumn> TfrmBilling::expenseGrid() const {
+    return GridColumns::expenses(m_config);
+}
 
 namespace {
 

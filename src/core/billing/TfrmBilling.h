@@ -4,7 +4,9 @@
 #include "app/ViewTypes.h"
 #include "reports/window/TfrmReports.h"
 
+#include "app/DisplayFormats.h"
 #include <QDate>
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -28,6 +30,10 @@ public:
     static const QStringList InvoiceColumns;
     static const QStringList TimeColumns;
     static const QStringList ExpenseColumns;
+    // The three grids as the user sees them: captions and formats of the columns above.
+    QList<DisplayFormats::GridColumn> invoiceGrid() const;
+    QList<DisplayFormats::GridColumn> timeGrid() const;
+    QList<DisplayFormats::GridColumn> expenseGrid() const;
 
     // client: the main window's current client; empty or "All" shows every client's rows.
     TfrmBilling(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,

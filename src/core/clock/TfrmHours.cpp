@@ -225,7 +225,7 @@ void TfrmHours::NewAccount(const QString& buttonName) {
         ShowMessageBox(m_prompt, text, MessageIcon::Warning);
         return;
     }
-    TfrmAddField dialog(m_dm, m_prompt, kind, QString(), SelectedProjectID());
+    TfrmAddField dialog(m_dm, m_prompt, kind, QString(), SelectedProjectID(), SelectedClientID());
     m_windows.openAddField(dialog);
     if (dialog.NewID.isEmpty())
         return;

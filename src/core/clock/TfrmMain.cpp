@@ -590,7 +590,7 @@ void TfrmMain::quickAdd(const QString& commandName) {
     const TfrmAddField::Kind kind = commandName == QLatin1String("btnNewClient")    ? TfrmAddField::Kind::Client
                                     : commandName == QLatin1String("btnNewProject") ? TfrmAddField::Kind::Project
                                                                                     : TfrmAddField::Kind::Task;
-    TfrmAddField dialog(*m_dm, m_prompt, kind, QString(), SelectedProjectID());
+    TfrmAddField dialog(*m_dm, m_prompt, kind, QString(), SelectedProjectID(), SelectedClientID());
     m_windows.openAddField(dialog);
     if (dialog.NewID.isEmpty())
         return;

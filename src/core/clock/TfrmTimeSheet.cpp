@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
+#include "app/DisplayFormats.h"
 #include "app/FileHelpers.h"
 #include "app/IniFile.h"
 #include "app/Messages.h"
@@ -248,6 +249,41 @@ double TfrmTimeSheet::cellHours(int row, int day) const {
     if (!r.hoursTexts[index].isEmpty() && r.hoursTexts[index] == text)
         return r.hours[index];
     return ParseTypedHours(text);
+}
+
+double TfrmTimeSheet::hoursOf(int row, int day) const {
+    if (!validRow(row) || day < 0 || day >= 7 || cell(row, FirstDayColumn + day).trimmed().isEmpty())
+        return 0.0;
+    try {
+        return cellHours(row, day);
+    } catch (const ChvError&) {
+        return 0.0; // a half-typed "7:" counts once it reads
+    }
+}
+
+double TfrmTimeSheet::rowTotal(int row) const {
+    double total = 0.0;
+    for (int day = 0; day < 7; ++day)
+        total += hoursOf(row, day);
+    return total;
+}
+
+double TfrmTimeSheet::dayTotal(int day) const {
+    double total = 0.0;
+    for (int row = 0; row < rowCount(); ++row)
+        total += hoursOf(row, day);
+    return total;
+}
+
+double TfrmTimeSheet::weekTotal() const {
+    double total = 0.0;
+    for (int row = 0; row < rowCount(); ++row)
+        total += rowTotal(row);
+    return total;
+}
+
+QString TfrmTimeSheet::TotalText(double hours, bool blankWhenZero) {
+    return blankWhenZero && hours == 0.0 ? QString() : DisplayFormats::hours(hours);
 }
 
 QString TfrmTimeSheet::header(int column) const {

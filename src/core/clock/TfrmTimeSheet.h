@@ -73,6 +73,16 @@ public:
     // "&Delete row": removes the selected row; the only remaining row is emptied instead.
     void DeleteRow();
 
+    // The hours of a day cell (day 0 to 6) as a save would store them; 0 for an empty cell or one that does not
+    // read as hours.
+    double hoursOf(int row, int day) const;
+    // The hours of a row over the week, of a day over the rows, and of the whole week.
+    double rowTotal(int row) const;
+    double dayTotal(int day) const;
+    double weekTotal() const;
+    // A total as the grid shows it: two decimals; a row without hours shows nothing.
+    static QString TotalText(double hours, bool blankWhenZero);
+
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
     // Column 0 is hidden when ClientVis is off, column 2 when TaskVis is off.

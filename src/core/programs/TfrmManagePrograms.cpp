@@ -19,9 +19,9 @@ TfrmManagePrograms::TfrmManagePrograms(TDM& dm, UserPrompt& prompt, const Proces
         command.name = name;
         command.caption = caption;
     };
-    button(btnAdd, QStringLiteral("btnAdd"), QStringLiteral("Add"));
-    button(btnDelete, QStringLiteral("btnDelete"), QStringLiteral("Delete"));
-    button(btnRefresh, QStringLiteral("btnRefresh"), QStringLiteral("Refresh"));
+    button(btnAdd, QStringLiteral("btnAdd"), QStringLiteral("&Add"));
+    button(btnDelete, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
+    button(btnRefresh, QStringLiteral("btnRefresh"), QStringLiteral("&Refresh"));
     const TConfig& config = m_dm.config();
     btnAdd.enabled = !(config.Security && !m_dm.session().IsAdmin() && config.DataReadOnly);
 }

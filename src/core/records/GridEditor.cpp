@@ -23,12 +23,33 @@ Session& GridEditor::session() const {
 }
 
 void GridEditor::SelectRow(int row) {
-    CurrentRow = row;
+    if (row < 0 || row >= Rows.size() || (row == CurrentRow && row == m_formRow))
+        return;
+    if (leaveRow()) {
+        CurrentRow = row;
+        showCurrentRow();
+    }
+    // After Cancel the view puts its highlight back on the row the form shows.
     emit changed();
 }
 
+void GridEditor::LoadCurrentRow() {
+    if (leaveRow())
+        showCurrentRow();
+    emit changed();
+}
+
+bool GridEditor::Modified() const {
+    return btnSave.enabled && formValues() != m_shownValues;
+}
+
+void GridEditor::formShown(int row) {
+    m_formRow = row;
+    m_shownValues = formValues();
+}
+
 bool GridEditor::CloseQuery() {
-    return MayCloseUnsaved(m_prompt, btnSave.enabled, [this] { return Save(); });
+    return MayCloseUnsaved(m_prompt, Modified(), [this] { return Save(); });
 }
 
 void GridEditor::refresh() {
@@ -95,9 +116,8 @@ PromptButton GridEditor::askSaveChanges() {
     return ShowConfirmation(m_prompt, QStringLiteral("Save changes?"), ButtonSet::YesNoCancel);
 }
 
-void GridEditor::saveBeforeLeavingRow() {
-    if (btnSave.enabled && askSaveChanges() == PromptButton::Yes)
-        Save();
+bool GridEditor::leaveRow() {
+    return MayCloseUnsaved(m_prompt, Modified(), [this] { return Save(); });
 }
 
 void GridEditor::selectOrKeep(PickList& list, const QString& id, bool idsInFirstColumn) {

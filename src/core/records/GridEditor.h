@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DisplayFormats.h"
 #include "app/UserPrompt.h"
 #include "app/ViewTypes.h"
 #include "data/TableRows.h"
@@ -30,18 +31,28 @@ public:
 
     // The rows the grid shows: the editor's table, its columns in the grid's order and the rows' conditions.
     virtual TableQuery gridQuery() const = 0;
+    // The grid's columns as the user sees them: captions and formats, each with its place in Rows.
+    virtual QList<DisplayFormats::GridColumn> gridColumns() const = 0;
     // Fills the lists, the grid and the form as the window opens.
     virtual void FormShow() = 0;
-    // Makes row the grid's current row; the form keeps what it shows until the row is loaded.
+    // The user moved the grid's highlight to row: the form follows, so that Edit, Save and Delete act on the
+    // record the grid highlights. Unsaved changes are offered for saving first; Cancel, or a save that fails,
+    // keeps the form and the highlight on the record they showed.
     void SelectRow(int row);
-    // Shows the grid's current row in the form (the grid's "Load" command, double-click).
-    virtual void LoadCurrentRow() = 0;
+    // Shows the grid's current row in the form (the grid's "Load" command, double-click, after a save or a
+    // delete); unsaved changes are offered for saving first.
+    void LoadCurrentRow();
+    // The user changed a field of the form; the view calls it after every edit.
+    virtual void FormEdited() {}
+    // The form holds changes not yet stored: Save is available and a field differs from what the form last
+    // showed or stored.
+    bool Modified() const;
     // Deletes the grid's current row after asking with its ID (the grid's "Delete" command).
     virtual void DeleteGridRow() = 0;
     // Stores the form; false when the save stopped (a refused value, the user's No, a database error).
     virtual bool Save() = 0;
     // Whether the window may close: unsaved changes are offered for saving first; false when the user cancels
-    // or the save fails.
+    // or the save fails. Nothing is asked when nothing was changed.
     virtual bool CloseQuery();
 
     TConfig& config() const;
@@ -89,9 +100,20 @@ protected:
     bool confirmDeleteRow(const QString& id);
     // "Save changes?" with Yes, No and Cancel.
     PromptButton askSaveChanges();
-    // Before another row is shown: unsaved changes are saved when the user says Yes; No and Cancel go on
-    // without saving.
-    void saveBeforeLeavingRow();
+    // Before the form shows another record: true when it may, that is nothing is unsaved, the user said No, or
+    // said Yes and the save went through; false after Cancel or a failed save.
+    bool leaveRow();
+
+    // The values of the form's fields in a fixed order, compared with those last shown to tell a change.
+    virtual QVariantList formValues() const = 0;
+    // Fills the form from the grid's current row and returns to browsing; what an empty grid does is the
+    // editor's.
+    virtual void showCurrentRow() = 0;
+    // The form now shows row (-1: a new record, or none), as loaded or stored: changes count from here.
+    void formShown(int row);
+    // The grid row the form shows; -1 for a new record.
+    int formRow() const { return m_formRow; }
+    const QVariantList& shownValues() const { return m_shownValues; }
 
     // Selects id in the list. A stored ID that the list does not offer (inactive, or outside the login's
     // assignments) gets a row of its own, so that saving keeps it instead of blanking it.
@@ -99,4 +121,8 @@ protected:
 
     TDM& m_dm;
     UserPrompt& m_prompt;
+
+private:
+    QVariantList m_shownValues;
+    int m_formRow = -1;
 };

@@ -9,7 +9,7 @@ enum class FieldKind {
     Text,        // written as typed
     Money,       // read with ExtractNumber, shown with two decimals
     WholeNumber, // read with FirstInteger
-    Number,      // a number kept as typed (checked by the editor)
+    Number,      // an amount checked by the editor: shown with two decimals once it reads as a number
     Date,        // "yyyy-MM-dd" or empty (NULL)
     Check,       // 1 or 0
     Lookup       // the ID chosen in a pick list (an empty text when none)

@@ -2,6 +2,7 @@
 
 #include "EditorCommands.h"
 #include "app/DateTimeText.h"
+#include "app/DisplayFormats.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
 #include "app/Session.h"
@@ -132,10 +133,8 @@ void TRecordEditor::readRow(const QVariantList& row) {
             each.text = value.toString();
             break;
         case FieldKind::Number:
-            each.text = RealToDotText(value.toDouble());
-            break;
         case FieldKind::Money:
-            each.text = QString::number(value.toDouble(), 'f', 2);
+            each.text = DisplayFormats::money(value.toDouble());
             break;
         case FieldKind::WholeNumber:
             each.text = QString::number(value.toInt());
@@ -205,15 +204,19 @@ void TRecordEditor::Edit() {
 }
 
 void TRecordEditor::normalise(RecordField& each) {
+    // The written form reads back with the workstation's decimal separator; an amount that is no number is left
+    // as typed for the editor's own check.
     if (each.kind == FieldKind::Money)
-        each.text = QString::number(ExtractNumber(each.text), 'f', 2);
+        each.text = DisplayFormats::money(ExtractNumber(each.text));
+    else if (each.kind == FieldKind::Number && IsNumber(each.text))
+        each.text = DisplayFormats::money(TextToReal(each.text));
     else if (each.kind == FieldKind::WholeNumber)
         each.text = QString::number(FirstInteger(each.text));
 }
 
 void TRecordEditor::FieldExit(const QString& name) {
     RecordField& left = field(name);
-    if (left.kind != FieldKind::Money && left.kind != FieldKind::WholeNumber)
+    if (left.kind != FieldKind::Money && left.kind != FieldKind::Number && left.kind != FieldKind::WholeNumber)
         return;
     normalise(left);
     emit changed();

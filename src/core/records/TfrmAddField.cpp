@@ -11,7 +11,7 @@
 #include "data/TDM.h"
 
 TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString& initialText, const QString& projectId,
-                           QObject* parent)
+                           const QString& clientId, QObject* parent)
     : QObject(parent)
     , m_dm(dm)
     , m_prompt(prompt)
@@ -25,6 +25,8 @@ TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString
     const QString term = kind == Kind::Project ? config.ProjectTerm
                          : kind == Kind::Task  ? config.TaskTerm
                                                : config.ClientTerm;
+    // The title names what is added, in the firm's terms.
+    Caption = Translate(QStringLiteral("New")) + QLatin1Char(' ') + term;
     lblPrompt.text = Translate(QStringLiteral("Enter the new")) + QLatin1Char(' ') + term + QLatin1Char(' ') +
                      Translate(QStringLiteral("ID and description."));
     lblLookup.visible = kind != Kind::Client;
@@ -32,7 +34,8 @@ TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString
     if (kind == Kind::Project) {
         lblLookup.text = config.ClientTerm + QLatin1Char(':');
         LoadClientList(dm, cboLookup);
-        cboLookup.setItemIndex(0);
+        const int index = IndexOfID(clientId, cboLookup, IDsInFirstColumn);
+        cboLookup.setItemIndex(index < 0 ? 0 : index);
     } else if (kind == Kind::Task) {
         lblLookup.text = config.ProjectTerm + QLatin1Char(':');
         LoadProjectList(dm, cboLookup, QString(), false);

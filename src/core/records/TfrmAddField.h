@@ -20,11 +20,13 @@ public:
     static constexpr int IDMaxLength = 15;
     static constexpr int DescriptionMaxLength = 50;
 
-    // projectId: the caller's project, selected in a task's project list.
+    // projectId and clientId: the caller's account; a task's project list selects the project, a project's
+    // client list the client.
     TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString& initialText,
-                 const QString& projectId = QString(), QObject* parent = nullptr);
+                 const QString& projectId = QString(), const QString& clientId = QString(), QObject* parent = nullptr);
 
-    QString Caption = QStringLiteral("Add field");
+    // "New Client", "New Project", "New Task" in the firm's terms.
+    QString Caption;
     TextField lblPrompt;
     TextField edtID;
     TextField edtDescription;

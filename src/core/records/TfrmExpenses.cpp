@@ -1,18 +1,15 @@
 #include "TfrmExpenses.h"
 
 #include "app/ChvError.h"
+#include "app/DisplayFormats.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
 #include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/ExpenseRecords.h"
+#include "data/GridColumns.h"
 #include "data/TDM.h"
 #include "security/TSecure.h"
-
-const QStringList TfrmExpenses::Columns{
-    QStringLiteral("ExpenseID"), QStringLiteral("Description"), QStringLiteral("ClientID"), QStringLiteral("ProjectID"),
-    QStringLiteral("TaskID"),    QStringLiteral("LoginID"),     QStringLiteral("Invoice"),  QStringLiteral("Amount"),
-    QStringLiteral("Currency"),  QStringLiteral("ExpenseDate")};
 
 TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent)
     : GridEditor(dm, prompt, parent)
@@ -22,6 +19,8 @@ TfrmExpenses::TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, 
     btnSave = Command{QStringLiteral("btnSave"), QStringLiteral("&Save"), QString(),
                       QStringLiteral("Save expense record"), false};
     btnDelete = Command{QStringLiteral("btnDelete"), QStringLiteral("&Delete"), QString(), QString()};
+    btnClose =
+        Command{QStringLiteral("btnClose"), QStringLiteral("&Close"), QString(), QStringLiteral("Close the window")};
     for (TextField* readOnly : {&edtExpenseID, &edtProject, &edtTask, &edtClient, &edtLoginID})
         readOnly->enabled = false;
 }
@@ -32,7 +31,7 @@ QString TfrmExpenses::newText() {
 
 TableQuery TfrmExpenses::gridQuery() const {
     TableQuery query{Table,
-                     Columns,
+                     GridColumns::expenseColumns(),
                      {{QStringLiteral("ExpenseDate"), m_account.date}},
                      gridFilter(Table),
                      QStringLiteral("ExpenseID")};
@@ -44,6 +43,22 @@ TableQuery TfrmExpenses::gridQuery() const {
     add(QStringLiteral("TaskID"), m_account.taskId);
     add(QStringLiteral("ClientID"), m_account.clientId);
     return query;
+}
+
+QList<DisplayFormats::GridColumn> TfrmExpenses::gridColumns() const {
+    return GridColumns::expenses(config());
+}
+
+QVariantList TfrmExpenses::formValues() const {
+    return {edtExpenseID.text, edtDescription.text, edtInvoice.text, edtAmount.text, cboCurrency.text};
+}
+
+void TfrmExpenses::FormEdited() {
+    const bool enabled = mayChange() && (isNew() || formValues() != shownValues());
+    if (enabled == btnSave.enabled)
+        return;
+    btnSave.enabled = enabled;
+    emit changed();
 }
 
 void TfrmExpenses::loadCurrencies() {
@@ -92,6 +107,7 @@ void TfrmExpenses::FormShow() {
         edtClient.text = m_account.clientId;
         edtLoginID.text = session().LoginID;
         edtDate = m_account.date;
+        formShown(-1);
     }
     if (!mayChange()) {
         btnNew.enabled = false;
@@ -109,17 +125,17 @@ void TfrmExpenses::showRow(int row) {
     edtTask.text = values.at(4).toString();
     edtLoginID.text = values.at(5).toString();
     edtInvoice.text = values.at(6).toString();
-    edtAmount.text = QString::number(values.at(7).toDouble(), 'f', 2);
+    edtAmount.text = DisplayFormats::money(values.at(7).toDouble());
     cboCurrency.text = values.at(8).isNull() ? QString() : QString::number(values.at(8).toInt());
     edtDate = TDM::toDate(values.at(9));
 }
 
-void TfrmExpenses::LoadCurrentRow() {
+void TfrmExpenses::showCurrentRow() {
     if (!hasCurrentRow())
         return;
     showRow(CurrentRow);
     btnSave.enabled = false;
-    emit changed();
+    formShown(CurrentRow);
 }
 
 void TfrmExpenses::New() {
@@ -130,12 +146,16 @@ void TfrmExpenses::New() {
         edtAmount.text.clear();
         cboCurrency.text.clear();
     }
-    btnSave.enabled = true;
+    btnSave.enabled = mayChange();
+    formShown(-1);
     emit changed();
 }
 
 void TfrmExpenses::AmountExit() {
-    edtAmount.text = QString::number(ExtractNumber(edtAmount.text), 'f', 2);
+    // An empty amount stays empty: rewriting it would count as a change of the form.
+    if (!edtAmount.text.trimmed().isEmpty())
+        edtAmount.text = DisplayFormats::money(ExtractNumber(edtAmount.text));
+    FormEdited();
     emit changed();
 }
 
@@ -156,9 +176,9 @@ bool TfrmExpenses::Save() {
                           QLatin1Char('.') + QLatin1Char(' ') +
                           Translate(QStringLiteral("Choose a currency from the list or type its number.")),
                       QStringLiteral("cboCurrency"));
-    edtAmount.text = QString::number(ExtractNumber(edtAmount.text), 'f', 2);
+    edtAmount.text = DisplayFormats::money(ExtractNumber(edtAmount.text));
     cboCurrency.text = QString::number(*currency);
-    const bool isNew = edtExpenseID.text == newText();
+    const bool isNew = this->isNew();
     ExpenseFields fields;
     fields.description = edtDescription.text;
     fields.projectId = edtProject.text;
@@ -198,12 +218,13 @@ bool TfrmExpenses::Save() {
         showRow(CurrentRow);
     }
     btnSave.enabled = false;
+    formShown(isNew ? CurrentRow : formRow());
     emit changed();
     return true;
 }
 
 void TfrmExpenses::Delete() {
-    const bool isNew = edtExpenseID.text == newText();
+    const bool isNew = this->isNew();
     try {
         if (!isNew)
             DeleteExpense(m_dm, edtExpenseID.text.toInt());
@@ -215,8 +236,10 @@ void TfrmExpenses::Delete() {
     if (isNew && !Rows.isEmpty())
         CurrentRow = static_cast<int>(Rows.size()) - 1;
     btnSave.enabled = false;
-    if (!Rows.isEmpty())
+    if (!Rows.isEmpty()) {
         showRow(CurrentRow);
+        formShown(CurrentRow);
+    }
     emit changed();
 }
 
@@ -231,15 +254,17 @@ void TfrmExpenses::DeleteGridRow() {
         } catch (const ChvError& error) {
             warn(error.message());
         }
-        if (!Rows.isEmpty())
+        if (!Rows.isEmpty()) {
             showRow(CurrentRow);
+            formShown(CurrentRow);
+        }
     }
     btnSave.enabled = false;
     emit changed();
 }
 
 bool TfrmExpenses::CloseQuery() {
-    if (btnSave.enabled) {
+    if (Modified()) {
         const PromptButton answer = askSaveChanges();
         if (answer == PromptButton::Cancel || (answer == PromptButton::Yes && !Save()))
             return false;

@@ -17,8 +17,6 @@ class TfrmExpenses : public GridEditor {
 public:
     static constexpr int HelpContext = 160;
     static inline const QString Table = QStringLiteral("Expenses");
-    // The grid columns in the table's order.
-    static const QStringList Columns;
 
     // The main window's account and date.
     struct Account {
@@ -48,10 +46,11 @@ public:
     // The expenses of the day (the login's own when restricted) and of the project, task and client that are set,
     // in the order of their IDs.
     TableQuery gridQuery() const override;
+    QList<DisplayFormats::GridColumn> gridColumns() const override;
 
     void FormShow() override;
-    // Shows the grid's current row in the form ("&Load expense", double-click).
-    void LoadCurrentRow() override;
+    // Save follows the form: available for a new expense, and for a stored one once a field differs from it.
+    void FormEdited() override;
     void New();
     // The amount field lost the focus: rewritten with two decimals.
     void AmountExit();
@@ -68,8 +67,14 @@ public:
     // Whether the window may close; unsaved changes are offered for saving first, then the two check boxes
     // are stored in the user settings.
     bool CloseQuery() override;
+    Command btnClose;
+
+protected:
+    QVariantList formValues() const override;
+    void showCurrentRow() override;
 
 private:
+    bool isNew() const { return edtExpenseID.text == newText(); }
     void showRow(int row);
     void loadCurrencies();
     static QString newText();

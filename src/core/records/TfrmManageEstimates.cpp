@@ -4,6 +4,7 @@
 #include "EmailCheck.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
+#include "app/DisplayFormats.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
 #include "app/Session.h"
@@ -38,6 +39,36 @@ TableQuery TfrmManageEstimates::gridQuery() const {
     return {Table, Columns, {}, gridFilter(Table), QStringLiteral("EstID")};
 }
 
+QList<DisplayFormats::GridColumn> TfrmManageEstimates::gridColumns() const {
+    using Kind = DisplayFormats::Kind;
+    const TConfig& settings = config();
+    return {{Translate(QStringLiteral("ID")), Kind::Whole, 0},
+            {Translate(QStringLiteral("Description")), Kind::Text, 1},
+            {Translate(QStringLiteral("Login ID")), Kind::Text, 2},
+            {settings.ClientTerm, Kind::Text, 3},
+            {settings.ProjectTerm, Kind::Text, 4},
+            {settings.TaskTerm, Kind::Text, 5},
+            {Translate(QStringLiteral("Estimated hours")), Kind::Hours, 6},
+            {Translate(QStringLiteral("Actual hours")), Kind::Hours, 7},
+            {Translate(QStringLiteral("Estimated cost")), Kind::Money, 8},
+            {Translate(QStringLiteral("Actual cost")), Kind::Money, 9},
+            {Translate(QStringLiteral("Estimated start")), Kind::Date, 10},
+            {Translate(QStringLiteral("Estimated end")), Kind::Date, 11},
+            {Translate(QStringLiteral("Actual start")), Kind::Date, 12},
+            {Translate(QStringLiteral("Actual end")), Kind::Date, 13},
+            {Translate(QStringLiteral("Priority")), Kind::Whole, 14},
+            {Translate(QStringLiteral("Status")), Kind::Whole, 15},
+            {Translate(QStringLiteral("E-mail")), Kind::Text, 16},
+            {Translate(QStringLiteral("Notified")), Kind::Check, 17}};
+}
+
+QVariantList TfrmManageEstimates::formValues() const {
+    return {edtEstID.text,   edtDescription.text, cboLoginID.text, chosen(cboClient), chosen(cboProject),
+            chosen(cboTask), edtEstHrs.text,      edtActHrs.text,  edtEstCost.text,   edtActCost.text,
+            dtEstStart,      dtEstFinish,         dtActStart,      dtActFinish,       edtPriority.text,
+            edtStatus.text,  edtEMail.text,       chkNotified};
+}
+
 void TfrmManageEstimates::FormShow() {
     const bool administrator = config().Security && session().IsAdmin();
     if (administrator) {
@@ -58,6 +89,7 @@ void TfrmManageEstimates::FormShow() {
     } else {
         clearForm();
         selectCallerAccount();
+        formShown(-1);
     }
     emit changed();
 }
@@ -91,10 +123,10 @@ void TfrmManageEstimates::showRow(int row) {
     selectOrKeep(cboClient, values.at(3).toString(), first);
     selectOrKeep(cboProject, values.at(4).toString(), first);
     selectOrKeep(cboTask, values.at(5).toString(), first);
-    edtEstHrs.text = QString::number(values.at(6).toDouble(), 'f', 2);
-    edtActHrs.text = QString::number(values.at(7).toDouble(), 'f', 2);
-    edtEstCost.text = QString::number(values.at(8).toDouble(), 'f', 2);
-    edtActCost.text = QString::number(values.at(9).toDouble(), 'f', 2);
+    edtEstHrs.text = DisplayFormats::hours(values.at(6).toDouble());
+    edtActHrs.text = DisplayFormats::hours(values.at(7).toDouble());
+    edtEstCost.text = DisplayFormats::money(values.at(8).toDouble());
+    edtActCost.text = DisplayFormats::money(values.at(9).toDouble());
     dtEstStart = TDM::toDate(values.at(10));
     dtEstFinish = TDM::toDate(values.at(11));
     dtActStart = TDM::toDate(values.at(12));
@@ -105,20 +137,19 @@ void TfrmManageEstimates::showRow(int row) {
     chkNotified = values.at(17).toInt() != 0;
 }
 
-void TfrmManageEstimates::LoadCurrentRow() {
+void TfrmManageEstimates::showCurrentRow() {
     if (Rows.isEmpty()) {
         clearForm();
-        emit changed();
+        formShown(-1);
         return;
     }
     btnEdit.enabled = mayChange();
     btnDelete.enabled = btnEdit.enabled;
-    saveBeforeLeavingRow();
     if (hasCurrentRow())
         showRow(CurrentRow);
     btnSave.enabled = false;
     FormReadOnly = true;
-    emit changed();
+    formShown(CurrentRow);
 }
 
 void TfrmManageEstimates::New() {
@@ -130,6 +161,7 @@ void TfrmManageEstimates::New() {
     selectCallerAccount();
     FormReadOnly = false;
     FocusedField = QStringLiteral("edtDescription");
+    formShown(-1);
     emit changed();
 }
 
@@ -141,7 +173,7 @@ void TfrmManageEstimates::Edit() {
 }
 
 void TfrmManageEstimates::NumberExit(TextField& field) {
-    field.text = QString::number(ExtractNumber(field.text), 'f', 2);
+    field.text = DisplayFormats::hours(ExtractNumber(field.text));
     emit changed();
 }
 
@@ -172,8 +204,8 @@ bool TfrmManageEstimates::Save() {
         return false;
     edtEstHrs.text = QString::number(FirstInteger(edtEstHrs.text));
     edtActHrs.text = QString::number(FirstInteger(edtActHrs.text));
-    edtEstCost.text = QString::number(ExtractNumber(edtEstCost.text), 'f', 2);
-    edtActCost.text = QString::number(ExtractNumber(edtActCost.text), 'f', 2);
+    edtEstCost.text = DisplayFormats::money(ExtractNumber(edtEstCost.text));
+    edtActCost.text = DisplayFormats::money(ExtractNumber(edtActCost.text));
     edtPriority.text = QString::number(FirstInteger(edtPriority.text));
     edtStatus.text = QString::number(FirstInteger(edtStatus.text));
     EstimateFields fields;
@@ -228,6 +260,7 @@ bool TfrmManageEstimates::Save() {
     btnEdit.enabled = true;
     btnSave.enabled = false;
     FormReadOnly = true;
+    formShown(formRow());
     if (inserted) {
         CurrentRow = static_cast<int>(Rows.size()) - 1;
         LoadCurrentRow();
@@ -237,7 +270,7 @@ bool TfrmManageEstimates::Save() {
 }
 
 void TfrmManageEstimates::Delete() {
-    if (btnSave.enabled &&
+    if (Modified() &&
         ShowConfirmation(m_prompt, QStringLiteral("You have not saved changes made to this estimate. Do you still want "
                                                   "to delete?")) != PromptButton::Yes)
         return;

@@ -16,6 +16,7 @@ class TfrmManageEstimates : public GridEditor {
 public:
     static constexpr int HelpContext = 150;
     static inline const QString Table = QStringLiteral("Estimate");
+    // The stored columns in the grid's order.
     static const QStringList Columns;
 
     // The main window's account: chosen in the lists while the grid is empty and for every new estimate.
@@ -44,10 +45,9 @@ public:
 
     // The estimates in the order of their IDs (the login's own when restricted).
     TableQuery gridQuery() const override;
+    QList<DisplayFormats::GridColumn> gridColumns() const override;
 
     void FormShow() override;
-    // Shows the grid's current row ("&Load estimate", double-click); unsaved changes are offered first.
-    void LoadCurrentRow() override;
     // Empties the form for a new estimate of the main window's account.
     void New();
     void Edit();
@@ -62,6 +62,11 @@ public:
     // "&Delete estimate": deletes the grid's current row after asking with its ID.
     void DeleteGridRow() override;
     void Help();
+
+protected:
+    QVariantList formValues() const override;
+    // An empty grid empties the form.
+    void showCurrentRow() override;
 
 private:
     void showRow(int row);

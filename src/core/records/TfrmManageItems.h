@@ -15,8 +15,6 @@ protected:
     QString deleteWord() const override { return QStringLiteral("Item"); }
     QString renameQuestion() const override;
     QList<LinkedColumn> linkedColumns() const override;
-    // The item list always keeps the ID first.
-    bool idsInFirstColumn() const override { return true; }
     void fillLists() override;
     void reloadRecordList() override { fillLists(); }
     bool validate() override;

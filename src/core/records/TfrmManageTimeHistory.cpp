@@ -9,6 +9,7 @@
 #include "app/TConfig.h"
 #include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
+#include "data/GridColumns.h"
 #include "data/TDM.h"
 #include "data/TimeRecords.h"
 #include "security/SecurityHelp.h"
@@ -17,14 +18,9 @@
 
 #include <QLocale>
 
-const QStringList TfrmManageTimeHistory::Columns{
-    QStringLiteral("ID"),     QStringLiteral("LoginID"),   QStringLiteral("ClientID"),   QStringLiteral("ProjectID"),
-    QStringLiteral("TaskID"), QStringLiteral("StartTime"), QStringLiteral("EndTime"),    QStringLiteral("Comments"),
-    QStringLiteral("Synch"),  QStringLiteral("Invoice"),   QStringLiteral("Printed"),    QStringLiteral("Billable"),
-    QStringLiteral("Item"),   QStringLiteral("NumItems"),  QStringLiteral("BillingType")};
-
 TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent)
-    : GridEditor(dm, prompt, parent) {
+    : GridEditor(dm, prompt, parent)
+    , cboBillingTypeItems(GridColumns::billingTypeNames()) {
     std::tie(btnNew, btnEdit, btnSave, btnDelete, btnHelp, btnOK) = MakeEditorCommands(QStringLiteral("record"));
     edtID.enabled = false;
     labelAccounts(lblClient, lblProject, lblTask);
@@ -65,7 +61,30 @@ QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColum
 
 TableQuery TfrmManageTimeHistory::gridQuery() const {
     const QString table = QStringLiteral("TimeHist");
-    return {table, Columns, {}, gridFilter(table), QStringLiteral("ID")};
+    return {table, GridColumns::timeRecordColumns(), {}, gridFilter(table), QStringLiteral("ID")};
+}
+
+QList<DisplayFormats::GridColumn> TfrmManageTimeHistory::gridColumns() const {
+    return GridColumns::timeRecords(config());
+}
+
+QVariantList TfrmManageTimeHistory::formValues() const {
+    const bool first = config().IDsInFirstColumn;
+    return {edtID.text,
+            cboLoginID.text,
+            chosen(cboClient, first),
+            chosen(cboProject, first),
+            chosen(cboTask, first),
+            edtStartTime.text,
+            edtEndTime.text,
+            edtInvoice.text,
+            chosen(cboItem, first),
+            edtNumItems.text,
+            edtComments.text,
+            chkSynch,
+            chkPrinted,
+            chkBillable,
+            cboBillingType};
 }
 
 void TfrmManageTimeHistory::FormShow() {
@@ -109,22 +128,20 @@ void TfrmManageTimeHistory::showRow(int row) {
     edtInvoice.text = values.at(9).toString();
     chkPrinted = values.at(10).toInt() != 0;
     chkBillable = values.at(11).toInt() != 0;
-    selectOrKeep(cboItem, values.at(12).toString(), true);
+    selectOrKeep(cboItem, values.at(12).toString(), first);
     edtNumItems.text = QString::number(values.at(13).toInt());
     cboBillingType = values.at(14).toInt();
 }
 
-void TfrmManageTimeHistory::LoadCurrentRow() {
+void TfrmManageTimeHistory::showCurrentRow() {
     if (!hasCurrentRow())
         return;
     btnEdit.enabled = mayChange();
     btnDelete.enabled = btnEdit.enabled;
-    saveBeforeLeavingRow();
-    if (hasCurrentRow())
-        showRow(CurrentRow);
+    showRow(CurrentRow);
     btnSave.enabled = false;
     FormReadOnly = true;
-    emit changed();
+    formShown(CurrentRow);
 }
 
 void TfrmManageTimeHistory::New() {
@@ -141,6 +158,7 @@ void TfrmManageTimeHistory::New() {
         cboLoginID.text = session().LoginID;
     cboBillingType = 0;
     FormReadOnly = false;
+    formShown(-1);
     emit changed();
 }
 
@@ -187,7 +205,7 @@ bool TfrmManageTimeHistory::Save() {
     row.printed = chkPrinted;
     row.synch = chkSynch;
     row.billable = chkBillable;
-    row.item = chosen(cboItem, true);
+    row.item = chosen(cboItem, first);
     row.amount = FirstInteger(edtNumItems.text);
     row.billingType = cboBillingType;
     bool inserted = false;
@@ -214,12 +232,13 @@ bool TfrmManageTimeHistory::Save() {
         showRow(CurrentRow);
         btnDelete.enabled = true;
     }
+    formShown(inserted ? CurrentRow : formRow());
     emit changed();
     return true;
 }
 
 void TfrmManageTimeHistory::Delete() {
-    if (btnSave.enabled &&
+    if (Modified() &&
         ShowConfirmation(m_prompt,
                          QStringLiteral("You have not saved changes made to this record. Do you still want to "
                                         "delete?")) != PromptButton::Yes)

@@ -14,7 +14,6 @@ class TfrmManageTimeHistory : public GridEditor {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 220;
-    static const QStringList Columns;
 
     TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObject* parent = nullptr);
 
@@ -27,8 +26,7 @@ public:
     TextField lblClient, lblProject, lblTask;
     TextField edtStartTime, edtEndTime, edtInvoice, edtNumItems, edtComments;
     bool chkSynch = false, chkPrinted = false, chkBillable = false;
-    QStringList cboBillingTypeItems{QStringLiteral("normal hours"), QStringLiteral("holiday hours"),
-                                    QStringLiteral("sick day hours"), QStringLiteral("overtime hours")};
+    QStringList cboBillingTypeItems;
     int cboBillingType = 0;
     bool FormReadOnly = true;
     Command btnEdit, btnHelp, btnOK;
@@ -39,9 +37,8 @@ public:
 
     // The time records in the order of their IDs (the login's own when restricted).
     TableQuery gridQuery() const override;
+    QList<DisplayFormats::GridColumn> gridColumns() const override;
     void FormShow() override;
-    // Shows the grid's current row; unsaved changes are offered for saving first.
-    void LoadCurrentRow() override;
     void New();
     void Edit();
     bool Save() override;
@@ -49,6 +46,11 @@ public:
     // "&Delete time record": deletes the grid's current row after asking with its ID.
     void DeleteGridRow() override;
     void Help();
+
+protected:
+    QVariantList formValues() const override;
+    // Nothing happens while the grid is empty.
+    void showCurrentRow() override;
 
 private:
     void showRow(int row);

@@ -1,7 +1,9 @@
 #include "TfrmBillingView.h"
 
+#include "app/DisplayFormats.h"
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
+#include "app/WorkstationLocale.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,18 +29,13 @@ QDateEdit* dateField(QWidget* parent, const char* name, bool canBeEmpty) {
     auto* field = new QDateEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setCalendarPopup(true);
-    field->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The workstation's short date, as every grid shows dates.
+    field->setDisplayFormat(WorkstationLocale::current().shortDateFormat);
     if (canBeEmpty) {
         field->setMinimumDate(QDate(1899, 12, 30));
         field->setSpecialValueText(QStringLiteral(" "));
     }
     return field;
-}
-
-QString cellText(const QVariant& value) {
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return value.toString();
 }
 
 } // namespace
@@ -192,14 +189,24 @@ void TfrmBillingView::buildFields() {
     });
 }
 
-void TfrmBillingView::fillGrid(QTableWidget* grid, const QStringList& columns, const QList<QVariantList>& rows) {
+void TfrmBillingView::fillGrid(QTableWidget* grid, const QList<DisplayFormats::GridColumn>& columns,
+                               const QList<QVariantList>& rows) {
     grid->clear();
     grid->setColumnCount(static_cast<int>(columns.size()));
-    grid->setHorizontalHeaderLabels(columns);
+    QStringList captions;
+    for (const DisplayFormats::GridColumn& column : columns)
+        captions << column.caption;
+    grid->setHorizontalHeaderLabels(captions);
     grid->setRowCount(static_cast<int>(rows.size()));
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < rows.at(row).size(); ++column)
-            grid->setItem(row, column, new QTableWidgetItem(cellText(rows.at(row).at(column))));
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < columns.size(); ++column) {
+            auto* item = new QTableWidgetItem(DisplayFormats::cellText(rows.at(row), columns.at(column)));
+            if (DisplayFormats::alignsRight(columns.at(column).kind))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(row, column, item);
+        }
+    }
+    grid->resizeColumnsToContents();
 }
 
 void TfrmBillingView::applyModel() {
@@ -222,9 +229,9 @@ void TfrmBillingView::applyModel() {
         field->setEnabled(m_model.datesEnabled());
     m_edtFrom->setDate(m_model.edtFromDate);
     m_edtTo->setDate(m_model.edtToDate);
-    fillGrid(m_grdInvoices, TfrmBilling::InvoiceColumns, m_model.Invoices);
-    fillGrid(m_grdTime, TfrmBilling::TimeColumns, m_model.TimeRecords);
-    fillGrid(m_grdExpenses, TfrmBilling::ExpenseColumns, m_model.Expenses);
+    fillGrid(m_grdInvoices, m_model.invoiceGrid(), m_model.Invoices);
+    fillGrid(m_grdTime, m_model.timeGrid(), m_model.TimeRecords);
+    fillGrid(m_grdExpenses, m_model.expenseGrid(), m_model.Expenses);
     if (m_model.CurrentInvoice >= 0)
         m_grdInvoices->selectRow(m_model.CurrentInvoice);
     if (!m_model.FocusedField.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "billing/TfrmBilling.h"
 
+#include "app/DisplayFormats.h"
+
 #include <QDialog>
 
 class PickListCombo;
@@ -26,7 +28,8 @@ private:
     void buildCommands();
     void buildFields();
     void applyModel();
-    static void fillGrid(QTableWidget* grid, const QStringList& columns, const QList<QVariantList>& rows);
+    static void fillGrid(QTableWidget* grid, const QList<DisplayFormats::GridColumn>& columns,
+                         const QList<QVariantList>& rows);
 
     TfrmBilling& m_model;
     QAction* m_new = nullptr;

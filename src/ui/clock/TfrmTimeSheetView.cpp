@@ -1,6 +1,7 @@
 #include "TfrmTimeSheetView.h"
 
 #include "app/ChvError.h"
+#include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +43,9 @@ QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption) {
     menu->menuAction()->setObjectName(name);
     return menu;
 }
+
+// The grid's column after the model's columns: the row totals, shown right after the last day.
+constexpr int kTotalColumn = TfrmTimeSheet::ColumnCount;
 
 bool isKey(QEvent* event, std::initializer_list<int> keys) {
     if (event->type() != QEvent::KeyPress)
@@ -78,6 +83,8 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     m_date->setCalendarPopup(true);
     m_date->calendarWidget()->setFirstDayOfWeek(
         static_cast<Qt::DayOfWeek>(m_model.config().wrdDOW == 0 ? 7 : m_model.config().wrdDOW));
+    // Room for the widest day and month of the format besides the button, so that no digit is cut off.
+    m_date->setMinimumWidth(m_date->sizeHint().width() + m_date->fontMetrics().horizontalAdvance(QStringLiteral("00")));
     auto* dateLabel = new QLabel(QStringLiteral("&Date:"));
     dateLabel->setObjectName(QStringLiteral("lblDate"));
     dateLabel->setBuddy(m_date);
@@ -86,8 +93,9 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     dateRow->addWidget(m_date);
     dateRow->addStretch();
 
-    m_grid = new QTableWidget(0, TfrmTimeSheet::ColumnCount);
+    m_grid = new QTableWidget(0, TfrmTimeSheet::ColumnCount + 1);
     m_grid->setObjectName(TfrmTimeSheet::GridName);
+    m_grid->horizontalHeader()->moveSection(kTotalColumn, TfrmTimeSheet::CommentColumn);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -103,6 +111,34 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     m_grid->addActions({addRow, deleteRow});
     connect(addRow, &QAction::triggered, &m_model, &TfrmTimeSheet::AddRow);
     connect(deleteRow, &QAction::triggered, &m_model, &TfrmTimeSheet::DeleteRow);
+
+    // The day totals and the week's total line up under the grid's columns.
+    m_totals = new QTableWidget(1, TfrmTimeSheet::ColumnCount + 1);
+    m_totals->setObjectName(QStringLiteral("grdTotals"));
+    m_totals->horizontalHeader()->moveSection(kTotalColumn, TfrmTimeSheet::CommentColumn);
+    m_totals->horizontalHeader()->hide();
+    m_totals->horizontalHeader()->setStretchLastSection(true);
+    m_totals->verticalHeader()->hide();
+    m_totals->verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    m_totals->setFocusPolicy(Qt::NoFocus);
+    m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_totals->setSelectionMode(QAbstractItemView::NoSelection);
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setFixedHeight(m_totals->verticalHeader()->defaultSectionSize() + 2 * m_totals->frameWidth());
+    QFont bold = m_totals->font();
+    bold.setBold(true);
+    for (int column = 0; column <= kTotalColumn; ++column) {
+        auto* item = new QTableWidgetItem;
+        item->setFont(bold);
+        if (column >= TfrmTimeSheet::FirstDayColumn && column != TfrmTimeSheet::CommentColumn)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_totals->setItem(0, column, item);
+    }
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_totals,
+            [this](int column, int, int width) { m_totals->setColumnWidth(column, width); });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_totals->horizontalScrollBar(),
+            &QScrollBar::setValue);
 
     auto* save = new QPushButton(m_model.btnSave.caption);
     save->setObjectName(m_model.btnSave.name);
@@ -122,6 +158,7 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
     layout->setMenuBar(bar);
     layout->addLayout(dateRow);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_totals);
     layout->addLayout(buttons);
     setTabOrder(m_date, m_grid);
     setTabOrder(m_grid, save);
@@ -141,9 +178,11 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
         const QScopedValueRollback<bool> applying(m_applying, true);
         for (int column = 0; column < TfrmTimeSheet::ColumnCount; ++column) {
             m_grid->setColumnHidden(column, !m_model.columnVisible(column));
+            m_totals->setColumnHidden(column, !m_model.columnVisible(column));
             if (m_model.columnVisible(column) && column < TfrmTimeSheet::CommentColumn)
                 m_grid->setColumnWidth(column, m_model.columnWidth(column));
         }
+        m_grid->setColumnWidth(kTotalColumn, m_model.columnWidth(TfrmTimeSheet::FirstDayColumn));
     }
     applyModel();
     m_grid->setCurrentCell(m_model.ARow, m_model.ACol);
@@ -164,7 +203,7 @@ void TfrmTimeSheetView::bindModel() {
     });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) { m_model.enterCell(row, column); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (!m_applying && width > 0)
+        if (!m_applying && width > 0 && column < TfrmTimeSheet::ColumnCount)
             m_model.setColumnWidth(column, width);
     });
     m_grid->installEventFilter(this);
@@ -201,6 +240,7 @@ void TfrmTimeSheetView::applyModel() {
     QStringList header;
     for (int column = 0; column < TfrmTimeSheet::ColumnCount; ++column)
         header << m_model.header(column);
+    header << Translate(QStringLiteral("Total"));
     m_grid->setHorizontalHeaderLabels(header);
     if (m_grid->rowCount() != m_model.rowCount())
         m_grid->setRowCount(m_model.rowCount());
@@ -217,13 +257,35 @@ void TfrmTimeSheetView::applyModel() {
             if (item->text() != text)
                 item->setText(text);
         }
+        QTableWidgetItem* total = m_grid->item(row, kTotalColumn);
+        if (!total) {
+            // Computed, never typed: the cursor passes it by.
+            total = new QTableWidgetItem;
+            total->setFlags(Qt::NoItemFlags);
+            // Read like the other cells, not greyed as a disabled one.
+            total->setForeground(m_grid->palette().brush(QPalette::Active, QPalette::Text));
+            total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(row, kTotalColumn, total);
+        }
+        total->setText(TfrmTimeSheet::TotalText(m_model.rowTotal(row), true));
     }
+    applyTotals();
     if (m_date->date() != m_model.DateEdit1)
         m_date->setDate(m_model.DateEdit1);
     m_date->setEnabled(m_model.DateEdit1Enabled);
     if (m_grid->currentRow() >= m_model.rowCount() || m_grid->currentRow() != m_model.ARow)
         m_grid->setCurrentCell(m_model.ARow, m_grid->currentColumn() >= 0 ? m_grid->currentColumn() : m_model.ACol);
     syncPicker();
+}
+
+void TfrmTimeSheetView::applyTotals() {
+    const int firstShown = m_model.columnVisible(0) ? 0 : 1;
+    for (int column = 0; column < TfrmTimeSheet::FirstDayColumn; ++column)
+        m_totals->item(0, column)->setText(column == firstShown ? Translate(QStringLiteral("Total")) : QString());
+    for (int day = 0; day < 7; ++day)
+        m_totals->item(0, TfrmTimeSheet::FirstDayColumn + day)
+            ->setText(TfrmTimeSheet::TotalText(m_model.dayTotal(day), false));
+    m_totals->item(0, kTotalColumn)->setText(TfrmTimeSheet::TotalText(m_model.weekTotal(), false));
 }
 
 void TfrmTimeSheetView::syncPicker() {

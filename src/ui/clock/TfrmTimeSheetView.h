@@ -32,6 +32,8 @@ protected:
 private:
     void bindModel();
     void applyModel();
+    // The day totals under the grid and the week's total.
+    void applyTotals();
     void syncPicker();
     void removePicker();
     void pickerLostFocus();
@@ -43,6 +45,7 @@ private:
     UserPrompt& m_prompt;
     QDateEdit* m_date = nullptr;
     QTableWidget* m_grid = nullptr;
+    QTableWidget* m_totals = nullptr;
     PickListCombo* m_picker = nullptr;
     int m_pickerRow = -1;
     int m_pickerColumn = -1;

@@ -1,6 +1,8 @@
 #include "TfrmManageProgramsView.h"
 
+#include "app/DisplayFormats.h"
 #include "app/Messages.h"
+#include "app/NumberText.h"
 #include "programs/TfrmManagePrograms.h"
 
 #include <QAbstractItemView>
@@ -19,16 +21,16 @@ TfrmManageProgramsView::TfrmManageProgramsView(TfrmManagePrograms& model, QWidge
     , m_model(model) {
     setObjectName(QStringLiteral("frmManagePrograms"));
     setWindowTitle(m_model.Caption);
-    auto* lblRunning = new QLabel(QStringLiteral("Running Programs"));
+    auto* lblRunning = new QLabel(QStringLiteral("R&unning Programs"));
     lblRunning->setObjectName(QStringLiteral("lblRunning"));
     m_lstRunning = new QListWidget;
     m_lstRunning->setObjectName(QStringLiteral("lstRunning"));
     m_lstRunning->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* lblTracked = new QLabel(QStringLiteral("Tracked Programs"));
+    auto* lblTracked = new QLabel(QStringLiteral("&Tracked Programs"));
     lblTracked->setObjectName(QStringLiteral("lblTracked"));
     m_grdTracked = new QTableWidget(0, 2);
     m_grdTracked->setObjectName(QStringLiteral("grdTracked"));
-    m_grdTracked->setHorizontalHeaderLabels({QStringLiteral("Program"), QStringLiteral("Rate")});
+    m_grdTracked->setHorizontalHeaderLabels({Translate(QStringLiteral("Program")), Translate(QStringLiteral("Rate"))});
     m_grdTracked->horizontalHeader()->setStretchLastSection(true);
     m_grdTracked->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdTracked->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,6 +41,8 @@ TfrmManageProgramsView::TfrmManageProgramsView(TfrmManagePrograms& model, QWidge
     m_btnRefresh = new QPushButton(m_model.btnRefresh.caption);
     m_btnRefresh->setObjectName(m_model.btnRefresh.name);
 
+    lblRunning->setBuddy(m_lstRunning);
+    lblTracked->setBuddy(m_grdTracked);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnAdd);
     buttons->addWidget(m_btnDelete);
@@ -93,7 +97,9 @@ void TfrmManageProgramsView::applyModel() {
     for (int row = 0; row < m_model.Tracked.size(); ++row) {
         const WatchedProgram& program = m_model.Tracked.at(row);
         m_grdTracked->setItem(row, 0, new QTableWidgetItem(program.program));
-        m_grdTracked->setItem(row, 1, new QTableWidgetItem(QString::number(program.rate)));
+        auto* rate = new QTableWidgetItem(DisplayFormats::money(program.rate));
+        rate->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grdTracked->setItem(row, 1, rate);
     }
     if (m_model.CurrentRow >= 0)
         m_grdTracked->setCurrentCell(m_model.CurrentRow, 0);
@@ -110,13 +116,12 @@ void TfrmManageProgramsView::cellEdited(int row, int column) {
     if (column == 0) {
         edited.program = text;
     } else {
-        bool isNumber = false;
-        const double rate = text.toDouble(&isNumber);
-        if (!isNumber) {
+        // The rate is typed as it is shown, with the workstation's decimal separator.
+        if (!IsNumber(text)) {
             applyModel(); // not a number: the cell shows the stored rate again
             return;
         }
-        edited.rate = rate;
+        edited.rate = TextToReal(text);
     }
     m_model.EditRow(row, edited);
 }

@@ -1,6 +1,7 @@
 #include "GridEditorView.h"
 
 #include "CharacterWidthValidator.h"
+#include "LabelLetters.h"
 
 #include "app/Messages.h"
 #include "app/PickList.h"
@@ -22,14 +23,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-GridEditorView::GridEditorView(GridEditor& model, const QString& gridName, const QStringList& columns,
-                               const GridMenu& menu, int rowsPerColumn, QWidget* parent)
+GridEditorView::GridEditorView(GridEditor& model, const QString& gridName, const GridMenu& menu, int rowsPerColumn,
+                               QWidget* parent)
     : QDialog(parent)
     , m_editor(model)
+    , m_columns(model.gridColumns())
     , m_rowsPerColumn(rowsPerColumn) {
-    m_grid = new QTableWidget(0, static_cast<int>(columns.size()));
+    m_grid = new QTableWidget(0, static_cast<int>(m_columns.size()));
     m_grid->setObjectName(gridName);
-    m_grid->setHorizontalHeaderLabels(columns);
+    QStringList captions;
+    for (const DisplayFormats::GridColumn& column : std::as_const(m_columns))
+        captions << column.caption;
+    m_grid->setHorizontalHeaderLabels(captions);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -43,13 +48,24 @@ GridEditorView::GridEditorView(GridEditor& model, const QString& gridName, const
     m_grid->addActions({load, remove});
     connect(load, &QAction::triggered, &m_editor, &GridEditor::LoadCurrentRow);
     connect(remove, &QAction::triggered, &m_editor, &GridEditor::DeleteGridRow);
+    // The form follows the highlight, so that Edit and Save act on the record the grid highlights; a click on
+    // the highlighted row brings its record back after New.
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!m_applying)
             m_editor.SelectRow(row);
     });
+    // A click on another row than the model's current one follows a Cancel, which keeps the highlight.
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row) {
+        if (!m_applying && row == m_editor.CurrentRow)
+            m_editor.SelectRow(row);
+    });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        m_editor.SelectRow(row);
-        m_editor.LoadCurrentRow();
+        if (m_applying)
+            return;
+        if (row == m_editor.CurrentRow)
+            m_editor.LoadCurrentRow();
+        else
+            m_editor.SelectRow(row);
     });
     m_form = new QGridLayout;
 }
@@ -82,8 +98,10 @@ QLineEdit* GridEditorView::addEdit(const QString& name, const QString& caption, 
         m_edits.insert(name, line);
         m_fields.insert(name, field);
         connect(line, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            if (!m_applying)
-                field->text = text;
+            if (m_applying)
+                return;
+            field->text = text;
+            edited();
         });
     }
     place(caption, line);
@@ -96,7 +114,10 @@ PickListCombo* GridEditorView::addList(const QString& name, const QString& capti
     combo->setTypeAhead(m_editor.config().AutoFill);
     m_lists.insert(name, combo);
     m_listValues.insert(name, values);
-    connect(combo, &QComboBox::activated, this, [values](int row) { values->setItemIndex(row); });
+    connect(combo, &QComboBox::activated, this, [this, values](int row) {
+        values->setItemIndex(row);
+        edited();
+    });
     place(caption, combo);
     return combo;
 }
@@ -108,8 +129,10 @@ QComboBox* GridEditorView::addTextPicker(const QString& name, const QString& cap
     combo->setInsertPolicy(QComboBox::NoInsert);
     CharacterWidthValidator::limit(combo->lineEdit(), width);
     connect(combo, &QComboBox::editTextChanged, this, [this, field](const QString& text) {
-        if (!m_applying)
-            field->text = text;
+        if (m_applying)
+            return;
+        field->text = text;
+        edited();
     });
     m_pickers.insert(name, combo);
     place(caption, combo);
@@ -135,6 +158,11 @@ QPushButton* GridEditorView::button(const QString& name) const {
     return m_buttons.value(name);
 }
 
+void GridEditorView::edited() {
+    if (!m_applying)
+        m_editor.FormEdited();
+}
+
 void GridEditorView::finish(QLayout* buttons, int width, int height) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -142,21 +170,41 @@ void GridEditorView::finish(QLayout* buttons, int width, int height) {
     layout->addLayout(buttons);
     resize(width, height);
     TranslateForm(this);
+    MarkLabelLetters(this);
     connect(&m_editor, &GridEditor::changed, this, &GridEditorView::applyModel);
     m_editor.FormShow();
     applyModel();
 }
 
+void GridEditorView::fillGrid() {
+    // The rows are rebuilt only when they changed: the model tells every change of the form, too.
+    QList<QStringList> texts;
+    texts.reserve(m_editor.Rows.size());
+    for (const QVariantList& values : std::as_const(m_editor.Rows)) {
+        QStringList row;
+        for (const DisplayFormats::GridColumn& column : std::as_const(m_columns))
+            row << DisplayFormats::cellText(values, column);
+        texts << row;
+    }
+    if (texts == m_shownTexts)
+        return;
+    m_shownTexts = texts;
+    m_grid->setRowCount(static_cast<int>(texts.size()));
+    for (int row = 0; row < texts.size(); ++row) {
+        for (int column = 0; column < m_columns.size(); ++column) {
+            auto* item = new QTableWidgetItem(texts.at(row).at(column));
+            if (DisplayFormats::alignsRight(m_columns.at(column).kind))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(row, column, item);
+        }
+    }
+}
+
 void GridEditorView::applyModel() {
     const QScopedValueRollback<bool> applying(m_applying, true);
-    m_grid->setRowCount(static_cast<int>(m_editor.Rows.size()));
-    for (int row = 0; row < m_editor.Rows.size(); ++row) {
-        const QVariantList& values = m_editor.Rows.at(row);
-        for (int column = 0; column < values.size(); ++column)
-            m_grid->setItem(row, column, new QTableWidgetItem(values.at(column).toString()));
-    }
-    if (m_editor.CurrentRow >= 0)
-        m_grid->setCurrentCell(m_editor.CurrentRow, 0);
+    fillGrid();
+    if (m_editor.CurrentRow >= 0 && m_editor.CurrentRow != m_grid->currentRow())
+        m_grid->setCurrentCell(m_editor.CurrentRow, std::max(0, m_grid->currentColumn()));
     applyForm();
     if (!m_editor.FocusedField.isEmpty()) {
         if (auto* target = findChild<QWidget*>(m_editor.FocusedField)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DisplayFormats.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMap>
@@ -38,8 +40,8 @@ protected:
     };
 
     // The form is laid out in columns of rowsPerColumn label and field pairs.
-    GridEditorView(GridEditor& model, const QString& gridName, const QStringList& columns, const GridMenu& menu,
-                   int rowsPerColumn, QWidget* parent);
+    GridEditorView(GridEditor& model, const QString& gridName, const GridMenu& menu, int rowsPerColumn,
+                   QWidget* parent);
 
     QGridLayout* form() const { return m_form; }
     // Adds a label and its field in the next place of the form.
@@ -71,13 +73,19 @@ protected:
     void applyLoginPicker(const QStringList& items, const TextField& field, bool readOnly);
     void applyButtons(const QList<const Command*>& commands);
 
+    // The user changed a field of the form: tells the model (not while the view shows the model).
+    void edited();
+
     // True while the view shows the model: the widgets' change signals are echoes, not the user's input.
     bool m_applying = false;
 
 private:
     void applyModel();
+    void fillGrid();
 
     GridEditor& m_editor;
+    QList<DisplayFormats::GridColumn> m_columns;
+    QList<QStringList> m_shownTexts;
     QTableWidget* m_grid = nullptr;
     QGridLayout* m_form = nullptr;
     int m_rowsPerColumn;

@@ -1,6 +1,7 @@
 #include "RecordEditorView.h"
 
 #include "CharacterWidthValidator.h"
+#include "LabelLetters.h"
 
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
@@ -30,6 +31,7 @@ RecordEditorView::RecordEditorView(TRecordEditor& model, const QString& objectNa
     setWindowTitle(m_model.Caption);
     buildFields();
     TranslateForm(this);
+    MarkLabelLetters(this);
     bindModel();
     m_model.FormShow();
     applyModel();

@@ -1,6 +1,7 @@
 #include "TfrmAddFieldView.h"
 
 #include "CharacterWidthValidator.h"
+#include "LabelLetters.h"
 
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
@@ -41,6 +42,7 @@ TfrmAddFieldView::TfrmAddFieldView(TfrmAddField& model, QWidget* parent)
     form->addRow(QStringLiteral("Description:"), m_edtDescription);
     form->addRow(m_model.lblRate.text, m_edtRate);
     form->addRow(m_lblLookup, m_cboLookup);
+    m_lblLookup->setBuddy(m_cboLookup);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
@@ -49,6 +51,7 @@ TfrmAddFieldView::TfrmAddFieldView(TfrmAddField& model, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
     TranslateForm(this);
+    MarkLabelLetters(this);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

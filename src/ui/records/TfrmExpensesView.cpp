@@ -1,5 +1,7 @@
 #include "TfrmExpensesView.h"
 
+#include "app/DisplayFormats.h"
+#include "app/TConfig.h"
 #include "data/ColumnWidths.h"
 
 #include <QCheckBox>
@@ -9,7 +11,7 @@
 #include <QPushButton>
 
 TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
-    : GridEditorView(model, QStringLiteral("grdExpenses"), TfrmExpenses::Columns,
+    : GridEditorView(model, QStringLiteral("grdExpenses"),
                      GridMenu{QStringLiteral("&Load expense"), QStringLiteral("LoadExpense1"),
                               QStringLiteral("&Delete expense"), QStringLiteral("DeleteExpense1")},
                      5, parent)
@@ -23,9 +25,9 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
         {QStringLiteral("edtExpenseID"), QStringLiteral("Expense ID:"), &m_model.edtExpenseID, 0},
         {QStringLiteral("edtDescription"), QStringLiteral("Description:"), &m_model.edtDescription,
          width(QStringLiteral("Description"))},
-        {QStringLiteral("edtProject"), QStringLiteral("Project:"), &m_model.edtProject, 0},
-        {QStringLiteral("edtTask"), QStringLiteral("Task:"), &m_model.edtTask, 0},
-        {QStringLiteral("edtClient"), QStringLiteral("Client:"), &m_model.edtClient, 0},
+        {QStringLiteral("edtProject"), m_model.config().ProjectTerm + QLatin1Char(':'), &m_model.edtProject, 0},
+        {QStringLiteral("edtTask"), m_model.config().TaskTerm + QLatin1Char(':'), &m_model.edtTask, 0},
+        {QStringLiteral("edtClient"), m_model.config().ClientTerm + QLatin1Char(':'), &m_model.edtClient, 0},
         {QStringLiteral("edtLoginID"), QStringLiteral("Login ID:"), &m_model.edtLoginID, 0},
         {QStringLiteral("edtInvoice"), QStringLiteral("Invoice:"), &m_model.edtInvoice,
          width(QStringLiteral("Invoice"))},
@@ -46,13 +48,13 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
     form()->setColumnStretch(1, 1);
     form()->setColumnStretch(3, 1);
 
-    m_chkNewRecordAfterSave = new QCheckBox(QStringLiteral("New record after save"));
+    m_chkNewRecordAfterSave = new QCheckBox(QStringLiteral("New record &after save"));
     m_chkNewRecordAfterSave->setObjectName(QStringLiteral("chkNewRecordAfterSave"));
     connect(m_chkNewRecordAfterSave, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_applying)
             m_model.chkNewRecordAfterSave = on;
     });
-    m_chkClearFieldsOnNew = new QCheckBox(QStringLiteral("Clear fields on new record"));
+    m_chkClearFieldsOnNew = new QCheckBox(QStringLiteral("Clear &fields on new record"));
     m_chkClearFieldsOnNew->setObjectName(QStringLiteral("chkClearFieldsOnNew"));
     connect(m_chkClearFieldsOnNew, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_applying)
@@ -62,7 +64,8 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
     buttons->addWidget(m_chkNewRecordAfterSave);
     buttons->addWidget(m_chkClearFieldsOnNew);
     buttons->addStretch();
-    addButtons(buttons, {&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete});
+    addButtons(buttons, {&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete, &m_model.btnClose});
+    connect(button(QStringLiteral("btnClose")), &QPushButton::clicked, this, &QDialog::reject);
     connect(button(QStringLiteral("btnNew")), &QPushButton::clicked, &m_model, &TfrmExpenses::New);
     connect(button(QStringLiteral("btnSave")), &QPushButton::clicked, &m_model, &TfrmExpenses::Save);
     connect(button(QStringLiteral("btnDelete")), &QPushButton::clicked, &m_model, &TfrmExpenses::Delete);
@@ -72,7 +75,7 @@ TfrmExpensesView::TfrmExpensesView(TfrmExpenses& model, QWidget* parent)
 void TfrmExpensesView::applyForm() {
     applyFields(false);
     applyTextPicker(QStringLiteral("cboCurrency"), m_model.cboCurrencyItems, m_model.cboCurrency, false);
-    m_edtDate->setText(QLocale().toString(m_model.edtDate, QLocale::ShortFormat));
+    m_edtDate->setText(DisplayFormats::date(m_model.edtDate));
     m_chkNewRecordAfterSave->setChecked(m_model.chkNewRecordAfterSave);
     m_chkClearFieldsOnNew->setChecked(m_model.chkClearFieldsOnNew);
     applyButtons({&m_model.btnNew, &m_model.btnSave, &m_model.btnDelete});

@@ -17,7 +17,7 @@ constexpr int kRowsPerColumn = 6;
 } // namespace
 
 TfrmManageEstimatesView::TfrmManageEstimatesView(TfrmManageEstimates& model, QWidget* parent)
-    : GridEditorView(model, QStringLiteral("grdEstimates"), TfrmManageEstimates::Columns,
+    : GridEditorView(model, QStringLiteral("grdEstimates"),
                      GridMenu{QStringLiteral("&Load estimate"), QStringLiteral("LoadEstimate1"),
                               QStringLiteral("&Delete estimate"), QStringLiteral("DeleteEstimate1")},
                      kRowsPerColumn, parent)
@@ -67,11 +67,13 @@ TfrmManageEstimatesView::TfrmManageEstimatesView(TfrmManageEstimates& model, QWi
     date(QStringLiteral("dtActStart"), QStringLiteral("Actual start date:"), &m_model.dtActStart);
     date(QStringLiteral("dtActFinish"), QStringLiteral("Actual end date:"), &m_model.dtActFinish);
     addEdit(QStringLiteral("edtEMail"), QStringLiteral("E-mail:"), &m_model.edtEMail, width(QStringLiteral("EMail")));
-    m_chkNotified = new QCheckBox(QStringLiteral("Notified"));
+    m_chkNotified = new QCheckBox(QStringLiteral("No&tified"));
     m_chkNotified->setObjectName(QStringLiteral("chkNotified"));
     connect(m_chkNotified, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_applying)
-            m_model.chkNotified = on;
+        if (m_applying)
+            return;
+        m_model.chkNotified = on;
+        edited();
     });
     placeField(m_chkNotified);
     for (int column = 1; column < 6; column += 2)

@@ -16,7 +16,7 @@ constexpr int kRowsPerColumn = 5;
 } // namespace
 
 TfrmManageTimeHistoryView::TfrmManageTimeHistoryView(TfrmManageTimeHistory& model, QWidget* parent)
-    : GridEditorView(model, QStringLiteral("grdTimeHist"), TfrmManageTimeHistory::Columns,
+    : GridEditorView(model, QStringLiteral("grdTimeHist"),
                      GridMenu{QStringLiteral("&Load time record"), QStringLiteral("LoadTimeRecord1"),
                               QStringLiteral("&Delete time record"), QStringLiteral("DeleteTimeRecord1")},
                      kRowsPerColumn, parent)
@@ -39,19 +39,24 @@ TfrmManageTimeHistoryView::TfrmManageTimeHistoryView(TfrmManageTimeHistory& mode
     m_cboBillingType = new QComboBox;
     m_cboBillingType->setObjectName(QStringLiteral("cboBillingType"));
     m_cboBillingType->addItems(m_model.cboBillingTypeItems);
-    connect(m_cboBillingType, &QComboBox::activated, this, [this](int row) { m_model.cboBillingType = row; });
-    place(QStringLiteral("Billing Type"), m_cboBillingType);
+    connect(m_cboBillingType, &QComboBox::activated, this, [this](int row) {
+        m_model.cboBillingType = row;
+        edited();
+    });
+    place(QStringLiteral("Billing Type:"), m_cboBillingType);
     auto* checks = new QHBoxLayout;
     for (const auto& [name, caption, value] :
-         {std::tuple{QStringLiteral("chkSynch"), QStringLiteral("Synch"), &m_model.chkSynch},
-          std::tuple{QStringLiteral("chkPrinted"), QStringLiteral("Printed"), &m_model.chkPrinted},
-          std::tuple{QStringLiteral("chkBillable"), QStringLiteral("Billable"), &m_model.chkBillable}}) {
+         {std::tuple{QStringLiteral("chkSynch"), QStringLiteral("S&ynch"), &m_model.chkSynch},
+          std::tuple{QStringLiteral("chkPrinted"), QStringLiteral("&Printed"), &m_model.chkPrinted},
+          std::tuple{QStringLiteral("chkBillable"), QStringLiteral("&Billable"), &m_model.chkBillable}}) {
         auto* box = new QCheckBox(caption);
         box->setObjectName(name);
         bool* target = value;
         connect(box, &QCheckBox::toggled, this, [this, target](bool on) {
-            if (!m_applying)
-                *target = on;
+            if (m_applying)
+                return;
+            *target = on;
+            edited();
         });
         m_checks.insert(name, box);
         m_checkValues.insert(name, value);
