@@ -49,3 +49,11 @@ void FreeMnemonics::label(QWidget* window, const QList<std::pair<QLabel*, QStrin
     for (const auto& [label, text] : labels)
         label->setText(Mnemonics::markFree(text, taken));
 }
+
+void FreeMnemonics::markUnmarkedLabels(QWidget* window) {
+    QList<std::pair<QLabel*, QString>> unmarked;
+    for (QLabel* fieldLabel : window->findChildren<QLabel*>())
+        if (fieldLabel->buddy() && Mnemonics::of(fieldLabel->text()).isNull())
+            unmarked.append({fieldLabel, fieldLabel->text()});
+    label(window, unmarked);
+}

@@ -1,8 +1,8 @@
 #include "GridEditorView.h"
 
 #include "CharacterWidthValidator.h"
-#include "LabelLetters.h"
 
+#include "app/FreeMnemonics.h"
 #include "app/Messages.h"
 #include "app/PickList.h"
 #include "app/PickListCombo.h"
@@ -170,7 +170,7 @@ void GridEditorView::finish(QLayout* buttons, int width, int height) {
     layout->addLayout(buttons);
     resize(width, height);
     TranslateForm(this);
-    MarkLabelLetters(this);
+    FreeMnemonics::markUnmarkedLabels(this);
     connect(&m_editor, &GridEditor::changed, this, &GridEditorView::applyModel);
     m_editor.FormShow();
     applyModel();

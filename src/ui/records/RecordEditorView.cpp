@@ -1,8 +1,8 @@
 #include "RecordEditorView.h"
 
 #include "CharacterWidthValidator.h"
-#include "LabelLetters.h"
 
+#include "app/FreeMnemonics.h"
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
@@ -31,7 +31,7 @@ RecordEditorView::RecordEditorView(TRecordEditor& model, const QString& objectNa
     setWindowTitle(m_model.Caption);
     buildFields();
     TranslateForm(this);
-    MarkLabelLetters(this);
+    FreeMnemonics::markUnmarkedLabels(this);
     bindModel();
     m_model.FormShow();
     applyModel();

@@ -1,8 +1,8 @@
 #include "TfrmAddFieldView.h"
 
 #include "CharacterWidthValidator.h"
-#include "LabelLetters.h"
 
+#include "app/FreeMnemonics.h"
 #include "app/Messages.h"
 #include "app/PickListCombo.h"
 #include "app/TConfig.h"
@@ -51,7 +51,7 @@ TfrmAddFieldView::TfrmAddFieldView(TfrmAddField& model, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
     TranslateForm(this);
-    MarkLabelLetters(this);
+    FreeMnemonics::markUnmarkedLabels(this);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
