@@ -25,6 +25,8 @@ TfrmAddField::TfrmAddField(TDM& dm, UserPrompt& prompt, Kind kind, const QString
     const QString term = kind == Kind::Project ? config.ProjectTerm
                          : kind == Kind::Task  ? config.TaskTerm
                                                : config.ClientTerm;
+    // The title names what is added: "New Client", or the firm's own term.
+    Caption = Translate(QStringLiteral("New")) + QLatin1Char(' ') + term;
     lblPrompt.text = Translate(QStringLiteral("Enter the new")) + QLatin1Char(' ') + term + QLatin1Char(' ') +
                      Translate(QStringLiteral("ID and description."));
     lblLookup.visible = kind != Kind::Client;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 FormOptionsPageView::FormOptionsPageView(FormOptionsPage& model, const QString& objectName, QWidget* parent)
@@ -85,6 +86,8 @@ void FormOptionsPageView::build() {
             break;
         }
         case OptionsField::Kind::Line:
+        case OptionsField::Kind::Time:
+        case OptionsField::Kind::Folder:
         case OptionsField::Kind::Password:
         case OptionsField::Kind::ReadOnly: {
             auto* edit = new QLineEdit(this);
@@ -96,7 +99,32 @@ void FormOptionsPageView::build() {
             edit->setReadOnly(field.kind == OptionsField::Kind::ReadOnly);
             auto* label = new QLabel(Translate(field.caption), this);
             label->setBuddy(edit);
-            formFor(field)->addRow(label, withSuffix(edit, field.suffix));
+            QWidget* shown = withSuffix(edit, field.suffix);
+            if (field.kind == OptionsField::Kind::Time) {
+                // Digits, the separators and the day half only; the model completes "9" or "9:30p" on leaving.
+                edit->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:., aApPmM]{0,12}")), edit));
+                edit->setPlaceholderText(Translate(field.placeholder));
+                edit->setToolTip(Translate(QStringLiteral("A time of day as %1; empty for none."))
+                                     .arg(Translate(field.placeholder)));
+                edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 AM")) * 2);
+                shown = withSuffix(edit, field.placeholder);
+            } else if (field.kind == OptionsField::Kind::Folder && field.command) {
+                auto* holder = new QWidget(this);
+                auto* row = new QHBoxLayout(holder);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->addWidget(edit, 1);
+                auto* browse = new QPushButton(Translate(field.command->caption), holder);
+                browse->setObjectName(field.command->name);
+                browse->setToolTip(Translate(field.command->hint));
+                row->addWidget(browse);
+                m_buttons.insert(field.command->name, browse);
+                connect(browse, &QPushButton::clicked, this,
+                        [this, commandName = field.command->name] { m_model.execute(commandName); });
+                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 32);
+                shown = holder;
+            }
+            formFor(field)->addRow(label, shown);
             m_lines.insert(name, edit);
             TextField* text = field.text;
             connect(edit, &QLineEdit::textEdited, this, [text](const QString& typed) { text->text = typed; });
@@ -185,6 +213,10 @@ void FormOptionsPageView::refresh() {
             if (edit->text() != field.text->text)
                 edit->setText(field.text->text);
             edit->setEnabled(field.text->enabled || field.kind == OptionsField::Kind::ReadOnly);
+            if (field.kind == OptionsField::Kind::Folder && field.command) {
+                if (QWidget* browse = m_buttons.value(field.command->name))
+                    browse->setEnabled(field.command->enabled);
+            }
         } else if (QComboBox* combo = m_lists.value(field.name)) {
             if (combo->currentText() != field.text->text)
                 combo->setCurrentText(field.text->text);
