@@ -94,8 +94,8 @@ private slots:
         QTabWidget* tabs = m_view->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
-            QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
-            QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
+            QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()).join(QLatin1Char('\n')), QString());
+            QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()).join(QLatin1Char('\n')), QString());
         }
     }
 

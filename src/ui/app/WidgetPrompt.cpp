@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+void WidgetPrompt::setMainWindow(QWidget* window) {
+    m_mainWindow = window;
+}
+
 QWidget* WidgetPrompt::parentWidget() const {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;

@@ -24,7 +24,7 @@ public:
     void setNoticeSink(std::function<void(const QString&)> sink) { m_noticeSink = std::move(sink); }
     // The window the boxes belong to while no window of the program is active (the main window), so that the
     // desktop treats them as its dialogs.
-    void setMainWindow(QWidget* window) { m_mainWindow = window; }
+    void setMainWindow(QWidget* window);
 
 private:
     QWidget* parentWidget() const;

@@ -201,6 +201,23 @@ void FormOptionsPageView::build() {
     }
     buttonRow->addStretch(1);
     left->addLayout(buttonRow);
+    if (plainFields) {
+        // The groups stand in the right column: Tab walks the left column first, then the groups, as the page
+        // reads, whatever order the fields were made in.
+        QList<QWidget*> leftStops;
+        QList<QWidget*> rightStops;
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus))
+                continue;
+            bool inGroup = false;
+            for (QWidget* up = widget->parentWidget(); up && up != this; up = up->parentWidget())
+                inGroup = inGroup || qobject_cast<QGroupBox*>(up);
+            (inGroup ? rightStops : leftStops) << widget;
+        }
+        const QList<QWidget*> stops = leftStops + rightStops;
+        for (qsizetype i = 1; i < stops.size(); ++i)
+            setTabOrder(stops[i - 1], stops[i]);
+    }
     left->addStretch(1);
     right->addStretch(1);
 }

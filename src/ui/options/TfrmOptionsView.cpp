@@ -78,6 +78,13 @@ TfrmOptionsView::TfrmOptionsView(TfrmOptions& model, QWidget* parent)
     refresh();
 }
 
+TfrmOptionsView::~TfrmOptionsView() {
+    // A field that loses the focus while the window goes is no user's edit: nothing may reach the models now.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->blockSignals(true);
+    m_model.disconnect(this);
+}
+
 void TfrmOptionsView::bindModel() {
     connect(&m_model, &TfrmOptions::changed, this, &TfrmOptionsView::refresh);
     connect(&m_model, &TfrmOptions::selectField, this, &TfrmOptionsView::selectField);
