@@ -5,6 +5,7 @@
 #include "WindowConventions.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,7 +51,7 @@ void TfrmLogViewerViewTest::showsTheLogReadOnlyAtItsEndAndReloads() {
     QCOMPARE(view.windowTitle(), QStringLiteral("Mail Log"));
     auto* text = view.findChild<QPlainTextEdit*>(QStringLiteral("memLog"));
     QVERIFY(text->isReadOnly());
-    QVERIFY(text->font().fixedPitch() || QFontInfo(text->font()).fixedPitch());
+    QCOMPARE(text->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     QCOMPARE(text->toPlainText(), QString(entries).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QVERIFY(!text->toPlainText().contains(QChar::ByteOrderMark));
     QCOMPARE(text->verticalScrollBar()->value(), text->verticalScrollBar()->maximum());

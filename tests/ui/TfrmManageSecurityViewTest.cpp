@@ -124,12 +124,12 @@ void TfrmManageSecurityViewTest::showsLevelsByNameAndKeepsTheKeyboardRules() {
                                   QStringLiteral("User")}));
     auto* label = w<QLabel>("lblLoginID");
     QCOMPARE(label->buddy(), w<QComboBox>("cboLoginID"));
-    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
-    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()).join(QLatin1Char('\n')), QString());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()).join(QLatin1Char('\n')), QString());
     click("btnNew");
     QCOMPARE(label->buddy(), w<QLineEdit>("edtLoginID"));
-    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
-    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()).join(QLatin1Char('\n')), QString());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()).join(QLatin1Char('\n')), QString());
 }
 
 QTEST_MAIN(TfrmManageSecurityViewTest)

@@ -79,6 +79,7 @@ void TfrmManageSecurityView::buildFields() {
     grid->addWidget(m_edtPassword, 1, 1);
     grid->addWidget(label(QStringLiteral("lblLevel"), m_model.lblLevel, m_cboLevel), 2, 0);
     grid->addWidget(m_cboLevel, 2, 1);
+    grid->setRowStretch(3, 1); // the fields stay at the top, level with the first button
     auto* buttons = new QVBoxLayout;
     for (QPushButton* push : {m_btnNew, m_btnEdit, m_btnSave, m_btnDelete, m_btnHelp, m_btnOK})
         buttons->addWidget(push);
