@@ -29,7 +29,12 @@ FormOptionsPageView::FormOptionsPageView(FormOptionsPage& model, const QString& 
 
 void FormOptionsPageView::build() {
     // Fields without a group go into the left column as a form; each group is a box in the right column.
-    auto* outer = new QHBoxLayout(this);
+    // A folder field (a long path) takes the whole width above the two columns.
+    auto* page = new QVBoxLayout(this);
+    auto* wide = new QFormLayout;
+    page->addLayout(wide);
+    auto* outer = new QHBoxLayout;
+    page->addLayout(outer, 1);
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
     left->addLayout(form);
@@ -124,7 +129,10 @@ void FormOptionsPageView::build() {
                 edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 32);
                 shown = holder;
             }
-            formFor(field)->addRow(label, shown);
+            if (field.kind == OptionsField::Kind::Folder && field.group.isEmpty())
+                wide->addRow(label, shown);
+            else
+                formFor(field)->addRow(label, shown);
             m_lines.insert(name, edit);
             TextField* text = field.text;
             connect(edit, &QLineEdit::textEdited, this, [text](const QString& typed) { text->text = typed; });
