@@ -3,11 +3,14 @@
 #include "WidgetWindowFactory.h"
 
 #include "app/ChvError.h"
+#include "app/DialogFrame.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
 #include "app/TfrmSplash.h"
 #include "app/TfrmSplashView.h"
+#include "app/TfrmTipOfTheDay.h"
+#include "app/TfrmTipOfTheDayView.h"
 #include "app/WindowPlacementApplier.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineRunner.h"
@@ -85,6 +88,7 @@ int ChronvaleApp::run(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("chronvale"), QIcon(QStringLiteral(":/icons/chronvale.png"))));
     TLocalizer::setItemsSetter(setListItems);
+    DialogFrame::applyToAllDialogs(&application);
 
     ChronvaleApp program(QApplication::arguments());
     if (!program.startUp())
@@ -147,12 +151,17 @@ bool ChronvaleApp::startUp() {
         splash->show();
         splash->repaint();
     }
-    QApplication::setApplicationDisplayName(QStringLiteral("Chronvale Enterprise"));
 
     m_main = std::make_unique<TfrmMain>(*m_config, m_session, m_mainPrompt, *m_windows, m_clock);
     m_view = new TfrmMainView(*m_main, *m_config);
     m_view->setAttribute(Qt::WA_DeleteOnClose, false);
     m_windows->setMainWindow(m_view);
+    // Message boxes belong to the main window while no other window is active; notices go to its status bar.
+    m_prompt.setMainWindow(m_view);
+    m_prompt.setNoticeSink([this](const QString& text) {
+        if (m_view)
+            m_view->showNotice(text);
+    });
     m_dm = std::make_unique<TDM>(*m_config, m_session, m_prompt, *m_windows, m_clock);
     // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
     m_dm->setAfterConnect(SecureStoredPasswords);
@@ -165,10 +174,12 @@ bool ChronvaleApp::startUp() {
     m_instance->setCommandHandler([this](const QStringList& arguments) { return onForwardedCommand(arguments); });
     connect(m_view, &TfrmMainView::closing, this, &ChronvaleApp::shutDown);
     connect(m_main.get(), &TfrmMain::aboutRequested, this, [this] { m_windows->openAbout(); });
+    connect(m_main.get(), &TfrmMain::tipsRequested, this, &ChronvaleApp::showTips);
     connect(m_main.get(), &TfrmMain::languageChosen, m_view, [this](const QString& languageFile) {
+        // English has no file: the window goes back to its own texts.
         m_localizer.LanguageFile = languageFile;
         m_localizer.setActive(m_config->Language != QLatin1String("English"));
-        m_localizer.TranslateForm(m_view);
+        m_view->retranslate();
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &ChronvaleApp::onCommitDataRequest);
 
@@ -212,9 +223,25 @@ bool ChronvaleApp::startUp() {
             m_view->showMinimized();
     } else {
         m_view->show();
+        // The tip comes over the window once it is up, and does not hold up the punch clock.
+        if (m_config->ShowTips)
+            QTimer::singleShot(0, this, &ChronvaleApp::showTips);
     }
     startDeskWatches();
     return true;
+}
+
+void ChronvaleApp::showTips() {
+    if (m_tips) {
+        m_tips->raise();
+        m_tips->activateWindow();
+        return;
+    }
+    auto* model = new TfrmTipOfTheDay(*m_config);
+    m_tips = new TfrmTipOfTheDayView(*model, m_view);
+    model->setParent(m_tips);
+    m_tips->setAttribute(Qt::WA_DeleteOnClose);
+    m_tips->show();
 }
 
 SingleInstance::Reply ChronvaleApp::onForwardedCommand(const QStringList& arguments) {

@@ -23,6 +23,7 @@ class TDM;
 class TMail;
 class TfrmMain;
 class TfrmMainView;
+class TfrmTipOfTheDayView;
 class WidgetWindowFactory;
 
 // The program from start to end: one instance per desktop session, the settings, the splash window, the main
@@ -44,6 +45,9 @@ private:
     SingleInstance::Reply onForwardedCommand(const QStringList& arguments);
     // The idle question and the tray reminders, each ticked by a timer of its own once the window runs.
     void startDeskWatches();
+    // The tip of the day, beside the main window (it does not block the punch clock); shown once at start when
+    // ShowTips is on, and from the Help menu.
+    void showTips();
 
     QStringList m_arguments;
     int m_exitCode = 0;
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<WidgetWindowFactory> m_windows;
     std::unique_ptr<TfrmMain> m_main;
     QPointer<TfrmMainView> m_view;
+    QPointer<TfrmTipOfTheDayView> m_tips;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TAppLog> m_log;
     std::unique_ptr<DesktopIdleTimeSource> m_idleTime;

@@ -8,6 +8,8 @@
 #include "app/TAboutBoxView.h"
 #include "app/TConfig.h"
 #include "app/TLocalizer.h"
+#include "app/TfrmLogViewer.h"
+#include "app/TfrmLogViewerView.h"
 #include "billing/TfrmBillingView.h"
 #include "clock/TfConvertView.h"
 #include "clock/TfrmHoursView.h"
@@ -277,6 +279,15 @@ void WidgetWindowFactory::openDashboard() {
     TfrmDashboard model(m_config, *m_dm, m_prompt, m_clock);
     TfrmDashboardView view(model, m_mainWindow);
     model.Refresh();
+    view.exec();
+}
+
+void WidgetWindowFactory::openLogViewer(const QString& fileName, const QString& caption) {
+    // Over the options dialog, which asks for it.
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_mainWindow.data();
+    TfrmLogViewer model(fileName, caption, m_prompt);
+    TfrmLogViewerView view(model, parent);
+    model.Reload();
     view.exec();
 }
 

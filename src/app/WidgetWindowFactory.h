@@ -64,6 +64,7 @@ public:
     void openArchive(TfrmArchive& dialog) override;
 
     void openDashboard() override;
+    void openLogViewer(const QString& fileName, const QString& caption) override;
     IdleReturnChoice openIdleReturn(int idleMinutes) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "TempHome.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -57,6 +58,59 @@ TEST(TLocalizer, TranslatesByComponentNameAndSparesTaggedSubtrees) {
     EXPECT_EQ(in->toolTip(), QStringLiteral("Abrechnung starten"));
     EXPECT_EQ(exit->text(), QStringLiteral("&Beenden")) << "keys compare without regard to case";
     EXPECT_EQ(out->text(), QStringLiteral("&Out")) << "a tag of -1 keeps the English texts below it";
+}
+
+TEST(TLocalizer, AWindowThatStaysOpenGoesBackToEnglishAndKeepsTranslatingWhatTheProgramSets) {
+    TempHome home;
+    const QString file = home.path() + QStringLiteral("/Deutsch.lng");
+    writeFile(file, kGerman + QStringLiteral("Resume=Fortsetzen\n"));
+    QObject window;
+    window.setObjectName(QStringLiteral("frmMain"));
+    auto* in = new QAction(QStringLiteral("&In"), &window);
+    in->setObjectName(QStringLiteral("btnIn"));
+    in->setToolTip(QStringLiteral("Start billing"));
+    auto* pause = new QAction(QStringLiteral("&Pause"), &window);
+    pause->setObjectName(QStringLiteral("btnPause"));
+    TLocalizer localizer;
+    localizer.LanguageFile = file;
+    localizer.setActive(true);
+    SetMessageTranslator(&localizer);
+    localizer.TranslateForm(&window);
+    ASSERT_EQ(in->text(), QStringLiteral("&Ein"));
+
+    // The program sets its English captions again: the control's own translation, or a message's.
+    EXPECT_EQ(TLocalizer::ShownText(in, "text", QStringLiteral("&In")), QStringLiteral("&Ein"));
+    EXPECT_EQ(TLocalizer::ShownText(in, "toolTip", QStringLiteral("Start billing")),
+              QStringLiteral("Abrechnung starten"));
+    EXPECT_EQ(TLocalizer::ShownText(pause, "text", QStringLiteral("Resume")), QStringLiteral("Fortsetzen"));
+    EXPECT_EQ(TLocalizer::ShownText(in, "text", QStringLiteral("In again")), QStringLiteral("In again"));
+
+    // Translating twice starts from English each time, and English (no file) puts the English texts back.
+    localizer.TranslateForm(&window);
+    EXPECT_EQ(in->text(), QStringLiteral("&Ein"));
+    localizer.LanguageFile = home.path() + QStringLiteral("/English.lng");
+    localizer.setActive(false);
+    localizer.TranslateForm(&window);
+    EXPECT_EQ(in->text(), QStringLiteral("&In"));
+    EXPECT_EQ(in->toolTip(), QStringLiteral("Start billing"));
+    EXPECT_EQ(TLocalizer::ShownText(in, "text", QStringLiteral("&In")), QStringLiteral("&In"));
+    EXPECT_EQ(TLocalizer::ShownText(pause, "text", QStringLiteral("Resume")), QStringLiteral("Resume"));
+    SetMessageTranslator(nullptr);
+}
+
+TEST(TLocalizer, AChangedLanguageFileIsReadAgain) {
+    TempHome home;
+    const QString file = home.path() + QStringLiteral("/Deutsch.lng");
+    writeFile(file, kGerman);
+    TLocalizer localizer;
+    localizer.LanguageFile = file;
+    EXPECT_EQ(localizer.TranslateText(QStringLiteral("Invalid Login.")), QStringLiteral("Ungueltige Anmeldung."));
+    writeFile(file, QStringLiteral("[Messages]\nInvalid Login.=Anmeldung ungueltig.\n"));
+    QFile changed(file);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    changed.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    changed.close();
+    EXPECT_EQ(localizer.TranslateText(QStringLiteral("Invalid Login.")), QStringLiteral("Anmeldung ungueltig."));
 }
 
 TEST(TLocalizer, MessagesTranslateOnlyWhenALanguageIsActive) {

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(TfrmMailTest, ShowingFillsTheFieldsFromTheMailComponent) {
-    EXPECT_EQ(form.Caption, QStringLiteral("Mailer - ann@client.test, bob@client.test"));
+    EXPECT_EQ(form.Caption, QStringLiteral("E-mail - ann@client.test, bob@client.test"));
     EXPECT_EQ(form.edtTo.text, mail.Too);
     EXPECT_EQ(form.edtSubject.text, mail.Subject);
     EXPECT_EQ(form.memBody.text, mail.Body);

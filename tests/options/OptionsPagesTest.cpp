@@ -49,21 +49,6 @@ public:
     QList<MailMessage> sent;
 };
 
-class RecordingLauncher : public ShellLauncher {
-public:
-    bool openUrl(const QUrl& url) override {
-        urls << url;
-        return true;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override {
-        programs << (QStringList{program} + arguments);
-        return true;
-    }
-    QString defaultDesktopEntry(const QString&) override { return QString(); }
-    QList<QUrl> urls;
-    QList<QStringList> programs;
-};
-
 // The dialog on a reachable SQLite database; the test plays the user.
 class OptionsPagesTest : public ::testing::Test {
 protected:
@@ -571,18 +556,17 @@ TEST_F(OptionsPagesTest, TestEmailSendsWithThePageSettingsAndLeavesTheComponentA
     EXPECT_EQ(m_prompt.messages.size(), shown + 1); // the input box only
 }
 
-TEST_F(OptionsPagesTest, ViewLogOpensTheMailLogWhenThereIsOne) {
-    RecordingLauncher launcher;
+TEST_F(OptionsPagesTest, ViewLogOpensTheMailLogInTheLogWindowWhenThereIsOne) {
     const auto options = open();
-    options->Email.setLauncher(launcher);
     options->Email.ViewLog();
-    EXPECT_TRUE(launcher.urls.isEmpty() && launcher.programs.isEmpty());
+    EXPECT_TRUE(m_windows.opened.isEmpty());
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("No e-mail has been sent yet: the mail log is empty."));
     const QString log = m_mail.LogFile();
     QDir().mkpath(QFileInfo(log).absolutePath());
     ASSERT_TRUE(WriteTextFile(QStringLiteral("E-Mail sent: x\n"), log));
     options->Email.ViewLog();
-    ASSERT_EQ(launcher.urls.size(), 1);
-    EXPECT_EQ(launcher.urls[0].toLocalFile(), log);
+    ASSERT_EQ(m_windows.opened, QStringList{QStringLiteral("openLogViewer")});
+    EXPECT_EQ(m_windows.arguments[0].value(QStringLiteral("file")).toString(), log);
 }
 
 TEST_F(OptionsPagesTest, TheDefaultTimesheetGridRoundTripsThroughItsFile) {

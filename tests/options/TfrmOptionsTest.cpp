@@ -50,7 +50,7 @@ TEST_F(TfrmOptionsTest, WithoutDatabaseOnlyTheNetworkPageShowsAndOkStoresTheMach
     m_config.ServerPort = QStringLiteral("1"); // nothing listens there
     TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
-    EXPECT_EQ(options.Caption(), QStringLiteral("Chronvale Configuration"));
+    EXPECT_EQ(options.Caption(), QStringLiteral("Options"));
     EXPECT_EQ(options.visiblePages(), QStringList{QStringLiteral("Network")});
     EXPECT_EQ(options.currentPage(), QStringLiteral("Network"));
     EXPECT_EQ(options.Network.cboProtocol.text, QStringLiteral("postgresql"));
@@ -132,15 +132,15 @@ TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {
     TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
     NetworkOptionsPage& page = options.Network;
-    EXPECT_FALSE(page.btnSetupADO.enabled);
+    EXPECT_FALSE(page.btnSetupADO.enabled || page.btnSetupADO.visible);
     page.protocolChanged(QStringLiteral("ado"));
-    EXPECT_TRUE(page.btnSetupADO.enabled);
+    EXPECT_TRUE(page.btnSetupADO.enabled && page.btnSetupADO.visible);
     m_prompt.inputs.enqueue(QStringLiteral("Data Source=db;Initial Catalog=chvd"));
     page.SetupADO();
     EXPECT_EQ(page.edtDatabase.text, QStringLiteral("Data Source=db;Initial Catalog=chvd"));
-    EXPECT_TRUE(m_prompt.messages.size() == 1 && m_prompt.messages[0].caption == QStringLiteral("Setup ADO"));
+    EXPECT_TRUE(m_prompt.messages.size() == 1 && m_prompt.messages[0].caption == QStringLiteral("Connection String"));
     page.protocolChanged(QStringLiteral("mssql"));
-    EXPECT_FALSE(page.btnSetupADO.enabled);
+    EXPECT_FALSE(page.btnSetupADO.enabled || page.btnSetupADO.visible);
     EXPECT_EQ(m_prompt.lastText(),
               QStringLiteral("If you wish to connect to MS SQL 2005 or higher, you must use ADO."));
 

@@ -55,7 +55,9 @@ TEST_P(LoginSessionTest, FirstStartOnAnEmptyTableLogsTheAdministratorInWithANewP
     m_driver->add(QStringLiteral("Administrator"), QStringLiteral("tulip"));
     m_driver->newPassword = QStringLiteral("Lily-pw9");
     initialize();
-    EXPECT_EQ(m_prompt.texts(),
+    // Notices in the main window: nothing to click away.
+    EXPECT_TRUE(m_prompt.messages.isEmpty());
+    EXPECT_EQ(m_prompt.notices,
               (QStringList{QStringLiteral("Password changed."), QStringLiteral("Logged in as Administrator.")}));
     EXPECT_TRUE(
         PasswordHash::verify(storedPassword(*m_dm, QStringLiteral("Administrator")), QStringLiteral("Lily-pw9")));
@@ -121,11 +123,11 @@ TEST_P(LoginSessionTest, LoginCommandGreetsByLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.login.toStdString());
-        m_prompt.messages.clear();
+        m_prompt.notices.clear();
         m_driver->add(c.login, c.password);
         m_main->Execute(QStringLiteral("Login1"));
         EXPECT_EQ(m_session.LoginID, c.login);
-        EXPECT_EQ(m_prompt.lastText(), c.message);
+        EXPECT_EQ(m_prompt.notices, c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(m_main->Caption(), c.caption);
         EXPECT_FALSE(enabled("Login1")); // somebody is logged in
         EXPECT_TRUE(enabled("Logout1"));
@@ -157,7 +159,8 @@ TEST_P(LoginSessionTest, LogoutWithForcedLoginAsksForTheNextLogin) {
 
     m_driver->add(QStringLiteral("bob"), QStringLiteral("Bob-pw1"));
     m_main->Execute(QStringLiteral("Logout1"));
-    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("Logged out as Administrator.")});
+    EXPECT_EQ(m_prompt.notices.last(), QStringLiteral("Logged out as Administrator."));
+    EXPECT_TRUE(m_prompt.messages.isEmpty());
     EXPECT_EQ(m_session.LoginID, QStringLiteral("bob"));
     EXPECT_EQ(m_main->Caption(), QStringLiteral("Chronvale - bob"));
     EXPECT_FALSE(m_main->ExitRequested);

@@ -136,8 +136,7 @@ TEST_P(SecurityWindowsTest, ChangePasswordWindowChecksItsEntries) {
     window.edtNewPassword.text = QStringLiteral("Next-pw2");
     window.edtConfirmPassword.text = QStringLiteral("Next-pw2");
     EXPECT_TRUE(window.OK());
-    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Password changed."));
-    EXPECT_EQ(m_prompt.messages.last().icon, MessageIcon::Information);
+    EXPECT_EQ(m_prompt.notices, QStringList{QStringLiteral("Password changed.")});
     EXPECT_TRUE(accepts(QStringLiteral("bob"), QStringLiteral("Next-pw2")));
     EXPECT_TRUE(cellsHolding(*m_dm, QStringLiteral("Next-pw2")).isEmpty());
 }

@@ -24,6 +24,10 @@ QString ScriptedPrompt::chooseSaveFile(const QString&, const QString&, const QSt
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
+QString ScriptedPrompt::chooseFolder(const QString&, const QString&) {
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
 QStringList ScriptedPrompt::texts() const {
     QStringList result;
     for (const Message& message : messages)

@@ -170,6 +170,10 @@ void ScriptedWindows::openDashboard() {
     open(QStringLiteral("openDashboard"));
 }
 
+void ScriptedWindows::openLogViewer(const QString& fileName, const QString& caption) {
+    open(QStringLiteral("openLogViewer"), {{QStringLiteral("file"), fileName}, {QStringLiteral("caption"), caption}});
+}
+
 IdleReturnChoice ScriptedWindows::openIdleReturn(int idleMinutes) {
     record(QStringLiteral("openIdleReturn"), {{QStringLiteral("minutes"), idleMinutes}});
     return idleAnswers.isEmpty() ? IdleReturnChoice::Keep : idleAnswers.takeFirst();

@@ -62,6 +62,7 @@ public:
     void openBilling(const QString& client) override;
     void openArchive(TfrmArchive& dialog) override;
     void openDashboard() override;
+    void openLogViewer(const QString& fileName, const QString& caption) override;
     IdleReturnChoice openIdleReturn(int idleMinutes) override;
 
 protected:

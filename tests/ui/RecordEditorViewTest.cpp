@@ -252,7 +252,7 @@ void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
     TfrmExpensesView view(model);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCOMPARE(view.windowTitle(), QStringLiteral("Expenses Form"));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Expenses"));
     QCOMPARE(child<QLineEdit>(&view, "edtExpenseID")->text(), QStringLiteral("New"));
     QCOMPARE(child<QLineEdit>(&view, "edtProject")->text(), QStringLiteral("WEB"));
     QVERIFY(!child<QPushButton>(&view, "btnSave")->isEnabled());

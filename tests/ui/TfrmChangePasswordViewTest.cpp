@@ -1,4 +1,5 @@
 #include "SecurityViewFixture.h"
+#include "WindowConventions.h"
 
 #include "security/PasswordHash.h"
 #include "security/TfrmChangePassword.h"
@@ -15,6 +16,7 @@ private slots:
     void cleanup();
     void refusesMismatchThenChangesThePassword();
     void cancelLeavesThePassword();
+    void keepsTheKeyboardRules();
 
 private:
     void type(const char* field, const QString& text) {
@@ -60,7 +62,9 @@ void TfrmChangePasswordViewTest::refusesMismatchThenChangesThePassword() {
 
     type("edtConfirmPassword", QStringLiteral("Next-pw2"));
     click("btnOK");
-    QCOMPARE(m_fixture->prompt.lastText(), QStringLiteral("Password changed."));
+    // A notice in the main window, not a box to click away.
+    QCOMPARE(m_fixture->prompt.notices, QStringList{QStringLiteral("Password changed.")});
+    QCOMPARE(m_fixture->prompt.messages.size(), 1);
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
     QVERIFY(!m_view->isVisible());
     const QString stored = m_fixture->storedPassword(QStringLiteral("bob"));
@@ -76,6 +80,11 @@ void TfrmChangePasswordViewTest::cancelLeavesThePassword() {
     QCOMPARE(m_view->result(), int(QDialog::Rejected));
     QVERIFY(m_fixture->prompt.messages.isEmpty());
     QVERIFY(PasswordHash::verify(m_fixture->storedPassword(QStringLiteral("bob")), QStringLiteral("Bob-pw1")));
+}
+
+void TfrmChangePasswordViewTest::keepsTheKeyboardRules() {
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
 }
 
 QTEST_MAIN(TfrmChangePasswordViewTest)

@@ -1,4 +1,5 @@
 #include "SecurityViewFixture.h"
+#include "WindowConventions.h"
 
 #include "security/PasswordHash.h"
 #include "security/TfrmChangePasswordView.h"
@@ -22,6 +23,7 @@ private slots:
     void defaultPasswordMustBeReplacedAtTheFirstLogin();
     void cancelledReplacementFailsTheLogin();
     void wrongPasswordKeepsTheWindowOpenAndCancelCloses();
+    void keepsTheKeyboardRules();
 
 private:
     void showWindow();
@@ -83,7 +85,7 @@ void TfrmLoginViewTest::defaultPasswordMustBeReplacedAtTheFirstLogin() {
     showWindow();
     auto* login = child<QComboBox>(m_view.get(), "cboLoginID");
     auto* password = child<QLineEdit>(m_view.get(), "edtPassword");
-    QCOMPARE(m_view->windowTitle(), QStringLiteral("Login Dialog"));
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("Log In"));
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QVERIFY(password->maxLength() >= 64);
     QVERIFY(!child<QWidget>(m_view.get(), "lblLoginID")->isVisible());
@@ -95,7 +97,8 @@ void TfrmLoginViewTest::defaultPasswordMustBeReplacedAtTheFirstLogin() {
     QTest::keyClicks(password, QStringLiteral("tulip"));
     clickOk();
     QCOMPARE(changeTitle, QStringLiteral("Change Password"));
-    QCOMPARE(m_fixture->prompt.texts(), QStringList{QStringLiteral("Password changed.")});
+    QVERIFY(m_fixture->prompt.messages.isEmpty());
+    QCOMPARE(m_fixture->prompt.notices, QStringList{QStringLiteral("Password changed.")});
     QCOMPARE(m_view->result(), int(QDialog::Accepted));
     QVERIFY(m_model->Opened);
     QCOMPARE(m_model->Opened->LoginID, QStringLiteral("Administrator"));
@@ -151,6 +154,13 @@ void TfrmLoginViewTest::wrongPasswordKeepsTheWindowOpenAndCancelCloses() {
     QVERIFY(!m_view->isVisible());
     QVERIFY(!m_model->Opened);
     QCOMPARE(m_fixture->session.LoginID, QStringLiteral("desk"));
+}
+
+void TfrmLoginViewTest::keepsTheKeyboardRules() {
+    InsertLoginAccount(*m_fixture->dm, QStringLiteral("bob"), QStringLiteral("Bob-pw1"), QStringLiteral("U"));
+    showWindow();
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
 }
 
 QTEST_MAIN(TfrmLoginViewTest)

@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 #include "ScriptedPrompt.h"
 #include "TempHome.h"
+#include "WindowConventions.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ private slots:
     void showsTheMessageAndSendsWhatTheUserTyped();
     void failedSendWarnsAndKeepsTheWindowOpen();
     void browseAndCancel();
+    void keepsTheKeyboardRules();
 
 private:
     template <typename Widget> Widget* widget(const char* name) {
@@ -107,7 +109,7 @@ void TfrmMailViewTest::cleanup() {
 }
 
 void TfrmMailViewTest::showsTheMessageAndSendsWhatTheUserTyped() {
-    QCOMPARE(m_view->windowTitle(), QStringLiteral("Mailer - ann@client.test"));
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("E-mail - ann@client.test"));
     QCOMPARE(widget<QLineEdit>("edtSubject")->text(), QStringLiteral("Project nearing completion notice"));
     QCOMPARE(widget<QPlainTextEdit>("memBody")->toPlainText(), QStringLiteral("Project Alpha is 80.00 % complete."));
     QVERIFY(widget<QLineEdit>("edtCC")->text().isEmpty());
@@ -166,6 +168,11 @@ void TfrmMailViewTest::browseAndCancel() {
     QVERIFY(!m_view->isVisible());
     QCOMPARE(m_view->result(), int(QDialog::Rejected));
     QVERIFY(m_transport->sent.isEmpty());
+}
+
+void TfrmMailViewTest::keepsTheKeyboardRules() {
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
 }
 
 QTEST_MAIN(TfrmMailViewTest)

@@ -1,4 +1,5 @@
 #include "SecurityViewFixture.h"
+#include "WindowConventions.h"
 
 #include "records/TfrmManageEmployeeAccounts.h"
 #include "records/TfrmManageEmployeeAccountsView.h"
@@ -22,6 +23,7 @@ private slots:
     void dropsElsewhereDoNothing();
     void popupMenuAndDeleteKeyRemoveAnAssignment();
     void assignButtonWorksFromTheKeyboard();
+    void keepsTheKeyboardRules();
 
 private:
     QStringList stored() {
@@ -166,6 +168,11 @@ void TfrmManageEmployeeAccountsViewTest::assignButtonWorksFromTheKeyboard() {
     QTest::keyClick(assign, Qt::Key_Space);
     QCOMPARE(stored(), (QStringList{QStringLiteral("bob/P1"), QStringLiteral("bob/P3")}));
     QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+}
+
+void TfrmManageEmployeeAccountsViewTest::keepsTheKeyboardRules() {
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
 }
 
 QTEST_MAIN(TfrmManageEmployeeAccountsViewTest)

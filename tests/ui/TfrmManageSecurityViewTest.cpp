@@ -1,10 +1,12 @@
 #include "SecurityViewFixture.h"
+#include "WindowConventions.h"
 
 #include "security/PasswordHash.h"
 #include "security/TfrmManageSecurity.h"
 #include "security/TfrmManageSecurityView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -16,6 +18,7 @@ private slots:
     void cleanup();
     void createsALoginThroughTheButtons();
     void deletesAndAsksBeforeClosingWithUnsavedChanges();
+    void showsLevelsByNameAndKeepsTheKeyboardRules();
 
 private:
     template <typename Widget = QPushButton> Widget* w(const char* name) { return child<Widget>(m_view.get(), name); }
@@ -52,7 +55,7 @@ void TfrmManageSecurityViewTest::createsALoginThroughTheButtons() {
     QCOMPARE(m_view->windowTitle(), QStringLiteral("Manage Security"));
     QCOMPARE(listed(), (QStringList{QStringLiteral("Administrator"), QStringLiteral("bob")}));
     QCOMPARE(w<QComboBox>("cboLoginID")->currentText(), QStringLiteral("Administrator"));
-    QCOMPARE(w<QComboBox>("cboLevel")->currentText(), QStringLiteral("A"));
+    QCOMPARE(w<QComboBox>("cboLevel")->currentText(), QStringLiteral("Administrator"));
     QVERIFY(w<QLineEdit>("edtPassword")->text().isEmpty());
     QVERIFY(w<QLineEdit>("edtPassword")->isReadOnly());
     QVERIFY(!w("btnSave")->isEnabled());
@@ -68,7 +71,7 @@ void TfrmManageSecurityViewTest::createsALoginThroughTheButtons() {
     QVERIFY(w("btnSave")->isEnabled());
     QVERIFY(!w<QLineEdit>("edtPassword")->isReadOnly());
     QTest::keyClicks(w<QLineEdit>("edtPassword"), QStringLiteral("Dora-pw1"));
-    w<QComboBox>("cboLevel")->setEditText(QStringLiteral("M"));
+    QTest::keyClick(w<QComboBox>("cboLevel"), Qt::Key_M); // the letter picks "Manager"
     click("btnSave");
 
     QVERIFY(m_fixture->prompt.messages.isEmpty());
@@ -85,7 +88,7 @@ void TfrmManageSecurityViewTest::createsALoginThroughTheButtons() {
     w<QComboBox>("cboLoginID")->setFocus();
     QTest::keyClick(w<QComboBox>("cboLoginID"), Qt::Key_Up);
     QCOMPARE(w<QComboBox>("cboLoginID")->currentText(), QStringLiteral("bob"));
-    QCOMPARE(w<QComboBox>("cboLevel")->currentText(), QStringLiteral("U"));
+    QCOMPARE(w<QComboBox>("cboLevel")->currentText(), QStringLiteral("User"));
 }
 
 void TfrmManageSecurityViewTest::deletesAndAsksBeforeClosingWithUnsavedChanges() {
@@ -99,7 +102,7 @@ void TfrmManageSecurityViewTest::deletesAndAsksBeforeClosingWithUnsavedChanges()
 
     click("btnEdit");
     QVERIFY(w("btnSave")->isEnabled());
-    w<QComboBox>("cboLevel")->setEditText(QStringLiteral("M"));
+    QTest::keyClick(w<QComboBox>("cboLevel"), Qt::Key_M); // the letter picks "Manager"
     prompt.answers.enqueue(PromptButton::Cancel);
     click("btnOK");
     QCOMPARE(prompt.lastText(), QStringLiteral("Save changes?"));
@@ -111,6 +114,22 @@ void TfrmManageSecurityViewTest::deletesAndAsksBeforeClosingWithUnsavedChanges()
     QCOMPARE(m_fixture->dm->scalar(QStringLiteral("SELECT Level FROM Security WHERE LoginID = 'bob'")).toString(),
              QStringLiteral("M"));
     QVERIFY(PasswordHash::verify(m_fixture->storedPassword(QStringLiteral("bob")), QStringLiteral("Bob-pw1")));
+}
+
+void TfrmManageSecurityViewTest::showsLevelsByNameAndKeepsTheKeyboardRules() {
+    QStringList levels;
+    for (int i = 0; i < w<QComboBox>("cboLevel")->count(); ++i)
+        levels << w<QComboBox>("cboLevel")->itemText(i);
+    QCOMPARE(levels, (QStringList{QString(), QStringLiteral("Administrator"), QStringLiteral("Manager"),
+                                  QStringLiteral("User")}));
+    auto* label = w<QLabel>("lblLoginID");
+    QCOMPARE(label->buddy(), w<QComboBox>("cboLoginID"));
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()).join(QLatin1Char('\n')), QString());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()).join(QLatin1Char('\n')), QString());
+    click("btnNew");
+    QCOMPARE(label->buddy(), w<QLineEdit>("edtLoginID"));
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()).join(QLatin1Char('\n')), QString());
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()).join(QLatin1Char('\n')), QString());
 }
 
 QTEST_MAIN(TfrmManageSecurityViewTest)

@@ -10,11 +10,15 @@
 #include "ScriptedPrompt.h"
 #include "ScriptedWindows.h"
 #include "TempHome.h"
+#include "WindowConventions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -60,7 +64,10 @@ private slots:
                                      QStringLiteral("Billing"), QStringLiteral("Email"), QStringLiteral("Network")}));
         QCOMPARE(tabs->currentIndex(), 0);
         // One field of each page, shown with its setting.
-        const QList<std::pair<const char*, QString>> lines{{"edtFont", m_config->Font.name},
+        // A stored font this desktop lacks shows as the font the windows use.
+        const QString font =
+            QFontDatabase::hasFamily(m_config->Font.name) ? m_config->Font.name : m_view->font().family();
+        const QList<std::pair<const char*, QString>> lines{{"edtFont", font},
                                                            {"edtDayHours", QStringLiteral("8")},
                                                            {"edtInvoicePrefix", QStringLiteral("yyyy")},
                                                            {"edtProjectTerm", QStringLiteral("Project")},
@@ -81,6 +88,61 @@ private slots:
         QVERIFY(grid);
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Client"));
         QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Comment"));
+    }
+
+    void everyPageKeepsTheKeyboardRules() {
+        QTabWidget* tabs = m_view->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()).join(QLatin1Char('\n')), QString());
+            QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()).join(QLatin1Char('\n')), QString());
+        }
+    }
+
+    void noControlOfAnotherPlatformIsShownAndNothingIsCutOff() {
+        QTabWidget* tabs = m_view->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        // At its smallest the dialog still shows every tab: the tab bar never scrolls.
+        m_view->resize(m_view->minimumSizeHint());
+        QTest::qWait(20);
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(i)), qPrintable(tabs->tabText(i)));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            for (const QWidget* widget : tabs->currentWidget()->findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(m_view.get()))
+                    continue;
+                const QString text = widget->property("text").toString() + widget->property("title").toString();
+                for (const char* leftover : {"MAPI", "Windows", "ADO", "Segoe"})
+                    QVERIFY2(!text.contains(QLatin1String(leftover)), qPrintable(text));
+            }
+        }
+        // The report folder shows whole at the smallest size.
+        tabs->setCurrentIndex(2);
+        QLineEdit* folder = edit("edtReportsPath");
+        QVERIFY(folder->width() >= folder->fontMetrics().horizontalAdvance(folder->text()) ||
+                folder->width() >= folder->fontMetrics().averageCharWidth() * 30);
+    }
+
+    void timeFieldsShowTheirFormatAndTakeOnlyTimeCharacters() {
+        QLineEdit* start = edit("edtDayStart");
+        QCOMPARE(start->placeholderText(), QStringLiteral("hh:mm AM/PM"));
+        QVERIFY(start->validator());
+        start->clear();
+        start->setFocus();
+        QTest::keyClicks(start, QStringLiteral("9x:3b0p"));
+        QCOMPARE(start->text(), QStringLiteral("9:30p"));
+    }
+
+    void browseChoosesTheReportFolder() {
+        const QString folder = m_home->path() + QStringLiteral("/Templates");
+        QVERIFY(QDir().mkpath(folder));
+        m_prompt->files.enqueue(folder);
+        QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnBrowseReportsPath")), Qt::LeftButton);
+        QCOMPARE(edit("edtReportsPath")->text(), folder + QLatin1Char('/'));
+        QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnBrowseReportsPath")), Qt::LeftButton);
+        QCOMPARE(edit("edtReportsPath")->text(), folder + QLatin1Char('/')); // cancelled: unchanged
+        QTest::mouseClick(m_view->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QCOMPARE(m_config->ReportsPath, folder + QLatin1Char('/'));
     }
 
     void boxesEnableTheFieldsThatDependOnThem() {

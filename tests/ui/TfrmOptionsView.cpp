@@ -43,7 +43,7 @@ private slots:
     }
 
     void showsTheNetworkPageAlone() {
-        QCOMPARE(m_view->windowTitle(), QStringLiteral("Chronvale Configuration"));
+        QCOMPARE(m_view->windowTitle(), QStringLiteral("Options"));
         auto* tabs = m_view->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         QVERIFY(tabs);
         QCOMPARE(tabs->count(), 1);

@@ -81,7 +81,7 @@ void TfrmTimeSheetViewTest::typedHoursAndAPickedAccountAreSaved() {
     TfrmTimeSheetView view(model, m_fixture->prompt);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));
-    QCOMPARE(view.windowTitle(), QStringLiteral("Timesheet entry form"));
+    QCOMPARE(view.windowTitle(), QStringLiteral("Timesheet"));
     auto* grid = child<QTableWidget>(&view, "sgTimesheet");
     QCOMPARE(grid->rowCount(), 10);
     QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Mo"));

@@ -48,6 +48,10 @@ PromptButton ShowMessageBox(UserPrompt& prompt, const QString& text, MessageIcon
     return prompt.showMessage(Translate(text), CaptionForIcon(icon), icon, buttons);
 }
 
+void ShowNotice(UserPrompt& prompt, const QString& text) {
+    prompt.showNotice(Translate(text));
+}
+
 PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet buttons) {
     return prompt.showMessage(Translate(text), QStringLiteral("Confirmation"), MessageIcon::Question, buttons);
 }

@@ -24,6 +24,9 @@ void TranslateForm(QObject* window);
 PromptButton ShowMessageBox(UserPrompt& prompt, const QString& text, MessageIcon icon,
                             ButtonSet buttons = ButtonSet::Ok);
 
+// A notice that needs no answer (translated), shown where the prompt shows notices.
+void ShowNotice(UserPrompt& prompt, const QString& text);
+
 // A question with the caption "Confirmation" and the question icon.
 PromptButton ShowConfirmation(UserPrompt& prompt, const QString& text, ButtonSet buttons = ButtonSet::YesNo);
 

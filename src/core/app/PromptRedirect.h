@@ -43,6 +43,10 @@ public:
     QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) override {
         return m_current->chooseSaveFile(caption, folder, filter);
     }
+    QString chooseFolder(const QString& caption, const QString& folder) override {
+        return m_current->chooseFolder(caption, folder);
+    }
+    void showNotice(const QString& text) override { m_current->showNotice(text); }
 
 private:
     UserPrompt& m_normal;

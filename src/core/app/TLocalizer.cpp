@@ -1,6 +1,7 @@
 #include "TLocalizer.h"
 
 #include "IniFile.h"
+#include "Messages.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -33,6 +34,37 @@ const char* captionProperty(const QObject* object, bool isWindow) {
     return nullptr;
 }
 
+// Where a translated control keeps the English text of a property and the translation it was given.
+QByteArray englishKey(const char* property) {
+    return QByteArray("chv.english.") + property;
+}
+
+QByteArray translatedKey(const char* property) {
+    return QByteArray("chv.translated.") + property;
+}
+
+void setTranslated(QObject* object, const char* property, const QString& translation) {
+    const QByteArray english = englishKey(property);
+    if (!object->property(english.constData()).isValid())
+        object->setProperty(english.constData(), object->property(property));
+    object->setProperty(translatedKey(property).constData(), translation);
+    object->setProperty(property, translation);
+}
+
+// Puts back what a translation replaced, in the object and everything below it.
+void restoreEnglish(QObject* object) {
+    static const QByteArray prefix("chv.english.");
+    for (const QByteArray& name : object->dynamicPropertyNames()) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QByteArray property = name.mid(prefix.size());
+        object->setProperty(property.constData(), object->property(name.constData()));
+        object->setProperty(translatedKey(property.constData()).constData(), QVariant());
+    }
+    for (QObject* child : object->children())
+        restoreEnglish(child);
+}
+
 bool isListBox(const QObject* object) {
     return object->inherits("QListWidget") || object->inherits("QListView");
 }
@@ -45,12 +77,12 @@ void translateObject(const IniFile& ini, const QString& windowName, QObject* obj
     const QString caption = ini.readString(kTranslations, prefix + QStringLiteral(".Caption"));
     if (!caption.isEmpty()) {
         if (const char* property = captionProperty(object, isWindow))
-            object->setProperty(property, caption);
+            setTranslated(object, property, caption);
     }
     const QString hintKey = isWindow ? windowName + QLatin1Char('.') + windowName : prefix;
     const QString hint = ini.readString(kTranslations, hintKey + QStringLiteral(".Hint"));
     if (!hint.isEmpty() && object->metaObject()->indexOfProperty("toolTip") >= 0)
-        object->setProperty("toolTip", hint);
+        setTranslated(object, "toolTip", hint);
     const QString items = ini.readString(kTranslations, prefix + QStringLiteral(".Items"));
     if (!items.isEmpty() && itemsSetter()) {
         QStringList list = items.split(QLatin1Char(';'));
@@ -79,7 +111,10 @@ void translateTree(const IniFile& ini, const QString& windowName, QObject* paren
 } // namespace
 
 void TLocalizer::TranslateForm(QObject* window) const {
-    if (!window || LanguageFile.isEmpty() || !QFileInfo::exists(LanguageFile))
+    if (!window)
+        return;
+    restoreEnglish(window);
+    if (LanguageFile.isEmpty() || !QFileInfo::exists(LanguageFile))
         return;
     IniFile ini(LanguageFile);
     try {
@@ -92,21 +127,43 @@ void TLocalizer::TranslateForm(QObject* window) const {
     translateTree(ini, windowName, window);
 }
 
-QString TLocalizer::TranslateText(const QString& text) const {
-    if (LanguageFile.isEmpty() || text.contains(QLatin1Char('=')) || !QFileInfo::exists(LanguageFile))
-        return text;
-    IniFile ini(LanguageFile);
+std::shared_ptr<const IniFile> TLocalizer::messagesFile() const {
+    const QFileInfo info(LanguageFile);
+    if (LanguageFile.isEmpty() || !info.exists())
+        return nullptr;
+    if (m_messagesFile && m_messagesFileName == LanguageFile && m_messagesFileTime == info.lastModified())
+        return m_messagesFile;
+    auto ini = std::make_shared<IniFile>(LanguageFile);
     try {
-        ini.load();
+        ini->load();
     } catch (...) {
-        return text;
+        return nullptr;
     }
-    const QString translated = ini.readString(QStringLiteral("Messages"), text);
+    m_messagesFile = ini;
+    m_messagesFileName = LanguageFile;
+    m_messagesFileTime = info.lastModified();
+    return m_messagesFile;
+}
+
+QString TLocalizer::TranslateText(const QString& text) const {
+    if (text.contains(QLatin1Char('=')))
+        return text;
+    const std::shared_ptr<const IniFile> ini = messagesFile();
+    if (!ini)
+        return text;
+    const QString translated = ini->readString(QStringLiteral("Messages"), text);
     return translated.isEmpty() ? text : translated;
 }
 
 void TLocalizer::setItemsSetter(ItemsSetter setter) {
     itemsSetter() = std::move(setter);
+}
+
+QString TLocalizer::ShownText(const QObject* control, const char* property, const QString& english) {
+    const QVariant translated = control->property(translatedKey(property).constData());
+    if (translated.isValid() && control->property(englishKey(property).constData()).toString() == english)
+        return translated.toString();
+    return Translate(english);
 }
 
 bool TLocalizer::IsRightToLeftLanguage(const QString& language) {

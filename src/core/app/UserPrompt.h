@@ -31,4 +31,16 @@ public:
     // Asks for a file to open or to save; an empty result means cancelled.
     virtual QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // Asks for a folder; an empty result means cancelled. A prompt without folder choosers cancels.
+    virtual QString chooseFolder(const QString& caption, const QString& folder) {
+        Q_UNUSED(caption);
+        Q_UNUSED(folder);
+        return QString();
+    }
+
+    // Tells the user something that needs no answer ("Password changed."): the widget build shows it in the main
+    // window's status bar and goes on at once. A prompt without such a place shows it as an information message.
+    virtual void showNotice(const QString& text) {
+        showMessage(text, QStringLiteral("Information"), MessageIcon::Information, ButtonSet::Ok);
+    }
 };

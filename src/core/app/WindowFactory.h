@@ -85,6 +85,12 @@ public:
     // The archive dialog of the data manager, on its model; the caller reads what was moved afterwards.
     virtual void openArchive(TfrmArchive& dialog) = 0;
 
+    // A log file in the program's own read-only log window. A factory without windows opens nothing.
+    virtual void openLogViewer(const QString& fileName, const QString& caption) {
+        Q_UNUSED(fileName);
+        Q_UNUSED(caption);
+    }
+
     // The dashboard: this week's and this month's hours in charts. A factory without windows opens nothing.
     virtual void openDashboard() {}
     // "You were idle for N minutes" with Keep, Discard and Stop. A factory without windows keeps the time.

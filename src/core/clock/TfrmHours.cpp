@@ -45,11 +45,10 @@ TfrmHours::TfrmHours(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory
     DateEdit1 = m_clock.today();
     DateEdit1Enabled = m_config.AllowDateChange;
     AutoFill = m_config.AutoFill;
-    // A translated window keeps the words its language file gives the labels.
-    const bool english = m_config.Language == QLatin1String("English");
-    lblClient.text = english ? m_config.ClientTerm : QStringLiteral("Client");
-    lblProject.text = english ? m_config.ProjectTerm : QStringLiteral("Project");
-    lblTask.text = english ? m_config.TaskTerm : QStringLiteral("Task");
+    // The terms are the firm's own words: they stay in every language.
+    lblClient.text = m_config.ClientTerm;
+    lblProject.text = m_config.ProjectTerm;
+    lblTask.text = m_config.TaskTerm;
     cboClient.visible = lblClient.visible = m_config.ClientVis;
     cboTask.visible = lblTask.visible = m_config.TaskVis;
     btnSave = makeCommand("btnSave", "&Save", "Save time");

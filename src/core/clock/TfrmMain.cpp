@@ -171,9 +171,9 @@ void TfrmMain::buildMenus() {
     m_menus << Menu{QStringLiteral("Help1"),
                     QStringLiteral("&Help"),
                     {QStringLiteral("Contents1"), QStringLiteral("KeywordSearch1"), QStringLiteral("CommonQuestions1"),
-                     separator, QStringLiteral("EmailFeedback1"), QStringLiteral("ChronvaleWebPage1"),
-                     QStringLiteral("ChronvaleOnlineHelp1"), separator, QStringLiteral("CheckforNewVersion1"),
-                     QStringLiteral("About1")}};
+                     QStringLiteral("TipoftheDay1"), separator, QStringLiteral("EmailFeedback1"),
+                     QStringLiteral("ChronvaleWebPage1"), QStringLiteral("ChronvaleOnlineHelp1"), separator,
+                     QStringLiteral("CheckforNewVersion1"), QStringLiteral("About1")}};
 
     m_trayMenu =
         Menu{QStringLiteral("TrayMenu1"),
@@ -269,11 +269,10 @@ void TfrmMain::RefreshControls() {
     StayOnTop = m_config.AlwaysOnTop;
     for (const auto& [name, enabledWhen] : std::as_const(m_enablingRules))
         command(name).enabled = enabledWhen();
-    if (m_config.Language == QLatin1String("English")) {
-        lblProject.text = m_config.ProjectTerm;
-        lblTask.text = m_config.TaskTerm;
-        lblClient.text = m_config.ClientTerm;
-    }
+    // The terms are the firm's own words: they stay in every language.
+    lblProject.text = m_config.ProjectTerm;
+    lblTask.text = m_config.TaskTerm;
+    lblClient.text = m_config.ClientTerm;
     edtIn.enabled = m_config.AllowManualTimeEdits;
     edtOut.enabled = m_config.AllowManualTimeEdits && edtIn.enabled && IsPunchedIn();
     DateEdit1Enabled = m_config.AllowDateChange;
@@ -295,12 +294,14 @@ void TfrmMain::RefreshControls() {
 }
 
 QStringList TfrmMain::AvailableLanguages() const {
-    QStringList languages;
+    QStringList languages{QStringLiteral("English")};
     const QFileInfoList files =
         QDir(m_config.ShippedLanguagesPath)
             .entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files)
-        languages << file.completeBaseName();
+    for (const QFileInfo& file : files) {
+        if (!languages.contains(file.completeBaseName(), Qt::CaseInsensitive))
+            languages << file.completeBaseName();
+    }
     return languages;
 }
 
@@ -455,6 +456,7 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
         {"Contents1", "&Contents", "", contents},
         {"KeywordSearch1", "&Keyword Search", "", help("search")},
         {"CommonQuestions1", "Common &Questions", "", help("topic1360")},
+        {"TipoftheDay1", "Tip of the &Day", "", [this] { emit tipsRequested(); }},
         {"EmailFeedback1", "&E-mail Feedback", "", [this] { sendFeedback(); }},
         {"ChronvaleWebPage1", "Chronvale &Web Page", "",
          [this] { OpenURL(m_prompt, WebPageAddress(), false, *m_launcher); }},

@@ -109,7 +109,8 @@ public:
     // Applies the settings to the window: row order and visibility, labels, enabled commands and fields.
     void RefreshControls();
 
-    // The language files offered in the language menu: every shipped "*.lng" (TConfig::ShippedLanguagesPath).
+    // The languages offered in the language menu: English, which needs no file, then every shipped "*.lng"
+    // (TConfig::ShippedLanguagesPath).
     QStringList AvailableLanguages() const;
     // Switches the language from the language menu; returns the language file to translate the window with.
     QString ChooseLanguage(const QString& caption);
@@ -228,6 +229,8 @@ signals:
     void closeWindow();
     void minimizeRequested();
     void aboutRequested();
+    // Help > Tip of the Day.
+    void tipsRequested();
     // The language to use from now on; the composition root points the localizer at its file.
     void languageChosen(const QString& languageFile);
     // The timers' states changed; the view starts or stops its QTimers.

@@ -15,7 +15,7 @@ class TDM;
 class UserPrompt;
 class WindowFactory;
 
-// The timesheet "Timesheet entry form": a week of the current login's time as hours per account and weekday,
+// The timesheet window "Timesheet": a week of the current login's time as hours per account and weekday,
 // edited in a grid and saved as one record per non-empty day cell, replacing the login's records of the week.
 // An empty week starts from the user's default rows in "DefaultTSheet.csv".
 //
@@ -35,7 +35,7 @@ public:
     TfrmTimeSheet(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
                   QObject* parent = nullptr);
 
-    QString Caption = QStringLiteral("Timesheet entry form");
+    QString Caption = QStringLiteral("Timesheet");
     // The date field: any day of the week shown; enabled by AllowDateChange.
     QDate DateEdit1;
     bool DateEdit1Enabled = true;

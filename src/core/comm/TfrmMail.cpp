@@ -27,11 +27,11 @@ TfrmMail::TfrmMail(TConfig& config, TMail& mail, UserPrompt& prompt, MailTranspo
     , m_prompt(prompt)
     , m_transport(transport)
     , m_desktop(desktop) {
-    Caption = QStringLiteral("Mailer");
+    Caption = QStringLiteral("E-mail");
     lbStatusHint = QStringLiteral("This memo shows info messages");
     btnBrowse = Command{QStringLiteral("btnBrowse"), QStringLiteral("..."), {}, {}, true, true, false};
     btnSend = Command{QStringLiteral("btnSend"), QStringLiteral("&Send"), {}, {}, true, true, false};
-    btnCancel = Command{QStringLiteral("btnCancel"), QStringLiteral("&Cancel"), {}, {}, true, true, false};
+    btnCancel = Command{QStringLiteral("btnCancel"), QStringLiteral("Cancel"), {}, {}, true, true, false};
 }
 
 TfrmMail::~TfrmMail() {

@@ -14,7 +14,7 @@ class TConfig;
 class TMail;
 class UserPrompt;
 
-// The mail window ("Mailer") without widgets: the message fields filled from the mail component, the status
+// The mail window ("E-mail") without widgets: the message fields filled from the mail component, the status
 // list and the commands. Sending runs on a worker thread so that the window keeps painting; its progress
 // arrives in the status list and the outcome through sendFinished(). Sent messages are written to the
 // transcript "TVMail.log" in the data folder.
@@ -45,7 +45,7 @@ public:
 
     // Fills the fields from the mail component; the caption is the window's (translated) caption followed by
     // " - " and the recipients.
-    void FormShow(const QString& windowCaption = QStringLiteral("Mailer"));
+    void FormShow(const QString& windowCaption = QStringLiteral("E-mail"));
     // Lets the user pick the file to attach.
     void Browse();
     // Checks the settings, re-wraps the body and starts sending (SMTP) or opens the desktop mail program

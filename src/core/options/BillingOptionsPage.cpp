@@ -27,7 +27,8 @@ Command box(const char* name, const char* caption) {
 BillingOptionsPage::BillingOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt)
     : chkPunchOutOnNewProject(box("chkPunchOutOnNewProject", "Punch out on new project"))
     , chkPunchOutOnNewTask(box("chkPunchOutOnNewTask", "Punch out on new task"))
-    , chkPunchOutOnWindowsClose(box("chkPunchOutOnWindowsClose", "Punch out on Windows close"))
+    // The setting keeps its stored name; here it means the end of the desktop session.
+    , chkPunchOutOnWindowsClose(box("chkPunchOutOnWindowsClose", "Punch out when the desktop session ends"))
     , chkPunchOutOnProgramClose(box("chkPunchOutOnProgramClose", "Punch out on program close"))
     , chkPunchInOnStart(box("chkPunchInOnStart", "Punch in on start"))
     , chkForceProject(box("chkForceProject", "Force Project"))

@@ -3,8 +3,8 @@
 #include "app/Messages.h"
 #include "app/NumberText.h"
 #include "app/Session.h"
-#include "app/ShellHelpers.h"
 #include "app/TConfig.h"
+#include "app/WindowFactory.h"
 #include "comm/TMail.h"
 #include "options/OptionsText.h"
 #include "security/TSecure.h"
@@ -48,9 +48,11 @@ struct BorrowedMail {
 
 } // namespace
 
-EmailOptionsPage::EmailOptionsPage(TConfig& config, const Session& session, TMail& mail, UserPrompt& prompt)
+EmailOptionsPage::EmailOptionsPage(TConfig& config, const Session& session, TMail& mail, UserPrompt& prompt,
+                                   WindowFactory& windows)
     : chkNotifyOnNearProjectCompletion(box("chkNotifyOnNearProjectCompletion", "Notify on near project completion"))
-    , chkUseMAPI(box("chkUseMAPI", "Use MAPI"))
+    // The setting keeps its stored name; on this desktop it hands the message to the desktop's mail program.
+    , chkUseMAPI(box("chkUseMAPI", "Send through the desktop mail program"))
     , chkAuthentication(box("chkAuthentication", "Enable authentication"))
     , btnTestEmail(box("btnTestEmail", "Test Email"))
     , btnViewLog(box("btnViewLog", "View Log"))
@@ -58,7 +60,7 @@ EmailOptionsPage::EmailOptionsPage(TConfig& config, const Session& session, TMai
     , m_session(session)
     , m_mail(mail)
     , m_prompt(prompt)
-    , m_launcher(&DesktopShellLauncher::instance()) {}
+    , m_windows(windows) {}
 
 void EmailOptionsPage::load() {
     const MailServerSettings& mail = m_config.MailServer;
@@ -257,11 +259,10 @@ void EmailOptionsPage::TestEmail() {
 
 void EmailOptionsPage::ViewLog() {
     const QString log = m_mail.LogFile();
-    if (!QFileInfo::exists(log))
+    if (!QFileInfo::exists(log)) {
+        ShowMessageBox(m_prompt, QStringLiteral("No e-mail has been sent yet: the mail log is empty."),
+                       MessageIcon::Information);
         return;
-    const QString viewer = DefaultProgramFor(QStringLiteral("text/plain"), *m_launcher);
-    if (viewer.isEmpty())
-        LaunchFile(m_prompt, log, {}, *m_launcher);
-    else
-        LaunchFile(m_prompt, viewer, {log}, *m_launcher);
+    }
+    m_windows.openLogViewer(log, QStringLiteral("Mail Log"));
 }

@@ -2,18 +2,18 @@
 
 #include "options/FormOptionsPage.h"
 
-class ShellLauncher;
 struct Session;
 class TConfig;
 class TMail;
 class UserPrompt;
+class WindowFactory;
 
 // The "Email" page: the notice on near project completion and the SMTP settings of the mail component, with a
 // test message and a look at the mail log.
 class EmailOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    EmailOptionsPage(TConfig& config, const Session& session, TMail& mail, UserPrompt& prompt);
+    EmailOptionsPage(TConfig& config, const Session& session, TMail& mail, UserPrompt& prompt, WindowFactory& windows);
 
     QString name() const override { return QStringLiteral("Email"); }
     bool needsDatabase() const override { return true; }
@@ -28,9 +28,8 @@ public:
 
     // Sends "Test please ignore" to an address the user types, with the settings on the page.
     void TestEmail();
-    // Opens the mail log in the desktop's text viewer, when there is one.
+    // Opens the mail log in the program's log window; without a log it says so.
     void ViewLog();
-    void setLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }
 
     // A typed sender address that looks like an address (checked when the user leaves the field).
     static bool isPlausibleAddress(const QString& text);
@@ -48,6 +47,6 @@ private:
     const Session& m_session;
     TMail& m_mail;
     UserPrompt& m_prompt;
-    ShellLauncher* m_launcher;
+    WindowFactory& m_windows;
     QString m_loadedHost;
 };

@@ -61,6 +61,7 @@ void GeneralOptionsPage::load() {
     chkShowTips.checked = m_config.ShowTips;
     chkShowAllTasksIfUnassigned.checked = m_config.ShowAllTasksIfUnassigned;
     edtFont.text = m_config.Font.name;
+    m_fontShownInstead = false;
     m_fontSize = m_config.Font.size;
     chkClientVis.checked = m_config.ClientVis;
     chkTaskVis.checked = m_config.TaskVis;
@@ -137,6 +138,16 @@ void GeneralOptionsPage::execute(const QString& fieldName) {
 
 void GeneralOptionsPage::fontChosen(const QString& fontName) {
     edtFont.text = fontName;
+    m_fontShownInstead = false;
+    emit changed();
+}
+
+void GeneralOptionsPage::setDesktopFont(const QString& desktopFamily,
+                                        const std::function<bool(const QString&)>& installed) {
+    if (edtFont.text.isEmpty() || installed(edtFont.text) || desktopFamily.isEmpty())
+        return;
+    edtFont.text = desktopFamily;
+    m_fontShownInstead = true;
     emit changed();
 }
 
@@ -151,7 +162,8 @@ void GeneralOptionsPage::store() {
     m_config.AllowDateChange = chkAllowDateChange.checked;
     m_config.ShowTips = chkShowTips.checked;
     m_config.ShowAllTasksIfUnassigned = chkShowAllTasksIfUnassigned.checked;
-    m_config.Font.name = edtFont.text;
+    if (!m_fontShownInstead)
+        m_config.Font.name = edtFont.text;
     m_config.Font.size = m_fontSize;
     m_config.ClientVis = chkClientVis.checked;
     m_config.TaskVis = chkTaskVis.checked;

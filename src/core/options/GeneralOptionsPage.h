@@ -2,6 +2,8 @@
 
 #include "options/FormOptionsPage.h"
 
+#include <functional>
+
 class TConfig;
 struct Session;
 class TDM;
@@ -28,6 +30,9 @@ public:
     // The font dialog's choice; the size is that of the options window's own font.
     void fontChosen(const QString& fontName);
     void setDialogFontSize(int size) { m_fontSize = size; }
+    // A stored font this desktop does not have (the "Segoe UI" of an installation elsewhere) is shown as the
+    // font the windows use instead, desktopFamily; the stored name stays until the user chooses a font.
+    void setDesktopFont(const QString& desktopFamily, const std::function<bool(const QString&)>& installed);
 
     Command chkMinimizeToTray, chkAlwaysOnTop, chkLoadOnStart, chkStartMinimized, chkShowSplash, chkAutoFill,
         chkIDsInFirstColumn, chkAllowManualTimeEdits, chkAllowDateChange, chkShowTips, chkShowAllTasksIfUnassigned;
@@ -48,5 +53,6 @@ private:
     TDM& m_dm;
     UserPrompt& m_prompt;
     int m_fontSize = 8;
+    bool m_fontShownInstead = false;
     bool m_adminAtOpening = false; // security on and level "A" when the dialog opened
 };

@@ -23,7 +23,8 @@ NetworkOptionsPage::NetworkOptionsPage(TConfig& config, const Session& session, 
     chkUseNetworkTime.name = QStringLiteral("chkUseNetworkTime");
     chkUseNetworkTime.caption = QStringLiteral("Use network time");
     btnSetupADO.name = QStringLiteral("btnSetupADO");
-    btnSetupADO.caption = QStringLiteral("Setup ADO");
+    // The connection string of the "ado" protocol; the button is there only for that protocol.
+    btnSetupADO.caption = QStringLiteral("Connection &String...");
 }
 
 bool NetworkOptionsPage::isHostText(const QString& text) {
@@ -55,6 +56,7 @@ void NetworkOptionsPage::applyEnabling() {
     // Only an administrator moves the whole firm to another time server.
     edtTimeServer.enabled = m_config.Security && m_session.IsAdmin();
     btnSetupADO.enabled = cboProtocol.text == QLatin1String("ado");
+    btnSetupADO.visible = btnSetupADO.enabled;
 }
 
 void NetworkOptionsPage::protocolChanged(const QString& protocol) {
@@ -74,7 +76,7 @@ void NetworkOptionsPage::ipAddressLeft() {
 
 void NetworkOptionsPage::SetupADO() {
     const std::optional<QString> text = m_prompt.inputText(
-        QStringLiteral("Setup ADO"), Translate(QStringLiteral("Connection string:")), edtDatabase.text);
+        QStringLiteral("Connection String"), Translate(QStringLiteral("Connection string:")), edtDatabase.text);
     if (text) {
         edtDatabase.text = *text;
         emit changed();

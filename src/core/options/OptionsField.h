@@ -11,6 +11,8 @@ struct OptionsField {
     enum class Kind {
         Check,    // command.checked
         Line,     // text
+        Time,     // text, a time of day typed in the format placeholder shows
+        Folder,   // text, a folder; command is the button that chooses one
         Password, // text, shown hidden
         ReadOnly, // text, never typed into
         List,     // text, one of items (typed ahead when typeAhead)
@@ -27,5 +29,6 @@ struct OptionsField {
     Command* command = nullptr;
     const QStringList* items = nullptr;
     bool typeAhead = true;
-    QString inputMask; // for masked numbers
+    QString inputMask;   // for masked numbers
+    QString placeholder; // the format the field takes, shown while it is empty and beside it
 };

@@ -25,12 +25,14 @@ Command box(const char* name, const char* caption) {
 
 } // namespace
 
-ReportingOptionsPage::ReportingOptionsPage(TConfig& config, const Session& session)
-    : chkDefaultPrevWeek(box("chkDefaultPrevWeek", "Default to previous week"))
+ReportingOptionsPage::ReportingOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt)
+    : btnBrowseReportsPath(box("btnBrowseReportsPath", "&Browse..."))
+    , chkDefaultPrevWeek(box("chkDefaultPrevWeek", "Default to previous week"))
     , chkAllowPrintedEdits(box("chkAllowPrintedEdits", "Allow record edits after print"))
     , chkArchiveAfterInvoice(box("chkArchiveAfterInvoice", "Archive after invoice"))
     , m_config(config)
-    , m_session(session) {
+    , m_session(session)
+    , m_prompt(prompt) {
     rgRoundItems = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("None")};
 }
 
@@ -53,6 +55,7 @@ void ReportingOptionsPage::load() {
     edtSalesTax.enabled = admin;
     chkArchiveAfterInvoice.enabled = admin;
     edtReportsPath.enabled = admin;
+    btnBrowseReportsPath.enabled = admin;
     applyEnabling();
 }
 
@@ -85,6 +88,8 @@ std::vector<OptionsField> ReportingOptionsPage::fields() {
     line("edtRound", "Round time by:", edtRound, QStringLiteral("Round"), {},
          QStringLiteral("9") + separator + QStringLiteral("999"));
     line("edtReportsPath", "Reports Location:", edtReportsPath);
+    list.back().kind = OptionsField::Kind::Folder;
+    list.back().command = &btnBrowseReportsPath;
     line("edtSalesTax", "Sales tax:", edtSalesTax, {}, QStringLiteral("%"));
     line("edtReportInterval", "Report interval:", edtReportInterval);
     line("edtInvoicePrefix", "Invoice prefix:", edtInvoicePrefix);
@@ -113,6 +118,20 @@ void ReportingOptionsPage::fieldLeft(const QString& fieldName) {
         edtReportInterval.text = QString::number(std::abs(FirstInteger(edtReportInterval.text)));
         emit changed();
     }
+}
+
+void ReportingOptionsPage::execute(const QString& fieldName) {
+    if (fieldName == btnBrowseReportsPath.name)
+        BrowseReportsPath();
+}
+
+void ReportingOptionsPage::BrowseReportsPath() {
+    const QString start = edtReportsPath.text.trimmed().isEmpty() ? m_config.ReportsPath : edtReportsPath.text;
+    const QString chosen = m_prompt.chooseFolder(Translate(QStringLiteral("Reports Location")), start);
+    if (chosen.isEmpty())
+        return;
+    edtReportsPath.text = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
+    emit changed();
 }
 
 std::optional<OptionsFailure> ReportingOptionsPage::validate() {

@@ -4,13 +4,14 @@
 
 class TConfig;
 struct Session;
+class UserPrompt;
 
 // The "Reporting" page: how report times are rounded, where the report templates are, and the invoice figures
 // (sales tax, prefix, late interest).
 class ReportingOptionsPage : public FormOptionsPage {
     Q_OBJECT
 public:
-    explicit ReportingOptionsPage(TConfig& config, const Session& session);
+    ReportingOptionsPage(TConfig& config, const Session& session, UserPrompt& prompt);
 
     QString name() const override { return QStringLiteral("Reporting"); }
     bool needsDatabase() const override { return true; }
@@ -20,6 +21,9 @@ public:
     std::vector<OptionsField> fields() override;
     void fieldChanged(const QString& name) override;
     void fieldLeft(const QString& name) override;
+    void execute(const QString& name) override;
+    // Lets the user pick the report folder in the desktop's folder chooser.
+    void BrowseReportsPath();
 
     TextField rgRound; // "Up", "Down" or "None"
     QStringList rgRoundItems;
@@ -30,6 +34,7 @@ public:
     TextField edtInvoicePrefix;
     TextField edtLateInterest;
     TextField edtInterestDays;
+    Command btnBrowseReportsPath;
     Command chkDefaultPrevWeek, chkAllowPrintedEdits, chkArchiveAfterInvoice;
 
 private:
@@ -37,4 +42,5 @@ private:
 
     TConfig& m_config;
     const Session& m_session;
+    UserPrompt& m_prompt;
 };

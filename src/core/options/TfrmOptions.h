@@ -22,7 +22,7 @@ class TDM;
 class TMail;
 class UserPrompt;
 
-// The options dialog, "Chronvale Configuration", as a set of pages. OK checks the pages in order, stores them,
+// The options dialog, "Options", as a set of pages. OK checks the pages in order, stores them,
 // saves the machine settings and (with the database reachable) the shared settings; a changed connection is
 // then tried at once. While the database cannot be reached only the pages that need no database are shown.
 class TfrmOptions : public QObject {
@@ -43,7 +43,7 @@ public:
                 OptionsTab startPage = OptionsTab::General);
     ~TfrmOptions() override;
 
-    QString Caption() const { return QStringLiteral("Chronvale Configuration"); }
+    QString Caption() const { return QStringLiteral("Options"); }
 
     // The pages in the order the dialog shows them; visiblePages() those shown now.
     const std::vector<OptionsPage*>& pages() const { return m_pageOrder; }

@@ -69,6 +69,10 @@ void WorkingDayOptionsPage::load() {
     edtIdleMinutes.text = QString::number(m_config.IdleMinutes);
 }
 
+QString WorkingDayOptionsPage::timeFormatHint() const {
+    return m_config.b24Hour ? QStringLiteral("hh:mm") : QStringLiteral("hh:mm AM/PM");
+}
+
 std::vector<OptionsField> WorkingDayOptionsPage::fields() {
     std::vector<OptionsField> list;
     const auto line = [&list](const char* name, const char* caption, TextField& text) {
@@ -78,10 +82,15 @@ std::vector<OptionsField> WorkingDayOptionsPage::fields() {
         field.text = &text;
         list.push_back(field);
     };
-    line("edtDayStart", "Day start:", edtDayStart);
-    line("edtLunchStart", "Lunch start:", edtLunchStart);
-    line("edtLunchEnd", "Lunch end:", edtLunchEnd);
-    line("edtDayEnd", "Day end:", edtDayEnd);
+    const auto time = [&](const char* name, const char* caption, TextField& text) {
+        line(name, caption, text);
+        list.back().kind = OptionsField::Kind::Time;
+        list.back().placeholder = timeFormatHint();
+    };
+    time("edtDayStart", "Day start:", edtDayStart);
+    time("edtLunchStart", "Lunch start:", edtLunchStart);
+    time("edtLunchEnd", "Lunch end:", edtLunchEnd);
+    time("edtDayEnd", "Day end:", edtDayEnd);
     line("edtDayHours", "Day hours:", edtDayHours);
     OptionsField week;
     week.kind = OptionsField::Kind::List;

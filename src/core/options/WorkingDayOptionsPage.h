@@ -22,6 +22,8 @@ public:
     void store() override;
     std::vector<OptionsField> fields() override;
     void fieldLeft(const QString& name) override;
+    // The form a working-day time is typed in, as the time fields show it: "hh:mm AM/PM" or "hh:mm".
+    QString timeFormatHint() const;
     // Whether this desktop tells its idle time; without it the idle field is disabled and a note says why.
     void setIdleTimeReadable(bool readable);
 

@@ -9,9 +9,9 @@ class TConfig;
 class TDM;
 class UserPrompt;
 
-// The quick-add dialog "Add field": creates a client, a project (of a chosen client) or a task (of a chosen
-// project) from an ID, a description and a rate. The caller reads NewID afterwards: the ID of the added
-// record, or empty when nothing was added.
+// The quick-add dialog ("New Client", "New Project", "New Task"): creates a client, a project (of a chosen client) or a
+// task (of a chosen project) from an ID, a description and a rate. The caller reads NewID afterwards: the ID of the
+// added record, or empty when nothing was added.
 class TfrmAddField : public QObject {
     Q_OBJECT
 public:

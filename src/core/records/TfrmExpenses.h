@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <optional>
 
-// The expense editor "Expenses Form": a grid of the expenses of one day and account (the login's own when
+// The expense editor "Expenses": a grid of the expenses of one day and account (the login's own when
 // restricted) and a form for one expense. New expenses take the account, the login and the day from the main
 // window; only description, invoice, amount and currency are typed.
 class TfrmExpenses : public GridEditor {
@@ -28,7 +28,7 @@ public:
 
     TfrmExpenses(TDM& dm, UserPrompt& prompt, const Account& account, QObject* parent = nullptr);
 
-    QString Caption = QStringLiteral("Expenses Form");
+    QString Caption = QStringLiteral("Expenses");
     // The form.
     TextField edtExpenseID;
     TextField edtDescription;

@@ -35,7 +35,7 @@ bool LoginSession::StartUpLogin() {
 }
 
 void LoginSession::GreetAdministrator() {
-    ShowMessageBox(m_prompt, QStringLiteral("Logged in as Administrator."), MessageIcon::Information);
+    ShowNotice(m_prompt, QStringLiteral("Logged in as Administrator."));
 }
 
 bool LoginSession::WorkGroupGate() {
@@ -77,7 +77,7 @@ std::optional<LoginSession::Outcome> LoginSession::Login() {
         outcome.levelWord = Translate(QStringLiteral("User"));
     }
     if (!message.isEmpty()) {
-        ShowMessageBox(m_prompt, message, MessageIcon::Information);
+        ShowNotice(m_prompt, message);
         outcome.retitle = true;
     } else if (m_session.LoginID != previous) {
         outcome.retitle = true; // another level letter: no greeting, the title names the login
@@ -104,13 +104,13 @@ std::optional<LoginSession::Outcome> LoginSession::Logout() {
     }
     outcome.accepted = true;
     if (m_session.IsAdmin()) {
-        ShowMessageBox(m_prompt, QStringLiteral("Logged in as Administrator."), MessageIcon::Information);
+        ShowNotice(m_prompt, QStringLiteral("Logged in as Administrator."));
         outcome.retitle = true;
         outcome.levelWord = Translate(QStringLiteral("Admin"));
         return outcome;
     }
     if (wasAdmin)
-        ShowMessageBox(m_prompt, QStringLiteral("Logged out as Administrator."), MessageIcon::Information);
+        ShowNotice(m_prompt, QStringLiteral("Logged out as Administrator."));
     outcome.retitle = wasAdmin || m_session.LoginID != previous;
     return outcome;
 }

@@ -41,7 +41,7 @@ bool TfrmChangePassword::OK() {
     }
     if (!changedPassword)
         return refuse(QStringLiteral("Invalid password."));
-    ShowMessageBox(m_prompt, QStringLiteral("Password changed."), MessageIcon::Information);
+    ShowNotice(m_prompt, QStringLiteral("Password changed."));
     return true;
 }
 

@@ -24,15 +24,15 @@ public:
                        QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Change Password");
-    TextField lblOldPassword{QStringLiteral("Enter old password:"), true, true, QString()};
-    TextField lblNewPassword{QStringLiteral("Enter new password:"), true, true, QString()};
-    TextField lblConfirmPassword{QStringLiteral("Re-enter new password:"), true, true, QString()};
+    TextField lblOldPassword{QStringLiteral("Enter o&ld password:"), true, true, QString()};
+    TextField lblNewPassword{QStringLiteral("Enter &new password:"), true, true, QString()};
+    TextField lblConfirmPassword{QStringLiteral("&Re-enter new password:"), true, true, QString()};
     // All three shown masked.
     TextField edtOldPassword;
     TextField edtNewPassword;
     TextField edtConfirmPassword;
     Command btnOK{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QString()};
-    Command btnCancel{QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QString(), QString()};
+    Command btnCancel{QStringLiteral("btnCancel"), QStringLiteral("&Cancel"), QString(), QString()};
     Command btnHelp{QStringLiteral("btnHelp"), QStringLiteral("&Help"), QString(), QString()};
     // The component that gets the focus.
     QString FocusedField = QStringLiteral("edtOldPassword");

@@ -12,7 +12,7 @@ class TDM;
 class UserPrompt;
 class WindowFactory;
 
-// The login window ("Login Dialog") without widgets: the login list, the password and the two buttons. A wrong
+// The login window ("Log In") without widgets: the login list, the password and the two buttons. A wrong
 // password or an unknown login is reported and the window shows itself again (refilled, password emptied)
 // until a login is accepted or the user cancels; with a single attempt it gives up after the first failure. A
 // login with the built-in default password must replace it first (the "Change Password" window, modally); when
@@ -30,15 +30,15 @@ public:
     TfrmLogin(TDM& dm, UserPrompt& prompt, WindowFactory& windows, bool singleAttempt = false,
               QObject* parent = nullptr);
 
-    QString Caption = QStringLiteral("Login Dialog");
-    TextField lblLoginID{QStringLiteral("Enter LoginID:"), true, false, QString()};
-    TextField lblPassword{QStringLiteral("Enter password:"), true, true, QString()};
+    QString Caption = QStringLiteral("Log In");
+    TextField lblLoginID{QStringLiteral("Enter &LoginID:"), true, false, QString()};
+    TextField lblPassword{QStringLiteral("Enter &password:"), true, true, QString()};
     // The editable login list: its text and its entries.
     TextField cboLoginID{QStringLiteral("Administrator"), true, true, QString()};
     QStringList cboLoginIDItems;
     TextField edtPassword; // shown masked
     Command btnOK{QStringLiteral("btnOK"), QStringLiteral("&OK"), QString(), QString()};
-    Command btnCancel{QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QString(), QString()};
+    Command btnCancel{QStringLiteral("btnCancel"), QStringLiteral("&Cancel"), QString(), QString()};
     // Set after an unknown login: the login field, not the password, gets the focus.
     bool LoginFocussed = false;
     // The session of the accepted login; empty until "&OK" accepts one.

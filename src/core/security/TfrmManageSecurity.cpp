@@ -202,6 +202,16 @@ void TfrmManageSecurity::Help() {
     ShowHelpTopic(m_dm.config(), m_prompt, HelpContext, *m_launcher);
 }
 
+QString TfrmManageSecurity::LevelName(const QString& level) {
+    if (level == QLatin1String("A"))
+        return Translate(QStringLiteral("Administrator"));
+    if (level == QLatin1String("M"))
+        return Translate(QStringLiteral("Manager"));
+    if (level == QLatin1String("U"))
+        return Translate(QStringLiteral("User"));
+    return level;
+}
+
 TConfig& TfrmManageSecurity::config() const {
     return m_dm.config();
 }

@@ -25,9 +25,9 @@ public:
     TfrmManageSecurity(TDM& dm, UserPrompt& prompt, QObject* parent = nullptr);
 
     QString Caption = QStringLiteral("Manage Security");
-    TextField lblLoginID{QStringLiteral("Login ID:"), true, true, QString()};
-    TextField lblPassword{QStringLiteral("Password:"), true, true, QString()};
-    TextField lblLevel{QStringLiteral("Level:"), true, true, QString()};
+    TextField lblLoginID{QStringLiteral("&Login ID:"), true, true, QString()};
+    TextField lblPassword{QStringLiteral("&Password:"), true, true, QString()};
+    TextField lblLevel{QStringLiteral("Le&vel:"), true, true, QString()};
     // The list for choosing a login; while a login is created or edited the text field edtLoginID takes its
     // place (Editing).
     QStringList cboLoginIDItems;
@@ -36,7 +36,10 @@ public:
     bool Editing = false;
     TextField edtPassword;
     QStringList cboLevelItems{QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("U")};
+    // The level letter (or empty for none); the list shows each letter by its name.
     TextField cboLevel;
+    // "Administrator", "Manager", "User" for "A", "M", "U" (translated); any other letter as itself.
+    static QString LevelName(const QString& level);
     // Password and level can be changed only while editing.
     bool FieldsReadOnly = true;
     // Both lists complete what is typed when the AutoFill setting is on.

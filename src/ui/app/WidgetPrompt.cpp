@@ -1,4 +1,5 @@
 #include "WidgetPrompt.h"
+#include "DialogFrame.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -6,14 +7,23 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+void WidgetPrompt::setMainWindow(QWidget* window) {
+    m_mainWindow = window;
+}
+
 QWidget* WidgetPrompt::parentWidget() const {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
     QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : nullptr;
+    if (active && active->isVisible())
+        return active;
+    return m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
 }
 
 PromptButton WidgetPrompt::showMessage(const QString& text, const QString& caption, MessageIcon icon,
                                        ButtonSet buttons) {
     QMessageBox box(parentWidget());
+    DialogFrame::apply(&box);
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
@@ -67,12 +77,15 @@ PromptButton WidgetPrompt::showMessage(const QString& text, const QString& capti
 
 std::optional<QString> WidgetPrompt::inputText(const QString& caption, const QString& prompt, const QString& initial,
                                                bool hidden) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWidget(), caption, prompt,
-                                               hidden ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parentWidget());
+    DialogFrame::apply(&dialog);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
@@ -81,4 +94,15 @@ QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& fold
 
 QString WidgetPrompt::chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getSaveFileName(parentWidget(), caption, folder, filter);
+}
+
+QString WidgetPrompt::chooseFolder(const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parentWidget(), caption, folder);
+}
+
+void WidgetPrompt::showNotice(const QString& text) {
+    if (m_noticeSink)
+        m_noticeSink(text);
+    else
+        showMessage(text, QStringLiteral("Information"), MessageIcon::Information, ButtonSet::Ok);
 }

@@ -2,9 +2,13 @@
 
 #include "app/UserPrompt.h"
 
+#include <QPointer>
+#include <functional>
+
 class QWidget;
 
-// The prompt of the widget build: real message boxes, input boxes and file dialogs.
+// The prompt of the widget build: real message boxes, input boxes and file dialogs, each a dialog window over the
+// window the user works in; notices go to the main window's status bar.
 class WidgetPrompt : public UserPrompt {
 public:
     PromptButton showMessage(const QString& text, const QString& caption, MessageIcon icon, ButtonSet buttons) override;
@@ -12,7 +16,19 @@ public:
                                      bool hidden) override;
     QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& folder) override;
+    // Hands the notice to the notice sink; without one it becomes an information box.
+    void showNotice(const QString& text) override;
+
+    // Where notices go (the main window's status bar once it exists).
+    void setNoticeSink(std::function<void(const QString&)> sink) { m_noticeSink = std::move(sink); }
+    // The window the boxes belong to while no window of the program is active (the main window), so that the
+    // desktop treats them as its dialogs.
+    void setMainWindow(QWidget* window);
 
 private:
     QWidget* parentWidget() const;
+
+    std::function<void(const QString&)> m_noticeSink;
+    QPointer<QWidget> m_mainWindow;
 };

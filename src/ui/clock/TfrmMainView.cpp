@@ -6,6 +6,7 @@
 #include "app/TLocalizer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
@@ -216,18 +218,36 @@ void TfrmMainView::fillLanguageMenu() {
     if (!languages)
         return;
     languages->clear();
+    auto* choices = new QActionGroup(languages);
     for (const QString& language : m_model.AvailableLanguages()) {
         QAction* entry = languages->addAction(language);
         entry->setProperty("tag", -1); // language names are never translated
-        connect(entry, &QAction::triggered, this, [this, entry] {
-            const QString name = entry->text().remove(QLatin1Char('&'));
-            m_model.ChooseLanguage(entry->text());
-            TranslateForm(this);
-            QApplication::setLayoutDirection(TLocalizer::IsRightToLeftLanguage(name) ? Qt::RightToLeft
-                                                                                     : Qt::LeftToRight);
-        });
+        entry->setCheckable(true);
+        entry->setChecked(language.compare(m_config.Language, Qt::CaseInsensitive) == 0);
+        choices->addAction(entry);
+        // The composition root points the localizer at the new file and calls retranslate().
+        connect(entry, &QAction::triggered, this, [this, language] { m_model.ChooseLanguage(language); });
     }
     languages->setEnabled(!languages->isEmpty());
+}
+
+void TfrmMainView::retranslate() {
+    TranslateForm(this);
+    // Every caption the model set is set again, in the new language.
+    for (QString& applied : m_appliedCaptions)
+        applied.clear();
+    applyModel();
+    QApplication::setLayoutDirection(TLocalizer::IsRightToLeftLanguage(m_config.Language) ? Qt::RightToLeft
+                                                                                          : Qt::LeftToRight);
+    if (QMenu* languages = m_submenus.value(QStringLiteral("Language1"))) {
+        for (QAction* entry : languages->actions())
+            entry->setChecked(entry->text().compare(m_config.Language, Qt::CaseInsensitive) == 0);
+    }
+}
+
+void TfrmMainView::showNotice(const QString& text) {
+    constexpr int shownMsecs = 10000;
+    statusBar()->showMessage(text, shownMsecs);
 }
 
 void TfrmMainView::buildFields() {
@@ -407,7 +427,7 @@ void TfrmMainView::applyCommand(QAction* action, const Command& command) {
     // Only a caption the model changed is set: a translated caption stays until the model says otherwise.
     QString& applied = m_appliedCaptions[command.name];
     if (command.caption != applied) {
-        action->setText(command.caption);
+        action->setText(TLocalizer::ShownText(action, "text", command.caption));
         applied = command.caption;
     }
     action->setEnabled(command.enabled);
@@ -461,7 +481,7 @@ void TfrmMainView::placeRows() {
 }
 
 void TfrmMainView::applyModel() {
-    setWindowTitle(m_model.Caption());
+    setWindowTitle(TLocalizer::ShownText(this, "windowTitle", m_model.Caption()));
     setWindowFlag(Qt::WindowStaysOnTopHint, m_model.StayOnTop);
     placeRows();
     m_date->setDate(m_model.DateEdit1);
@@ -505,8 +525,8 @@ void TfrmMainView::applyModel() {
                                                                      {m_btnExpenseEntry, &m_model.btnExpenseEntry}};
     for (const auto& [button, command] : buttons) {
         if (!command->caption.isEmpty())
-            button->setText(command->caption);
-        button->setToolTip(command->hint);
+            button->setText(TLocalizer::ShownText(button, "text", command->caption));
+        button->setToolTip(TLocalizer::ShownText(button, "toolTip", command->hint));
         button->setEnabled(command->enabled);
     }
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)

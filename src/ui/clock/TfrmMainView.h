@@ -34,6 +34,11 @@ public:
     // A reminder through the tray icon (shown for the message even while the tray setting hides it); a desktop
     // without a tray gets a small window that does not block the punch clock.
     void showTrayMessage(const QString& text);
+    // A notice that needs no answer ("Password changed."), shown in the status bar for a few seconds.
+    void showNotice(const QString& text);
+    // Shows the window in the language the localizer now has (back in English when it has no file): the
+    // composition root calls it whenever the language is chosen, at start-up too.
+    void retranslate();
 
 signals:
     // The close was accepted: the program's shutdown work runs now, before the window goes.

@@ -12,7 +12,7 @@ class TfrmTimeSheet;
 class UserPrompt;
 class WindowFactory;
 
-// The timesheet "Timesheet entry form": the week's date field above the grid of hours per account and day, whose
+// The timesheet window "Timesheet": the week's date field above the grid of hours per account and day, whose
 // account cells are chosen from a pull-down shown over the cell. Shows a TfrmTimeSheet and forwards the user's
 // actions; closing asks the model first and keeps the window's size.
 class TfrmTimeSheetView : public QDialog {

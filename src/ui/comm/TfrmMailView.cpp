@@ -39,7 +39,7 @@ TfrmMailView::TfrmMailView(TfrmMail& model, QWidget* parent)
     : QDialog(parent)
     , m_model(model) {
     setObjectName(QStringLiteral("frmMail"));
-    setWindowTitle(QStringLiteral("Mailer"));
+    setWindowTitle(QStringLiteral("E-mail"));
     buildFields();
     TranslateForm(this);
     m_model.FormShow(windowTitle());
@@ -71,15 +71,15 @@ void TfrmMailView::buildFields() {
     m_btnCancel->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(QStringLiteral("lblTo"), QStringLiteral("E-Mail:"), m_edtTo), 0, 0, Qt::AlignTop);
+    grid->addWidget(label(QStringLiteral("lblTo"), QStringLiteral("&E-Mail:"), m_edtTo), 0, 0, Qt::AlignTop);
     grid->addWidget(m_edtTo, 0, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("lblCC"), QStringLiteral("CC:"), m_edtCC), 1, 0);
+    grid->addWidget(label(QStringLiteral("lblCC"), QStringLiteral("&CC:"), m_edtCC), 1, 0);
     grid->addWidget(m_edtCC, 1, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("lblBCC"), QStringLiteral("BCC:"), m_edtBCC), 2, 0);
+    grid->addWidget(label(QStringLiteral("lblBCC"), QStringLiteral("&BCC:"), m_edtBCC), 2, 0);
     grid->addWidget(m_edtBCC, 2, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("lblSubject"), QStringLiteral("Subject:"), m_edtSubject), 3, 0);
+    grid->addWidget(label(QStringLiteral("lblSubject"), QStringLiteral("S&ubject:"), m_edtSubject), 3, 0);
     grid->addWidget(m_edtSubject, 3, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("lblFile"), QStringLiteral("File:"), m_edtFile), 4, 0);
+    grid->addWidget(label(QStringLiteral("lblFile"), QStringLiteral("&File:"), m_edtFile), 4, 0);
     grid->addWidget(m_edtFile, 4, 1);
     grid->addWidget(m_btnBrowse, 4, 2);
 

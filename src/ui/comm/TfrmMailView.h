@@ -13,7 +13,7 @@ class TConfig;
 class TMail;
 class UserPrompt;
 
-// The mail window "Mailer": shows a TfrmMail and forwards the user's actions to it.
+// The mail window "E-mail": shows a TfrmMail and forwards the user's actions to it.
 class TfrmMailView : public QDialog {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 FormOptionsPageView::FormOptionsPageView(FormOptionsPage& model, const QString& objectName, QWidget* parent)
@@ -28,7 +29,12 @@ FormOptionsPageView::FormOptionsPageView(FormOptionsPage& model, const QString& 
 
 void FormOptionsPageView::build() {
     // Fields without a group go into the left column as a form; each group is a box in the right column.
-    auto* outer = new QHBoxLayout(this);
+    // A folder field (a long path) takes the whole width above the two columns.
+    auto* page = new QVBoxLayout(this);
+    auto* wide = new QFormLayout;
+    page->addLayout(wide);
+    auto* outer = new QHBoxLayout;
+    page->addLayout(outer, 1);
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
     left->addLayout(form);
@@ -85,6 +91,8 @@ void FormOptionsPageView::build() {
             break;
         }
         case OptionsField::Kind::Line:
+        case OptionsField::Kind::Time:
+        case OptionsField::Kind::Folder:
         case OptionsField::Kind::Password:
         case OptionsField::Kind::ReadOnly: {
             auto* edit = new QLineEdit(this);
@@ -96,7 +104,35 @@ void FormOptionsPageView::build() {
             edit->setReadOnly(field.kind == OptionsField::Kind::ReadOnly);
             auto* label = new QLabel(Translate(field.caption), this);
             label->setBuddy(edit);
-            formFor(field)->addRow(label, withSuffix(edit, field.suffix));
+            QWidget* shown = withSuffix(edit, field.suffix);
+            if (field.kind == OptionsField::Kind::Time) {
+                // Digits, the separators and the day half only; the model completes "9" or "9:30p" on leaving.
+                edit->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9:., aApPmM]{0,12}")), edit));
+                edit->setPlaceholderText(Translate(field.placeholder));
+                edit->setToolTip(Translate(QStringLiteral("A time of day as %1; empty for none."))
+                                     .arg(Translate(field.placeholder)));
+                edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 AM")) * 2);
+                shown = withSuffix(edit, field.placeholder);
+            } else if (field.kind == OptionsField::Kind::Folder && field.command) {
+                auto* holder = new QWidget(this);
+                auto* row = new QHBoxLayout(holder);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->addWidget(edit, 1);
+                auto* browse = new QPushButton(Translate(field.command->caption), holder);
+                browse->setObjectName(field.command->name);
+                browse->setToolTip(Translate(field.command->hint));
+                row->addWidget(browse);
+                m_buttons.insert(field.command->name, browse);
+                connect(browse, &QPushButton::clicked, this,
+                        [this, commandName = field.command->name] { m_model.execute(commandName); });
+                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 32);
+                shown = holder;
+            }
+            if (field.kind == OptionsField::Kind::Folder && field.group.isEmpty())
+                wide->addRow(label, shown);
+            else
+                formFor(field)->addRow(label, shown);
             m_lines.insert(name, edit);
             TextField* text = field.text;
             connect(edit, &QLineEdit::textEdited, this, [text](const QString& typed) { text->text = typed; });
@@ -173,6 +209,23 @@ void FormOptionsPageView::build() {
     }
     buttonRow->addStretch(1);
     left->addLayout(buttonRow);
+    if (plainFields) {
+        // The groups stand in the right column: Tab walks the left column first, then the groups, as the page
+        // reads, whatever order the fields were made in.
+        QList<QWidget*> leftStops;
+        QList<QWidget*> rightStops;
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus))
+                continue;
+            bool inGroup = false;
+            for (QWidget* up = widget->parentWidget(); up && up != this; up = up->parentWidget())
+                inGroup = inGroup || qobject_cast<QGroupBox*>(up);
+            (inGroup ? rightStops : leftStops) << widget;
+        }
+        const QList<QWidget*> stops = leftStops + rightStops;
+        for (qsizetype i = 1; i < stops.size(); ++i)
+            setTabOrder(stops[i - 1], stops[i]);
+    }
     left->addStretch(1);
     right->addStretch(1);
 }
@@ -185,6 +238,10 @@ void FormOptionsPageView::refresh() {
             if (edit->text() != field.text->text)
                 edit->setText(field.text->text);
             edit->setEnabled(field.text->enabled || field.kind == OptionsField::Kind::ReadOnly);
+            if (field.kind == OptionsField::Kind::Folder && field.command) {
+                if (QWidget* browse = m_buttons.value(field.command->name))
+                    browse->setEnabled(field.command->enabled);
+            }
         } else if (QComboBox* combo = m_lists.value(field.name)) {
             if (combo->currentText() != field.text->text)
                 combo->setCurrentText(field.text->text);

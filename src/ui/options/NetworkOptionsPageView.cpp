@@ -104,5 +104,6 @@ void NetworkOptionsPageView::refresh() {
         m_protocol->setCurrentText(m_model.cboProtocol.text);
     m_useNetworkTime->setChecked(m_model.chkUseNetworkTime.checked);
     m_setupAdo->setEnabled(m_model.btnSetupADO.enabled);
+    m_setupAdo->setVisible(m_model.btnSetupADO.visible);
     m_refreshing = false;
 }

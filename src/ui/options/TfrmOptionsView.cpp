@@ -3,10 +3,10 @@
 #include "FormOptionsPageView.h"
 #include "NetworkOptionsPageView.h"
 #include "TimeSheetOptionsPageView.h"
+#include "app/Messages.h"
 #include "options/BillingOptionsPage.h"
 #include "options/EmailOptionsPage.h"
 #include "options/GeneralOptionsPage.h"
-#include "app/Messages.h"
 #include "options/NetworkOptionsPage.h"
 #include "options/ReportingOptionsPage.h"
 #include "options/TermsOptionsPage.h"
@@ -16,9 +16,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +33,8 @@ TfrmOptionsView::TfrmOptionsView(TfrmOptions& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
+    // Every page's tab stays in sight: the dialog is at least as wide as the tab bar instead of scrolling it.
+    m_pages->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(m_pages);
 
     // One widget per page of the model, built only for the pages shown.
@@ -49,6 +53,8 @@ TfrmOptionsView::TfrmOptionsView(TfrmOptions& model, QWidget* parent)
     addForm(m_model.Email, "tsEmail");
     m_pageWidgets.insert(m_model.Network.name(), new NetworkOptionsPageView(m_model.Network, m_pages));
     m_model.General.setDialogFontSize(font().pointSize());
+    m_model.General.setDesktopFont(font().family(),
+                                   [](const QString& family) { return QFontDatabase::hasFamily(family); });
 
     auto* buttons = new QDialogButtonBox(this);
     const auto addButton = [&](const Command& command, QDialogButtonBox::ButtonRole role) {
@@ -70,6 +76,13 @@ TfrmOptionsView::TfrmOptionsView(TfrmOptions& model, QWidget* parent)
 
     bindModel();
     refresh();
+}
+
+TfrmOptionsView::~TfrmOptionsView() {
+    // A field that loses the focus while the window goes is no user's edit: nothing may reach the models now.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->blockSignals(true);
+    m_model.disconnect(this);
 }
 
 void TfrmOptionsView::bindModel() {

@@ -12,6 +12,7 @@ class TfrmOptionsView : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmOptionsView(TfrmOptions& model, QWidget* parent = nullptr);
+    ~TfrmOptionsView() override;
 
 private:
     void bindModel();

@@ -8,7 +8,8 @@ class PickListCombo;
 class QLabel;
 class QLineEdit;
 
-// The quick-add dialog "Add field": shows a TfrmAddField; OK closes only once the model added the record.
+// The quick-add dialog ("New Client" and the like): shows a TfrmAddField; OK closes only once the model added the
+// record.
 class TfrmAddFieldView : public QDialog {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@ class QLineEdit;
 class TDM;
 class UserPrompt;
 
-// The expense editor "Expenses Form": the grid of the day's expenses above the form of one expense. Shows a
+// The expense editor "Expenses": the grid of the day's expenses above the form of one expense. Shows a
 // TfrmExpenses and forwards the user's actions; closing asks the model first.
 class TfrmExpensesView : public GridEditorView {
     Q_OBJECT

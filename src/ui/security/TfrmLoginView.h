@@ -12,7 +12,7 @@ class TDM;
 class UserPrompt;
 class WindowFactory;
 
-// The login window "Login Dialog": shows a TfrmLogin and forwards the user's actions to it. It stays open after
+// The login window "Log In": shows a TfrmLogin and forwards the user's actions to it. It stays open after
 // a failed attempt until a login is accepted or the user cancels.
 class TfrmLoginView : public QDialog {
     Q_OBJECT

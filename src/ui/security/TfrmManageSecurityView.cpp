@@ -57,13 +57,11 @@ void TfrmManageSecurityView::buildFields() {
     m_edtPassword->setEchoMode(QLineEdit::Password);
     m_edtPassword->setMaxLength(TfrmManageSecurity::PasswordMaxLength);
     m_edtPassword->setToolTip(m_model.edtPassword.hint);
+    // The levels by name; typing A, M or U still picks one. The blank entry is a login without a level.
     m_cboLevel = named(new QComboBox, QStringLiteral("cboLevel"));
-    m_cboLevel->setEditable(true);
-    m_cboLevel->setInsertPolicy(QComboBox::NoInsert);
-    m_cboLevel->addItems(m_model.cboLevelItems);
-    m_cboLevel->lineEdit()->setMaxLength(TfrmManageSecurity::LevelMaxLength);
-    if (!m_model.AutoComplete)
-        m_cboLevel->setCompleter(nullptr);
+    m_cboLevel->addItem(QString(), QString());
+    for (const QString& level : m_model.cboLevelItems)
+        m_cboLevel->addItem(TfrmManageSecurity::LevelName(level), level);
     m_btnNew = button(m_model.btnNew);
     m_btnEdit = button(m_model.btnEdit);
     m_btnSave = button(m_model.btnSave);
@@ -72,7 +70,8 @@ void TfrmManageSecurityView::buildFields() {
     m_btnOK = button(m_model.btnOK);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(QStringLiteral("lblLoginID"), m_model.lblLoginID, m_cboLoginID), 0, 0);
+    m_lblLoginID = label(QStringLiteral("lblLoginID"), m_model.lblLoginID, m_cboLoginID);
+    grid->addWidget(m_lblLoginID, 0, 0);
     // The text field takes the list's place while a login is created or edited.
     grid->addWidget(m_cboLoginID, 0, 1);
     grid->addWidget(m_edtLoginID, 0, 1);
@@ -80,6 +79,7 @@ void TfrmManageSecurityView::buildFields() {
     grid->addWidget(m_edtPassword, 1, 1);
     grid->addWidget(label(QStringLiteral("lblLevel"), m_model.lblLevel, m_cboLevel), 2, 0);
     grid->addWidget(m_cboLevel, 2, 1);
+    grid->setRowStretch(3, 1); // the fields stay at the top, level with the first button
     auto* buttons = new QVBoxLayout;
     for (QPushButton* push : {m_btnNew, m_btnEdit, m_btnSave, m_btnDelete, m_btnHelp, m_btnOK})
         buttons->addWidget(push);
@@ -103,9 +103,9 @@ void TfrmManageSecurityView::bindModel() {
         if (!m_applying)
             m_model.edtPassword.text = text;
     });
-    connect(m_cboLevel, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    connect(m_cboLevel, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_applying)
-            m_model.cboLevel.text = text;
+            m_model.cboLevel.text = m_cboLevel->itemData(index).toString();
     });
     connect(m_btnNew, &QPushButton::clicked, &m_model, &TfrmManageSecurity::New);
     connect(m_btnEdit, &QPushButton::clicked, &m_model, &TfrmManageSecurity::Edit);
@@ -128,12 +128,20 @@ void TfrmManageSecurityView::applyModel() {
     m_cboLoginID->setCurrentIndex(m_model.cboLoginIDIndex);
     m_cboLoginID->setVisible(!m_model.Editing);
     m_edtLoginID->setVisible(m_model.Editing);
+    // The label's letter reaches whichever of the two login fields is shown.
+    m_lblLoginID->setBuddy(m_model.Editing ? static_cast<QWidget*>(m_edtLoginID) : m_cboLoginID);
     if (m_edtLoginID->text() != m_model.edtLoginID.text)
         m_edtLoginID->setText(m_model.edtLoginID.text);
     if (m_edtPassword->text() != m_model.edtPassword.text)
         m_edtPassword->setText(m_model.edtPassword.text);
     m_edtPassword->setReadOnly(m_model.FieldsReadOnly);
-    m_cboLevel->setEditText(m_model.cboLevel.text);
+    int level = m_cboLevel->findData(m_model.cboLevel.text);
+    if (level < 0) {
+        // A level the list does not know (stored by hand) is shown as it is, so that saving keeps it visible.
+        m_cboLevel->addItem(m_model.cboLevel.text, m_model.cboLevel.text);
+        level = m_cboLevel->count() - 1;
+    }
+    m_cboLevel->setCurrentIndex(level);
     m_cboLevel->setEnabled(!m_model.FieldsReadOnly);
     const QList<std::pair<QPushButton*, const Command*>> commands{
         {m_btnNew, &m_model.btnNew},       {m_btnEdit, &m_model.btnEdit}, {m_btnSave, &m_model.btnSave},

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDM;
@@ -29,6 +30,7 @@ private:
     void applyModel();
 
     TfrmManageSecurity& m_model;
+    QLabel* m_lblLoginID = nullptr;
     QComboBox* m_cboLoginID = nullptr;
     QLineEdit* m_edtLoginID = nullptr;
     QLineEdit* m_edtPassword = nullptr;
