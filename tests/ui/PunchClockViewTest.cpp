@@ -32,9 +32,7 @@ private slots:
 
 private:
     void chooseProject(const QString& description);
-    QString fieldText(const char* name) const {
-        return m_view->findChild<QLineEdit*>(QLatin1String(name))->text();
-    }
+    QString fieldText(const char* name) const { return m_view->findChild<QLineEdit*>(QLatin1String(name))->text(); }
     QPushButton* button(const char* name) const { return m_view->findChild<QPushButton*>(QLatin1String(name)); }
 };
 
@@ -258,8 +256,9 @@ void PunchClockViewTest::firstStartHintShowsUntilAClientExists() {
     QTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->text(), QStringLiteral("Add your first client with +"));
     auto* client = m_view->findChild<QWidget*>(QStringLiteral("cboClient"));
+    // The rows below move down once the layout has run.
+    QTRY_COMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
     QVERIFY(hint->y() > client->y());
-    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
 
     m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES ('ACME', 'Acme Corporation')"));
     m_model->UpdateAccounts();

@@ -161,7 +161,7 @@ void TfrmMainViewTest::tabOrderFollowsTheRowOrderSetting_data() {
     QTest::newRow("project first, no client, no item")
         << 2 << 1 << 3 << false << false
         << QStringList{QStringLiteral("DateEdit1"), QStringLiteral("cboProject"), QStringLiteral("btnNewProject"),
-                       QStringLiteral("cboTask"), QStringLiteral("btnNewTask"), QStringLiteral("btnIn")};
+                       QStringLiteral("cboTask"),   QStringLiteral("btnNewTask"), QStringLiteral("btnIn")};
 }
 
 void TfrmMainViewTest::tabOrderFollowsTheRowOrderSetting() {

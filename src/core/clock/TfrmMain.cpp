@@ -103,7 +103,8 @@ TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, Window
     lblItem.text = QStringLiteral("Item");
     btnIn = Command{QStringLiteral("btnIn"), QStringLiteral("&In"), QString(), QStringLiteral("Start billing")};
     btnOut = Command{QStringLiteral("btnOut"), QStringLiteral("&Out"), QString(), QStringLiteral("Stop billing")};
-    btnPause = Command{QStringLiteral("btnPause"), QStringLiteral("Pause"), QString(), QStringLiteral("Pause time billing")};
+    btnPause =
+        Command{QStringLiteral("btnPause"), QStringLiteral("Pause"), QString(), QStringLiteral("Pause time billing")};
     btnPause.enabled = false;
     btnNewClient = Command{QStringLiteral("btnNewClient"), QString(), QString(), QStringLiteral("New client")};
     btnNewProject = Command{QStringLiteral("btnNewProject"), QString(), QString(), QStringLiteral("New project")};
@@ -303,8 +304,8 @@ void TfrmMain::ShowPauseState(bool paused) {
     command(QStringLiteral("Pause1")).caption = caption;
     command(QStringLiteral("TrayPause1")).caption = caption;
     btnPause.caption = paused ? Translate(QStringLiteral("Resume")) : Translate(QStringLiteral("Pause"));
-    btnPause.hint = paused ? Translate(QStringLiteral("Resume time billing"))
-                           : Translate(QStringLiteral("Pause time billing"));
+    btnPause.hint =
+        paused ? Translate(QStringLiteral("Resume time billing")) : Translate(QStringLiteral("Pause time billing"));
 }
 
 void TfrmMain::setLevelTitle(const QString& levelWord) {
@@ -1332,8 +1333,8 @@ void TfrmMain::UpdateTime() {
                     account << description;
             }
             TrayHint = QStringLiteral("Chronvale - ") + currentProjectDescription() + QStringLiteral(" - ") +
-                       edtTimeSpent.text + QLatin1Char('\n') + account.join(QStringLiteral(" / ")) +
-                       QLatin1Char('\n') + Translate(QStringLiteral("Punched in since %1")).arg(shortTimeText(start.time()));
+                       edtTimeSpent.text + QLatin1Char('\n') + account.join(QStringLiteral(" / ")) + QLatin1Char('\n') +
+                       Translate(QStringLiteral("Punched in since %1")).arg(shortTimeText(start.time()));
         } catch (const ChvError&) {
             // the hint keeps its text; the next tick tries again
         }

@@ -527,9 +527,8 @@ void TfrmMainView::applyFieldLabels() {
     };
     const QList<QLabel*> fieldLabels{m_lblDate, m_lblClient, m_lblProject, m_lblTask,
                                      m_lblItem, m_lblAmount, m_lblComments};
-    const QStringList texts{shown(m_lblDate),        m_model.lblClient.text, m_model.lblProject.text,
-                            m_model.lblTask.text,    shown(m_lblItem),       shown(m_lblAmount),
-                            shown(m_lblComments)};
+    const QStringList texts{shown(m_lblDate), m_model.lblClient.text, m_model.lblProject.text, m_model.lblTask.text,
+                            shown(m_lblItem), shown(m_lblAmount),     shown(m_lblComments)};
     if (texts == m_labelTexts)
         return;
     m_labelTexts = texts;
@@ -614,9 +613,9 @@ void TfrmMainView::applyModel() {
 
 void TfrmMainView::applyFigures() {
     setWindowTitle(m_model.Caption());
-    for (const auto& [edit, field] : {std::pair{m_edtTimeSpent, &m_model.edtTimeSpent},
-                                      std::pair{m_edtProjTotal, &m_model.edtProjTotal},
-                                      std::pair{m_edtDayTotal, &m_model.edtDayTotal}}) {
+    for (const auto& [edit, field] :
+         {std::pair{m_edtTimeSpent, &m_model.edtTimeSpent}, std::pair{m_edtProjTotal, &m_model.edtProjTotal},
+          std::pair{m_edtDayTotal, &m_model.edtDayTotal}}) {
         QLineEdit* total = edit;
         if (total->text() != field->text)
             total->setText(field->text);

@@ -72,11 +72,11 @@ private:
     TfrmMain& m_model;
     TConfig& m_config;
     QHash<QString, QAction*> m_actions;
-    QHash<QString, QString> m_appliedCaptions; // the caption each action shows, as the model last gave it
-    QHash<const QString*, QString> m_appliedTexts; // the same for the texts of the fields and buttons
+    QHash<QString, QString> m_appliedCaptions;      // the caption each action shows, as the model last gave it
+    QHash<const QString*, QString> m_appliedTexts;  // the same for the texts of the fields and buttons
     QHash<QString, QStringList> m_shownMenuEntries; // the entries of the quick-punch and recent menus shown
-    QList<int> m_placedRows;                       // the rows as placed: account rows, item row, hint row
-    QStringList m_labelTexts;                      // the label texts the keyboard letters were given for
+    QList<int> m_placedRows;                        // the rows as placed: account rows, item row, hint row
+    QStringList m_labelTexts;                       // the label texts the keyboard letters were given for
     QStringList m_shownComments;
     int m_shownDepositWarning = -1; // -1: not shown yet
     int m_shownPunchedIn = -1;
