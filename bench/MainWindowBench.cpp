@@ -87,7 +87,8 @@ std::unique_ptr<PunchClock> openPunchClock(const QString& folder, int records, i
     HistorySeeder::Plan plan;
     plan.records = records;
     plan.projects = projects;
-    bench->seeder = std::make_unique<HistorySeeder>(dm, plan, bench->clock.today());
+    // The history runs through the measuring day: its totals sum a whole working day of every login.
+    bench->seeder = std::make_unique<HistorySeeder>(dm, plan, bench->clock.today().addDays(1));
     QElapsedTimer timer;
     timer.start();
     const qint64 seeded = bench->seeder->seed();
