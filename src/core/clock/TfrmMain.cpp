@@ -283,8 +283,6 @@ void TfrmMain::applyDerivedStates() {
     btnIn.enabled = !inRefused;
     command(QStringLiteral("In1")).enabled = !inRefused;
     command(QStringLiteral("TrayPunchIn1")).enabled = !inRefused;
-    btnIn.hint = punchedIn ? Translate(QStringLiteral("Punch in again: the running charge starts anew now"))
-                           : Translate(QStringLiteral("Start billing"));
     bool clientExists = false;
     const int idColumn = PickList::idColumn(m_config.IDsInFirstColumn);
     for (const PickList::Row& row : cboClient.rows()) {
