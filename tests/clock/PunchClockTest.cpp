@@ -194,6 +194,58 @@ TEST_P(PunchClockTest, TotalsTickRollsTheDateOverAtMidnight) {
     EXPECT_EQ(rows().size(), 2);
 }
 
+TEST_P(PunchClockTest, TotalsAddThePartOfTheRunningChargeOnThePickedDay) {
+    at(2, 8, 0);
+    choose(QStringLiteral("WEB"));
+    m_main->Execute(QStringLiteral("btnIn"));
+    at(2, 9, 0);
+    m_main->Execute(QStringLiteral("btnOut"));
+    at(2, 22, 0);
+    m_main->Execute(QStringLiteral("btnIn"));
+    m_clock.set(DataStoreTest::at(2, 23, 0));
+    m_main->RunningFiguresTick();
+    EXPECT_EQ(m_main->edtTimeSpent.text, QStringLiteral("01:00:00"));
+    EXPECT_EQ(m_main->edtDayTotal.text, QStringLiteral("02:00:00"));
+    EXPECT_EQ(m_main->edtProjTotal.text, QStringLiteral("02:00:00"));
+
+    // Past midnight the new day holds only its own part of the charge, as its record will.
+    m_clock.set(DataStoreTest::at(3, 0, 30));
+    m_main->TotalsTimerTick();
+    ASSERT_EQ(m_main->DateEdit1, QDate(2026, 3, 3));
+    EXPECT_EQ(m_main->edtTimeSpent.text, QStringLiteral("02:30:00"));
+    EXPECT_EQ(m_main->edtDayTotal.text, QStringLiteral("00:30:00"));
+
+    // Yesterday picked: its closed hour and the two running hours before midnight, frozen.
+    m_main->DateChosen(QDate(2026, 3, 2));
+    EXPECT_EQ(m_main->edtDayTotal.text, QStringLiteral("03:00:00"));
+    m_clock.set(DataStoreTest::at(3, 0, 45));
+    m_main->RunningFiguresTick();
+    EXPECT_EQ(m_main->edtDayTotal.text, QStringLiteral("03:00:00"));
+    EXPECT_TRUE(m_main->edtTimeSpent.text.isEmpty());
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+}
+
+TEST_P(PunchClockTest, DepositCountsTheRunningChargeAndIsReadOncePerPunch) {
+    m_dm->exec(QStringLiteral("UPDATE Projects SET DepositHours = 1 WHERE ProjectID = 'WEB'"));
+    at(2, 9, 0);
+    choose(QStringLiteral("WEB"));
+    m_main->Execute(QStringLiteral("btnIn"));
+    m_clock.set(DataStoreTest::at(2, 9, 59));
+    m_main->TotalsTimerTick();
+    EXPECT_FALSE(m_main->DepositWarning);
+    m_clock.set(DataStoreTest::at(2, 10, 0));
+    m_main->TotalsTimerTick();
+    EXPECT_TRUE(m_main->DepositWarning) << "the running hour uses up the deposit";
+
+    // The ticks do not sum the project's history again: a deposit raised meanwhile counts from the next punch.
+    m_dm->exec(QStringLiteral("UPDATE Projects SET DepositHours = 5 WHERE ProjectID = 'WEB'"));
+    m_clock.set(DataStoreTest::at(2, 10, 1));
+    m_main->TotalsTimerTick();
+    EXPECT_TRUE(m_main->DepositWarning);
+    m_main->Execute(QStringLiteral("btnOut"));
+    EXPECT_FALSE(m_main->DepositWarning);
+}
+
 TEST_P(PunchClockTest, MinimumBillingAfterTheDateRolledOverStretchesFromTheInTimesDay) {
     m_config->MinBill = 1;
     m_config->PunchOutOnProgramClose = true;

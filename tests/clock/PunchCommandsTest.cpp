@@ -39,7 +39,7 @@ TEST_P(PunchCommandsTest, PauseAndResumeLeaveAGapAndKeepTheComment) {
     at(2, 10, 0);
     m_main->Execute(QStringLiteral("Pause1"));
     EXPECT_TRUE(m_main->bPause);
-    EXPECT_EQ(m_main->command(QStringLiteral("TrayPause1")).caption, QStringLiteral("Resume"));
+    EXPECT_EQ(m_main->command(QStringLiteral("TrayPause1")).caption, QStringLiteral("Res&ume"));
     EXPECT_EQ(m_main->btnPause.hint, QStringLiteral("Resume time billing"));
     EXPECT_TRUE(m_main->btnPause.enabled) << "the paused window can resume";
 

@@ -23,6 +23,7 @@ class PunchClockViewFixture {
 protected:
     void openDatabase() {
         Q_INIT_RESOURCE(chronvale);
+        m_clock.set(QDateTime(QDate(2026, 3, 2), QTime(9, 0))); // each test starts on the same morning
         WorkstationLocale locale = m_savedLocale;
         locale.longTimeFormat = QStringLiteral("HH:mm:ss");
         locale.timeSeparator = QLatin1Char(':');

@@ -1,12 +1,16 @@
 #include "app/DateTimeText.h"
 
 #include "PunchClockViewFixture.h"
+#include "WindowConventions.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,9 +25,15 @@ private slots:
     void ctrlMinusInTheAccountPanelGoesBackToThePreviousProject();
     void minimumBillingAfterMidnightBillsFromTheInTime();
     void typedInTimeStartsTheAutomaticPunchOutAnew();
+    void pauseTurnsIntoResumeAndEditModeRenamesTheEditCommand();
+    void keyboardPunchesAtOnceAndTheRunningChargeShowsEverywhere();
+    void dayTotalTurnsRedWhenTheDepositIsUsedUp();
+    void firstStartHintShowsUntilAClientExists();
 
 private:
     void chooseProject(const QString& description);
+    QString fieldText(const char* name) const { return m_view->findChild<QLineEdit*>(QLatin1String(name))->text(); }
+    QPushButton* button(const char* name) const { return m_view->findChild<QPushButton*>(QLatin1String(name)); }
 };
 
 void PunchClockViewTest::init() {
@@ -142,6 +152,117 @@ void PunchClockViewTest::typedInTimeStartsTheAutomaticPunchOutAnew() {
     QVERIFY(timer->isActive());
     // A new count of a whole hour: more time left than before the in time was typed.
     QVERIFY2(timer->remainingTime() > remainingBefore, qPrintable(QString::number(timer->remainingTime())));
+}
+
+void PunchClockViewTest::pauseTurnsIntoResumeAndEditModeRenamesTheEditCommand() {
+    chooseProject(QStringLiteral("Website relaunch"));
+    QTest::mouseClick(button("btnIn"), Qt::LeftButton);
+    m_clock.advanceSecs(600);
+    QPushButton* pause = button("btnPause");
+    QCOMPARE(pause->text(), QStringLiteral("Pause"));
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QVERIFY(m_model->bPause);
+    QCOMPARE(pause->text(), QStringLiteral("Resume"));
+    QCOMPARE(m_view->action(QStringLiteral("Pause1"))->text(), QStringLiteral("Res&ume"));
+    QCOMPARE(m_view->action(QStringLiteral("TrayPause1"))->text(), QStringLiteral("Res&ume"));
+    QVERIFY(m_view->action(QStringLiteral("Pause1"))->isEnabled());
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("Paused - Chronvale"));
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+
+    m_clock.advanceSecs(300);
+    m_view->action(QStringLiteral("Pause1"))->trigger(); // the Clock menu resumes as the button does
+    QVERIFY(m_model->IsPunchedIn());
+    QCOMPARE(pause->text(), QStringLiteral("Pause"));
+    QCOMPARE(m_view->action(QStringLiteral("Pause1"))->text(), QStringLiteral("&Pause"));
+
+    m_clock.advanceSecs(600);
+    QTest::mouseClick(button("btnOut"), Qt::LeftButton);
+    QAction* edit = m_view->action(QStringLiteral("Editlasttimecharge1"));
+    QVERIFY(edit->isEnabled());
+    QCOMPARE(edit->text(), QStringLiteral("&Edit last time charge"));
+    edit->trigger();
+    QCOMPARE(edit->text(), QStringLiteral("Save last time charge &edits"));
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("* Time Charge Edit Mode *"));
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    edit->trigger();
+    QCOMPARE(edit->text(), QStringLiteral("&Edit last time charge"));
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("Chronvale"));
+    QVERIFY2(m_prompt.messages.isEmpty(), qPrintable(m_prompt.lastText()));
+}
+
+void PunchClockViewTest::keyboardPunchesAtOnceAndTheRunningChargeShowsEverywhere() {
+    // An hour already charged today.
+    m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, ProjectID, StartTime, EndTime) VALUES "
+                              "('someone', 'ACME', 'WEB', ?, ?)"),
+               {WallDateTime(QDate(2026, 3, 2), QTime(7, 0)), WallDateTime(QDate(2026, 3, 2), QTime(8, 0))});
+    chooseProject(QStringLiteral("Website relaunch"));
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    // Checked straight after the key: a button's keyboard letter would click only 100 ms later.
+    QTest::keyClick(m_view.get(), Qt::Key_I, Qt::AltModifier);
+    QVERIFY(m_model->IsPunchedIn());
+    QCOMPARE(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE EndTime IS NULL")).toInt(), 1);
+
+    auto* everySecond = m_view->findChild<QTimer*>(QStringLiteral("TimerRunningFigures"));
+    QVERIFY(everySecond->isActive());
+    QCOMPARE(everySecond->interval(), 1000);
+    m_clock.advanceSecs(61 * 60 + 5);
+    m_model->RunningFiguresTick(); // what the timer runs each second
+    QCOMPARE(fieldText("edtTimeSpent"), QStringLiteral("01:01:05"));
+    QCOMPARE(fieldText("edtProjTotal"), QStringLiteral("02:01:05"));
+    QCOMPARE(fieldText("edtDayTotal"), QStringLiteral("02:01:05"));
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("Website relaunch (in since 09:00) - Chronvale"));
+    const QString trayHint = m_view->findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))->toolTip();
+    QVERIFY2(trayHint.contains(QStringLiteral("Acme Corporation / Website relaunch")), qPrintable(trayHint));
+    QVERIFY2(trayHint.contains(QStringLiteral("Punched in since 09:00")), qPrintable(trayHint));
+
+    // In restarts the charge while several punch-ins are allowed; with one at a time it is off.
+    QVERIFY(button("btnIn")->isEnabled());
+    m_config->AllowMultPunchIn = false;
+    m_model->RefreshControls();
+    QVERIFY(!button("btnIn")->isEnabled());
+    QVERIFY(!m_view->action(QStringLiteral("In1"))->isEnabled());
+
+    QTest::keyClick(m_view.get(), Qt::Key_O, Qt::AltModifier);
+    QVERIFY(!m_model->IsPunchedIn());
+    QVERIFY(button("btnIn")->isEnabled());
+    QCOMPARE(m_view->windowTitle(), QStringLiteral("Chronvale"));
+    QCOMPARE(fieldText("edtDayTotal"), QStringLiteral("02:01:05"));
+    QVERIFY2(m_prompt.messages.isEmpty(), qPrintable(m_prompt.lastText()));
+}
+
+void PunchClockViewTest::dayTotalTurnsRedWhenTheDepositIsUsedUp() {
+    m_dm->exec(QStringLiteral("UPDATE Projects SET DepositHours = 2 WHERE ProjectID = 'WEB'"));
+    m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, ProjectID, StartTime, EndTime) VALUES "
+                              "('someone', 'ACME', 'WEB', ?, ?)"),
+               {WallDateTime(QDate(2026, 2, 27), QTime(9, 0)), WallDateTime(QDate(2026, 2, 27), QTime(10, 0))});
+    chooseProject(QStringLiteral("Website relaunch"));
+    auto* dayTotal = m_view->findChild<QLineEdit*>(QStringLiteral("edtDayTotal"));
+    QCOMPARE(dayTotal->styleSheet(), QString()); // no deposit used up: nothing red
+    QTest::mouseClick(button("btnIn"), Qt::LeftButton);
+    m_clock.advanceSecs(59 * 60);
+    m_model->RunningFiguresTick();
+    QCOMPARE(dayTotal->styleSheet(), QString());
+    m_clock.advanceSecs(60);
+    m_model->RunningFiguresTick(); // the running hour uses up the second deposit hour
+    QVERIFY(dayTotal->styleSheet().contains(QStringLiteral("background")));
+    QVERIFY2(dayTotal->toolTip().contains(QStringLiteral("deposit")), qPrintable(dayTotal->toolTip()));
+}
+
+void PunchClockViewTest::firstStartHintShowsUntilAClientExists() {
+    m_dm->exec(QStringLiteral("DELETE FROM Clients"));
+    m_model->UpdateAccounts();
+    auto* hint = m_view->findChild<QLabel*>(QStringLiteral("lblFirstClientHint"));
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Add your first client with +"));
+    auto* client = m_view->findChild<QWidget*>(QStringLiteral("cboClient"));
+    // The rows below move down once the layout has run.
+    QTRY_COMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
+    QVERIFY(hint->y() > client->y());
+
+    m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES ('ACME', 'Acme Corporation')"));
+    m_model->UpdateAccounts();
+    QVERIFY(!hint->isVisible());
 }
 
 QTEST_MAIN(PunchClockViewTest)

@@ -32,6 +32,8 @@ private slots:
     void languageFileTranslatesByComponentName();
     void shortcutsWorkFromTextFieldsAndCaptionsFollowTheModel();
     void keyboardLettersAndTabOrderFollowTheWindow();
+    void tabOrderFollowsTheRowOrderSetting_data();
+    void tabOrderFollowsTheRowOrderSetting();
 
 private:
     std::unique_ptr<TempHome> m_home;
@@ -144,6 +146,40 @@ void TfrmMainViewTest::keyboardLettersAndTabOrderFollowTheWindow() {
     QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
     const QStringList order = WindowConventions::tabOrder(m_view.get());
     QCOMPARE(order.mid(0, 2), (QStringList{QStringLiteral("DateEdit1"), QStringLiteral("cboClient")}));
+}
+
+void TfrmMainViewTest::tabOrderFollowsTheRowOrderSetting_data() {
+    QTest::addColumn<int>("clientRank");
+    QTest::addColumn<int>("projectRank");
+    QTest::addColumn<int>("taskRank");
+    QTest::addColumn<bool>("clientShown");
+    QTest::addColumn<bool>("itemShown");
+    QTest::addColumn<QStringList>("firstStops");
+    QTest::newRow("task, project, client") << 3 << 2 << 1 << true << true
+                                           << QStringList{QStringLiteral("DateEdit1"), QStringLiteral("cboTask"),
+                                                          QStringLiteral("btnNewTask"), QStringLiteral("cboProject")};
+    QTest::newRow("project first, no client, no item")
+        << 2 << 1 << 3 << false << false
+        << QStringList{QStringLiteral("DateEdit1"), QStringLiteral("cboProject"), QStringLiteral("btnNewProject"),
+                       QStringLiteral("cboTask"),   QStringLiteral("btnNewTask"), QStringLiteral("btnIn")};
+}
+
+void TfrmMainViewTest::tabOrderFollowsTheRowOrderSetting() {
+    QFETCH(int, clientRank);
+    QFETCH(int, projectRank);
+    QFETCH(int, taskRank);
+    QFETCH(bool, clientShown);
+    QFETCH(bool, itemShown);
+    QFETCH(QStringList, firstStops);
+    m_config->ClientRank = clientRank;
+    m_config->ProjRank = projectRank;
+    m_config->TaskRank = taskRank;
+    m_config->ClientVis = clientShown;
+    m_config->ItemVis = itemShown;
+    m_model->RefreshControls();
+    QCOMPARE(WindowConventions::tabOrderFaults(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::mnemonicClashes(m_view.get()), QStringList());
+    QCOMPARE(WindowConventions::tabOrder(m_view.get()).mid(0, firstStops.size()), firstStops);
 }
 
 QTEST_MAIN(TfrmMainViewTest)

@@ -1,5 +1,6 @@
 #include "PickList.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -10,22 +11,32 @@ bool validColumn(int column) {
 
 } // namespace
 
+void PickList::rowsChanged() {
+    // One counter for every list: two lists with the same revision are copies of each other.
+    static std::atomic<quint64> lastRevision{0};
+    m_revision = ++lastRevision;
+}
+
 void PickList::clear() {
+    rowsChanged();
     m_rows.clear();
     m_itemIndex = -1;
 }
 
 void PickList::addRow(const QString& column0, const QString& column1, const QString& column2) {
+    rowsChanged();
     m_rows.push_back(Row{column0, column1, column2});
 }
 
 void PickList::addRow(const Row& row) {
+    rowsChanged();
     m_rows.push_back(row);
 }
 
 void PickList::removeRow(int index) {
     if (index < 0 || index >= count())
         return;
+    rowsChanged();
     m_rows.erase(m_rows.begin() + index);
     if (m_itemIndex == index)
         m_itemIndex = -1;
@@ -42,6 +53,7 @@ QString PickList::text(int rowIndex, int column) const {
 void PickList::setText(int rowIndex, int column, const QString& text) {
     if (rowIndex < 0 || rowIndex >= count() || !validColumn(column))
         return;
+    rowsChanged();
     m_rows[static_cast<size_t>(rowIndex)][static_cast<size_t>(column)] = text;
 }
 
@@ -62,6 +74,7 @@ void PickList::swapColumns(int a, int b) {
     if (!validColumn(a) || !validColumn(b) || a == b)
         return;
     std::swap(m_widths[static_cast<size_t>(a)], m_widths[static_cast<size_t>(b)]);
+    rowsChanged();
     for (Row& row : m_rows)
         std::swap(row[static_cast<size_t>(a)], row[static_cast<size_t>(b)]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <vector>
 
@@ -50,8 +51,15 @@ public:
     // Exchanges two columns: their widths and every row's texts. Columns out of range change nothing.
     void swapColumns(int a, int b);
 
+    // A number that changes whenever the rows may have changed (a copy keeps it with its equal rows), so that a
+    // view rebuilds its rows only when they changed.
+    quint64 revision() const { return m_revision; }
+
 private:
+    void rowsChanged();
+
     std::vector<Row> m_rows;
+    quint64 m_revision = 0;
     int m_itemIndex = -1;
     std::array<int, ColumnCount> m_widths{};
 };

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kPauseCaption = QStringLiteral("&Pause");
-const QString kResumeCaption = QStringLiteral("Resume");
 const QString kEditCaption = QStringLiteral("&Edit last time charge");
 const QString kSaveCaption = QStringLiteral("Save last time charge &edits");
 
@@ -81,18 +79,14 @@ void PunchCommands::PauseOrResume() {
     if (!m_main.bPause) {
         if (!m_main.PunchOut(m_main.SelectedProjectID(), false, 0, false))
             return;
-        m_main.command(QStringLiteral("Pause1")).caption = kResumeCaption;
-        m_main.command(QStringLiteral("TrayPause1")).caption = kResumeCaption;
-        m_main.btnPause.hint = QStringLiteral("Resume time billing");
+        m_main.ShowPauseState(true);
         m_main.bPause = true;
         // The punch-out disabled the pause commands; they now resume.
         m_main.command(QStringLiteral("Pause1")).enabled = true;
         m_main.command(QStringLiteral("TrayPause1")).enabled = true;
         m_main.btnPause.enabled = true;
     } else {
-        m_main.command(QStringLiteral("Pause1")).caption = kPauseCaption;
-        m_main.command(QStringLiteral("TrayPause1")).caption = kPauseCaption;
-        m_main.btnPause.hint = QStringLiteral("Pause time billing");
+        m_main.ShowPauseState(false);
         // Still paused while punching in, so the comment stays for the resumed record.
         m_main.PunchIn(false);
         m_main.bPause = false;
@@ -191,6 +185,7 @@ void PunchCommands::CancelTimeCharge() {
     m_main.TrayHint = QStringLiteral("Chronvale");
     m_main.cboComments.enabled = false;
     m_main.cboProject.enabled = true;
+    m_main.UpdateDayTotal(); // the charge is no longer part of the totals
     emit m_main.changed();
 }
 
@@ -243,6 +238,7 @@ void PunchCommands::saveEdit() {
     m_main.cboComments.enabled = false;
     m_main.command(QStringLiteral("Editlasttimecharge1")).caption = kEditCaption;
     m_main.edtOut.enabled = false;
+    m_main.UpdateDayTotal(); // the charge's times or project may have changed
 }
 
 void PunchCommands::PreviousAccount(bool fromMenu) {

@@ -32,8 +32,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <malloc.h>
 #include <vector>
 
@@ -61,9 +63,21 @@ qint64 durationMsecs(const QString& text) {
     return ((parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong()) * 1000;
 }
 
-// The day fraction the totals queries return, shown as a duration.
-QString dayFractionText(double days) {
-    return durationText(static_cast<qint64>(std::llround(days * 86400000.0)));
+// The day fraction the totals queries return, in milliseconds.
+qint64 dayFractionMsecs(double days) {
+    return static_cast<qint64>(std::llround(days * 86400000.0));
+}
+
+// The time of day in the workstation's time format without its seconds ("09:12", "9:12 AM").
+QString shortTimeText(const QTime& time) {
+    const QString separator = QRegularExpression::escape(QString(WorkstationLocale::current().timeSeparator));
+    static QString lastSeparator;
+    static QRegularExpression seconds;
+    if (separator != lastSeparator) {
+        lastSeparator = separator;
+        seconds = QRegularExpression(QStringLiteral("(\\d%1\\d\\d)%1\\d\\d").arg(separator));
+    }
+    return FormatLocaleTime(QTime(time.hour(), time.minute())).replace(seconds, QStringLiteral("\\1"));
 }
 
 } // namespace
@@ -89,7 +103,8 @@ TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, Window
     lblItem.text = QStringLiteral("Item");
     btnIn = Command{QStringLiteral("btnIn"), QStringLiteral("&In"), QString(), QStringLiteral("Start billing")};
     btnOut = Command{QStringLiteral("btnOut"), QStringLiteral("&Out"), QString(), QStringLiteral("Stop billing")};
-    btnPause = Command{QStringLiteral("btnPause"), QString(), QString(), QStringLiteral("Pause time billing")};
+    btnPause =
+        Command{QStringLiteral("btnPause"), QStringLiteral("Pause"), QString(), QStringLiteral("Pause time billing")};
     btnPause.enabled = false;
     btnNewClient = Command{QStringLiteral("btnNewClient"), QString(), QString(), QStringLiteral("New client")};
     btnNewProject = Command{QStringLiteral("btnNewProject"), QString(), QString(), QStringLiteral("New project")};
@@ -97,7 +112,10 @@ TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, Window
     btnExpenseEntry = Command{QStringLiteral("btnExpenseEntry"), QString(), QString(), QStringLiteral("Expense entry")};
     cboComments.enabled = false;
     edtOut.enabled = false;
+    TimerRunningFigures.intervalMs = 1000;
     buildCommands();
+    // Connected before any view: the derived states are in place when a view shows a change.
+    connect(this, &TfrmMain::changed, this, &TfrmMain::applyDerivedStates);
 }
 
 void TfrmMain::buildCommands() {
@@ -231,11 +249,61 @@ QString TfrmMain::Caption() const {
     case Mode::Normal:
         break;
     }
+    QString title = QStringLiteral("Chronvale");
     if (!m_levelWord.isEmpty())
-        return QStringLiteral("Chronvale - ") + m_levelWord;
-    if (m_config.ForceLogin)
-        return QStringLiteral("Chronvale - ") + m_session.LoginID;
-    return QStringLiteral("Chronvale");
+        title += QStringLiteral(" - ") + m_levelWord;
+    else if (m_config.ForceLogin)
+        title += QStringLiteral(" - ") + m_session.LoginID;
+    // The taskbar cuts a title at its end: the running state comes first.
+    const QDateTime start = runningStart();
+    if (start.isValid()) {
+        QString project = selectedDescription(cboProject);
+        if (project.isEmpty())
+            project = m_config.CurrentProject;
+        return Translate(QStringLiteral("%1 (in since %2)")).arg(project, shortTimeText(start.time())) +
+               QStringLiteral(" - ") + title;
+    }
+    if (bPause)
+        return Translate(QStringLiteral("Paused")) + QStringLiteral(" - ") + title;
+    return title;
+}
+
+QString TfrmMain::selectedDescription(const PickList& list) const {
+    return list.selectedText(PickList::idColumn(!m_config.IDsInFirstColumn));
+}
+
+QDateTime TfrmMain::runningStart() const {
+    return IsPunchedIn() && m_session.StartTime.isValid() ? m_session.StartTime : QDateTime();
+}
+
+void TfrmMain::applyDerivedStates() {
+    const bool punchedIn = IsPunchedIn();
+    // With one punch-in at a time, In is refused while punched in: it is off, not a button that only warns.
+    const bool inRefused = punchedIn && !m_config.AllowMultPunchIn;
+    btnIn.enabled = !inRefused;
+    command(QStringLiteral("In1")).enabled = !inRefused;
+    command(QStringLiteral("TrayPunchIn1")).enabled = !inRefused;
+    bool clientExists = false;
+    const int idColumn = PickList::idColumn(m_config.IDsInFirstColumn);
+    for (const PickList::Row& row : cboClient.rows()) {
+        if (!row[static_cast<size_t>(idColumn)].isEmpty()) {
+            clientExists = true;
+            break;
+        }
+    }
+    const bool mayAddClients = !(securityOn() && m_session.IsUser());
+    FirstClientHint = DatabaseReady() && m_config.ClientVis && mayAddClients && !clientExists
+                          ? Translate(QStringLiteral("Add your first %1 with +")).arg(lblClient.text.toLower())
+                          : QString();
+}
+
+void TfrmMain::ShowPauseState(bool paused) {
+    const QString caption = paused ? Translate(QStringLiteral("Res&ume")) : Translate(QStringLiteral("&Pause"));
+    command(QStringLiteral("Pause1")).caption = caption;
+    command(QStringLiteral("TrayPause1")).caption = caption;
+    btnPause.caption = paused ? Translate(QStringLiteral("Resume")) : Translate(QStringLiteral("Pause"));
+    btnPause.hint =
+        paused ? Translate(QStringLiteral("Resume time billing")) : Translate(QStringLiteral("Pause time billing"));
 }
 
 void TfrmMain::setLevelTitle(const QString& levelWord) {
@@ -329,6 +397,7 @@ bool TfrmMain::CloseRequested() {
 
 void TfrmMain::SaveStateOnClose() {
     TimerTrackPrograms.active = false; // no sample while the program closes
+    TimerRunningFigures.active = false;
     emit timersChanged();
     m_config.CurrentProject = SelectedID(cboProject, m_config.IDsInFirstColumn, false);
     m_config.CurrentTask = SelectedID(cboTask, m_config.IDsInFirstColumn, false);
@@ -442,8 +511,10 @@ std::vector<TfrmMain::CommandRow> TfrmMain::commandTable() {
         {"ManageSecurity1", "Manage &Security", "", [login] { login().ManageSecurity(); }},
         {"ManageTimeHistory1", "Manage Time &History", "",
          [this] {
-             if (DatabaseReady())
-                 m_windows.openManageTimeHistory();
+             if (!DatabaseReady())
+                 return;
+             m_windows.openManageTimeHistory();
+             UpdateDayTotal(); // the records may have changed
          }},
         {"ManageUserClients1", "Manage User C&lients", "", userAccounts(atClient)},
         {"ManageUserProjects1", "Manage User Pro&jects", "", userAccounts(atProject)},
@@ -517,6 +588,7 @@ void TfrmMain::openDataManager() {
     TimerUpdateTotals.active = totals;
     TimerPunchOutAfterXHours.active = punchOut;
     emit timersChanged();
+    UpdateDayTotal(); // the records may have changed
 }
 
 void TfrmMain::openOptions() {
@@ -548,8 +620,10 @@ void TfrmMain::openRecordEditor(void (WindowFactory::*openEditor)(), bool readOn
     if (!DatabaseReady() || (readOnlyGate && readOnlyGateRefuses()))
         return;
     (m_windows.*openEditor)();
-    // The editor may have renamed, added or removed accounts: the lists show what is stored now.
+    // The editor may have renamed, added or removed accounts: the lists show what is stored now, and a project's
+    // deposit hours may have changed.
     UpdateAccounts();
+    UpdateDayTotal();
 }
 
 void TfrmMain::addHours() {
@@ -684,6 +758,7 @@ void TfrmMain::Initialize(const QStringList& arguments, const std::function<void
     command(QStringLiteral("Logout1")).enabled = forcedLogin;
     command(QStringLiteral("Changepassword1")).enabled = forcedLogin;
     TimerUpdateTotals.active = true;
+    TimerRunningFigures.active = true;
     emit timersChanged();
     emit changed();
 }
@@ -784,6 +859,7 @@ void TfrmMain::PunchIn(bool manual) {
     // What the window showed: it shows it again when nothing could be written.
     const QString inBefore = edtIn.text;
     const QDateTime startBefore = m_session.StartTime;
+    bool punched = false;
     try {
         const QString project = SelectedProjectID();
         const QString task = SelectedTaskID();
@@ -822,16 +898,13 @@ void TfrmMain::PunchIn(bool manual) {
             OpenTimeRecord(*m_dm, login, account, item, amount, m_session.StartTime);
         if (bPause) {
             bPause = false;
-            command(QStringLiteral("Pause1")).caption = QStringLiteral("&Pause");
-            command(QStringLiteral("TrayPause1")).caption = QStringLiteral("&Pause");
-            btnPause.hint = QStringLiteral("Pause time billing");
+            ShowPauseState(false);
         } else {
             cboComments.text.clear();
         }
         edtOut.text.clear();
         edtOut.enabled = m_config.AllowManualTimeEdits;
         edtTimeSpent.text = QStringLiteral("00:00:00");
-        TrayHint = QStringLiteral("Chronvale - ") + ProjectDescription(*m_dm, project) + QLatin1Char(' ');
         cboComments.enabled = true;
         applyProjectListRule();
         if (m_config.PunchOutAfterXHours != 0 && !TimerPunchOutAfterXHours.active) {
@@ -841,6 +914,7 @@ void TfrmMain::PunchIn(bool manual) {
         setCorrectionCommandsEnabled(false);
         setPauseCommandsEnabled(true);
         m_pendingPunchOut = QDateTime();
+        punched = true;
     } catch (const DbUnreachableError&) {
         edtIn.text = inBefore;
         m_session.StartTime = startBefore;
@@ -849,6 +923,11 @@ void TfrmMain::PunchIn(bool manual) {
         edtIn.text = inBefore;
         m_session.StartTime = startBefore;
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    if (punched) {
+        // Once per punch: the closed time and the deposit are read; the running charge is added every second.
+        UpdateDayTotal();
+        UpdateTime();
     }
     emit changed();
 }
@@ -957,8 +1036,11 @@ bool TfrmMain::punchOut(const QString& projectId, bool quiet, int billingType, b
             cboCommentsList.prepend(comment);
         const qint64 spent = start.msecsTo(end);
         edtTimeSpent.text = durationText(spent);
-        edtDayTotal.text = durationText(durationMsecs(edtDayTotal.text) + spent);
-        edtProjTotal.text = durationText(durationMsecs(edtProjTotal.text) + spent);
+        if (m_config.CurrentProject.isEmpty()) {
+            // No totals are read without a current project: the charge is added to what they show.
+            edtDayTotal.text = durationText(durationMsecs(edtDayTotal.text) + spent);
+            edtProjTotal.text = durationText(durationMsecs(edtProjTotal.text) + spent);
+        }
         edtOut.enabled = false;
         TrayHint = QStringLiteral("Chronvale");
         cboComments.enabled = false;
@@ -966,6 +1048,7 @@ bool TfrmMain::punchOut(const QString& projectId, bool quiet, int billingType, b
         setCorrectionCommandsEnabled(true);
         setPauseCommandsEnabled(false);
         closed = true;
+        UpdateDayTotal(); // the closed charge is part of the closed time now
         emit changed();
         m_pendingPunchOut = QDateTime();
         if (m_config.NotifyOnNearProjectCompletion && nearCompletionCheck)
@@ -1200,6 +1283,7 @@ void TfrmMain::ClearFields() {
 void TfrmMain::UpdateAccounts() {
     if (!DatabaseReady())
         return;
+    m_describedProject.clear(); // descriptions may have changed
     const QString client = SelectedClientID();
     const QString project = SelectedProjectID();
     LoadClientList(*m_dm, cboClient);
@@ -1226,36 +1310,89 @@ void TfrmMain::rebuildQuickPunchMenus() {
     }
 }
 
+QString TfrmMain::currentProjectDescription() {
+    if (m_describedProject != m_config.CurrentProject || m_describedProject.isEmpty()) {
+        m_projectDescription = ProjectDescription(*m_dm, m_config.CurrentProject);
+        m_describedProject = m_config.CurrentProject;
+    }
+    return m_projectDescription;
+}
+
 void TfrmMain::UpdateTime() {
-    if (!IsPunchedIn() || !m_session.StartTime.isValid())
+    const QDateTime start = runningStart();
+    if (!start.isValid())
         return;
     const QDateTime now = m_clock.now();
-    edtTimeSpent.text = durationText(m_session.StartTime.msecsTo(now));
+    edtTimeSpent.text = durationText(start.msecsTo(now));
     if (DatabaseReady()) {
         try {
-            TrayHint = QStringLiteral("Chronvale - ") + ProjectDescription(*m_dm, m_config.CurrentProject) +
-                       QStringLiteral(" - ") + edtTimeSpent.text;
+            QStringList account;
+            for (const PickList* list : {&cboClient, &cboProject, &cboTask}) {
+                const QString description = selectedDescription(*list);
+                if (!description.isEmpty())
+                    account << description;
+            }
+            TrayHint = QStringLiteral("Chronvale - ") + currentProjectDescription() + QStringLiteral(" - ") +
+                       edtTimeSpent.text + QLatin1Char('\n') + account.join(QStringLiteral(" / ")) + QLatin1Char('\n') +
+                       Translate(QStringLiteral("Punched in since %1")).arg(shortTimeText(start.time()));
         } catch (const ChvError&) {
             // the hint keeps its text; the next tick tries again
         }
     }
-    emit changed();
+    showTotals(now);
+    emit figuresChanged();
+}
+
+bool TfrmMain::readClosedTotals(bool readDeposit) {
+    if (m_config.CurrentProject.isEmpty() || !DatabaseReady()) {
+        m_closedTotalsKnown = false;
+        return false;
+    }
+    const QDateTime day = WallDayStart(DateEdit1);
+    m_closedDayMsecs = dayFractionMsecs(DayTotalHours(*m_dm, false, day));
+    m_closedProjectMsecs = dayFractionMsecs(DayTotalHours(*m_dm, true, day));
+    m_closedTotalsKnown = true;
+    if (readDeposit || m_depositProject != m_config.CurrentProject) {
+        m_depositProject.clear(); // unknown while it is read
+        m_deposit = ReadProjectDeposit(*m_dm, m_config.CurrentProject);
+        m_depositProject = m_config.CurrentProject;
+    }
+    return true;
+}
+
+void TfrmMain::showTotals(const QDateTime& now) {
+    if (!m_closedTotalsKnown)
+        return;
+    const QDateTime start = runningStart();
+    qint64 runningOnDay = 0;
+    qint64 running = 0;
+    if (start.isValid()) {
+        // Only the part of the running charge on the picked day counts there, as its records will be split.
+        const QDateTime from = std::max(start, WallDayStart(DateEdit1));
+        const QDateTime to = std::min(now, WallDayStart(DateEdit1.addDays(1)));
+        runningOnDay = std::max<qint64>(0, from.msecsTo(to));
+        running = std::max<qint64>(0, start.msecsTo(now));
+    }
+    edtDayTotal.text = durationText(m_closedDayMsecs + runningOnDay);
+    edtProjTotal.text = durationText(m_closedProjectMsecs + runningOnDay);
+    DepositWarning = m_deposit && m_depositProject == m_config.CurrentProject && m_deposit->usedUp(running / 3600000.0);
+    const QString hint = QStringLiteral("Total time spent on this project today");
+    edtDayTotal.hint = DepositWarning ? Translate(hint) + QLatin1Char('\n') +
+                                            Translate(QStringLiteral("The deposit hours of this project are used up."))
+                                      : Translate(hint);
 }
 
 void TfrmMain::UpdateDayTotal() {
-    if (m_config.CurrentProject.isEmpty() || !DatabaseReady())
-        return;
     try {
-        const QDateTime day = WallDayStart(DateEdit1);
-        edtDayTotal.text = dayFractionText(DayTotalHours(*m_dm, false, day));
-        edtProjTotal.text = dayFractionText(DayTotalHours(*m_dm, true, day));
-        DepositWarning = DepositReached(*m_dm, m_config.CurrentProject);
+        if (!readClosedTotals(true))
+            return;
     } catch (const DbUnreachableError&) {
         // The totals keep their values until the server answers again; a punch says what went wrong.
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
-    emit changed();
+    showTotals(m_clock.now());
+    emit figuresChanged();
 }
 
 void TfrmMain::TotalsTimerTick() {
@@ -1265,11 +1402,30 @@ void TfrmMain::TotalsTimerTick() {
         DateEdit1 = m_clock.today(); // the day rolls over while the window runs
         emit changed();
     }
-    if (DatabaseReady()) {
-        UpdateTime();
-        UpdateDayTotal();
-        malloc_trim(0); // give memory the program no longer uses back to the system
+    if (!DatabaseReady())
+        return;
+    try {
+        // The deposit is not read here: it changes with the records, which the punches and editors read it after.
+        readClosedTotals(false);
+    } catch (const DbUnreachableError&) {
+        // The totals keep their values until the server answers again; a punch says what went wrong.
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
+    if (runningStart().isValid()) {
+        UpdateTime();
+    } else {
+        showTotals(m_clock.now());
+        emit figuresChanged();
+    }
+    malloc_trim(0); // give memory the program no longer uses back to the system
+}
+
+void TfrmMain::RunningFiguresTick() {
+    // A picked day other than today freezes the figures.
+    if (m_mode == Mode::DateEdit)
+        return;
+    UpdateTime();
 }
 
 void TfrmMain::PunchOutTimerFired() {

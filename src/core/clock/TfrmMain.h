@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Clock;
@@ -76,6 +77,8 @@ public:
 
     // Window state.
     bool bPause = false;
+    // The captions and hints of the pause commands and button: "Resume" while paused, "Pause" otherwise.
+    void ShowPauseState(bool paused);
     QString sLastProject;
     bool ExitRequested = false;
     bool TrayIconVisible = false;
@@ -92,7 +95,8 @@ public:
     const Command& command(const QString& name) const;
     Menu& submenu(const QString& name);
 
-    // The window title: "Chronvale", "Chronvale - " + login, or a mode's title while that mode lasts.
+    // The window title: "Chronvale", "Chronvale - " + login, or a mode's title while that mode lasts; while
+    // punched in the project and the in time come first, while paused "Paused".
     QString Caption() const;
     void setLevelTitle(const QString& levelWord);
     enum class Mode { Normal, DateEdit, TimeChargeEdit };
@@ -102,6 +106,8 @@ public:
     // The account rows from top to bottom, without the hidden ones; also their tab order.
     QList<AccountRow> visibleRows() const;
     bool itemRowVisible() const;
+    // The hint beside the client row while there is no client to pick and the user may add one; empty otherwise.
+    QString FirstClientHint;
 
     // The window is punched in when the in-time field holds text and the out-time field is empty.
     bool IsPunchedIn() const;
@@ -143,6 +149,8 @@ public:
         int restarts = 0;
     };
     TimerState TimerUpdateTotals;
+    // Every second while the window runs: the running figures move on (no database work).
+    TimerState TimerRunningFigures;
     TimerState TimerPunchOutAfterXHours;
     // Runs exactly while TrackPrograms is on; each tick is one tracking sample.
     TimerState TimerTrackPrograms;
@@ -190,11 +198,15 @@ public:
     void ClearFields();
     // Refills the four lists and both quick-punch menus, keeping the selections.
     void UpdateAccounts();
-    // The running figures: time spent (and the tray hint), project and day totals (and the deposit colour).
+    // The running figures: time spent (and the tray hint), and the project and day totals and the deposit colour
+    // with the running charge added to the closed time last read.
     void UpdateTime();
+    // Reads the closed time of the picked day and the current project's deposit again (records may have
+    // changed), then shows the totals with the running charge.
     void UpdateDayTotal();
     // The timers' handlers.
     void TotalsTimerTick();
+    void RunningFiguresTick();
     void PunchOutTimerFired();
     void TrackProgramsTimerTick();
     // The user picked a date: a day other than today freezes the totals in date edit mode.
@@ -225,6 +237,8 @@ public:
 
 signals:
     void changed();
+    // Only the running figures changed: the title, time spent, the totals, the deposit colour and the tray hint.
+    void figuresChanged();
     // The view closes the window (after ExitRequested was set where the command ends the program).
     void closeWindow();
     void minimizeRequested();
@@ -289,6 +303,20 @@ private:
     void closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
                      const QDateTime& start);
     void rebuildQuickPunchMenus();
+    // The states that follow the fields: the punch-in commands (refused while punched in when one punch-in at a
+    // time is allowed) and the first-client hint. Runs on every change before any view shows it.
+    void applyDerivedStates();
+    // Reads the closed time of the picked day (and, when readDeposit, the current project's deposit); false when
+    // there is no current project or no database.
+    bool readClosedTotals(bool readDeposit);
+    // Shows the totals: the closed time with the part of the running charge that falls on the picked day.
+    void showTotals(const QDateTime& now);
+    // The running charge's start when the window is punched in; invalid otherwise.
+    QDateTime runningStart() const;
+    // The description of the current project for the tray hint, looked up once per project.
+    QString currentProjectDescription();
+    // The shown description (not the ID) of the selected row of an account list.
+    QString selectedDescription(const PickList& list) const;
     void setPauseCommandsEnabled(bool enabled);
     void setCorrectionCommandsEnabled(bool enabled);
     void addRecentAccount(const QString& line);
@@ -318,4 +346,15 @@ private:
     // The out time of a punch-out the server did not receive; the next punch-out writes it.
     QDateTime m_pendingPunchOut;
     QString m_pendingPunchOutProject;
+    // The finished time of the picked day (all projects and the current one) as last read, in milliseconds; the
+    // running charge is added to it every second. Unknown until read.
+    bool m_closedTotalsKnown = false;
+    qint64 m_closedDayMsecs = 0;
+    qint64 m_closedProjectMsecs = 0;
+    // The current project's deposit, read once per punch and whenever records may have changed, not per tick.
+    QString m_depositProject;
+    std::optional<ProjectDeposit> m_deposit;
+    // The project description of the tray hint and the project it belongs to.
+    QString m_describedProject;
+    QString m_projectDescription;
 };

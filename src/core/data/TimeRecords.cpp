@@ -69,18 +69,26 @@ double DayTotalHours(const TDM& dm, bool projectOnly, const QDateTime& d) {
     return dm.scalar(sql, values).toDouble() / 24.0;
 }
 
-bool DepositReached(const TDM& dm, const QString& projectId) {
+bool ProjectDeposit::usedUp(double runningHours) const {
+    constexpr double halfMillisecond = 0.5 / 3600000.0;
+    return recordedHours + runningHours + halfMillisecond >= paidHours;
+}
+
+std::optional<ProjectDeposit> ReadProjectDeposit(const TDM& dm, const QString& projectId) {
     const QVariant deposit = dm.scalar(
         dm.dialect().firstRow(QStringLiteral("SELECT DepositHours FROM Projects WHERE ProjectID = ?")), {projectId});
     const double hoursPaid = deposit.toDouble();
     if (deposit.isNull() || hoursPaid <= 0)
-        return false;
+        return std::nullopt;
     const QVariant recorded = dm.scalar(QStringLiteral("SELECT SUM(") + dm.dialect().elapsedHours() +
                                             QStringLiteral(") AS Hours FROM TimeHist WHERE ProjectID = ?"),
                                         {projectId});
-    // Sums of fractional hours may fall a rounding error short of a whole number: half a millisecond counts.
-    constexpr double halfMillisecond = 0.5 / 3600000.0;
-    return recorded.toDouble() + halfMillisecond >= hoursPaid;
+    return ProjectDeposit{hoursPaid, recorded.toDouble()};
+}
+
+bool DepositReached(const TDM& dm, const QString& projectId) {
+    const std::optional<ProjectDeposit> deposit = ReadProjectDeposit(dm, projectId);
+    return deposit && deposit->usedUp();
 }
 
 bool AlreadyCharged(const TDM& dm, int billingType, const QDate& d) {

@@ -34,6 +34,16 @@ bool UpdateOpenComment(const TDM& dm, const QString& projectId, const QString& c
 // or the login's own when security is on and the login is no administrator; with projectOnly, of
 // CurrentProject only. 0 when the connection is closed.
 double DayTotalHours(const TDM& dm, bool projectOnly, const QDateTime& d);
+// A project's prepaid hours and the finished hours recorded on it (all logins; open records count nothing).
+struct ProjectDeposit {
+    double paidHours = 0;
+    double recordedHours = 0;
+    // True when the recorded hours and the hours of a running charge have reached the paid ones; sums of
+    // fractional hours may fall a rounding error short of a whole number, so half a millisecond counts.
+    bool usedUp(double runningHours = 0) const;
+};
+// The project's deposit; nothing when it has no deposit hours above 0 (or no row).
+std::optional<ProjectDeposit> ReadProjectDeposit(const TDM& dm, const QString& projectId);
 // True when the project has deposit hours above 0 and its finished hours have reached them.
 bool DepositReached(const TDM& dm, const QString& projectId);
 // True when a record of this billing type starts on day d (the login's own when security is on and the login

@@ -29,19 +29,29 @@ PickListCombo::PickListCombo(QWidget* parent)
 
 void PickListCombo::showList(const PickList& list) {
     const QSignalBlocker blocker(this); // a selection made by the program is no user's change
-    m_model->removeRows(0, m_model->rowCount());
-    for (const PickList::Row& row : list.rows()) {
-        QList<QStandardItem*> items;
-        for (const QString& text : row)
-            items << new QStandardItem(text);
-        items[1]->setText(row[0].isEmpty() && row[2].isEmpty() ? QString() : QStringLiteral("|"));
-        m_model->appendRow(items);
+    // Lists are often loaded again with the same rows: a new revision is compared before anything is rebuilt.
+    if (list.revision() != m_shownRevision && list.rows() != m_shownRows) {
+        m_model->removeRows(0, m_model->rowCount());
+        for (const PickList::Row& row : list.rows()) {
+            QList<QStandardItem*> items;
+            for (const QString& text : row)
+                items << new QStandardItem(text);
+            items[1]->setText(row[0].isEmpty() && row[2].isEmpty() ? QString() : QStringLiteral("|"));
+            m_model->appendRow(items);
+        }
+        m_shownRows = list.rows();
+        setCurrentIndex(-1); // the selection below is shown anew
     }
-    setCurrentIndex(list.itemIndex());
+    m_shownRevision = list.revision();
+    if (currentIndex() != list.itemIndex())
+        setCurrentIndex(list.itemIndex());
     setEnabled(list.enabled);
 }
 
 void PickListCombo::setTypeAhead(bool on) {
+    if (m_typeAheadSet && isEditable() == on)
+        return;
+    m_typeAheadSet = true;
     setEditable(on);
     if (on) {
         setInsertPolicy(QComboBox::NoInsert);

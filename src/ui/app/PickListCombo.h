@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QComboBox>
+#include "app/PickList.h"
 
-class PickList;
+#include <QComboBox>
+#include <vector>
+
 class QStandardItemModel;
 
 // A drop-down list that shows a PickList: three columns in the pop-up (shown text, divider, other text), the
@@ -12,10 +14,14 @@ class PickListCombo : public QComboBox {
 public:
     explicit PickListCombo(QWidget* parent = nullptr);
 
-    // Shows the rows and the selection of the list.
+    // Shows the rows and the selection of the list; the rows are built again only when they changed.
     void showList(const PickList& list);
     void setTypeAhead(bool on);
 
 private:
     QStandardItemModel* m_model;
+    // The rows shown and the revision of the list they came from.
+    std::vector<PickList::Row> m_shownRows;
+    quint64 m_shownRevision = 0;
+    bool m_typeAheadSet = false;
 };

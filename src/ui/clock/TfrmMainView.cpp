@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcutEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -64,6 +66,8 @@ TfrmMainView::TfrmMainView(TfrmMain& model, TConfig& config, QWidget* parent)
     buildTray();
     m_totalsTimer = new QTimer(this);
     m_totalsTimer->setObjectName(QStringLiteral("TimerUpdateTotals"));
+    m_runningFiguresTimer = new QTimer(this);
+    m_runningFiguresTimer->setObjectName(QStringLiteral("TimerRunningFigures"));
     m_punchOutTimer = new QTimer(this);
     m_punchOutTimer->setObjectName(QStringLiteral("TimerPunchOutAfterXHours"));
     m_punchOutTimer->setSingleShot(true);
@@ -89,6 +93,7 @@ TfrmMainView::~TfrmMainView() {
 void TfrmMainView::applyTimers() {
     const QList<std::pair<QTimer*, const TfrmMain::TimerState*>> timers{
         {m_totalsTimer, &m_model.TimerUpdateTotals},
+        {m_runningFiguresTimer, &m_model.TimerRunningFigures},
         {m_punchOutTimer, &m_model.TimerPunchOutAfterXHours},
         {m_trackProgramsTimer, &m_model.TimerTrackPrograms}};
     for (const auto& [timer, state] : timers) {
@@ -111,11 +116,10 @@ void TfrmMainView::refillDynamicMenus() {
         QMenu* qmenu = m_submenus.value(menu.name);
         if (!qmenu)
             continue;
-        QStringList shown;
-        for (QAction* action : qmenu->actions())
-            shown << action->text();
+        QStringList& shown = m_shownMenuEntries[menu.name];
         if (shown == menu.entries)
             continue;
+        shown = menu.entries;
         qmenu->clear();
         const QString name = menu.name;
         for (const QString& entry : menu.entries) {
@@ -132,6 +136,17 @@ void TfrmMainView::refillDynamicMenus() {
 }
 
 bool TfrmMainView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && (watched == m_btnIn || watched == m_btnOut) &&
+        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        // A button's keyboard letter shows the button pressed for 100 ms before it clicks: the punch is made at
+        // once instead, with the focus taken as a mouse click takes it (a field being left hands in its edit).
+        auto* button = static_cast<QPushButton*>(watched);
+        if (button->isEnabled()) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        }
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         // Text fields claim keys such as Ctrl+E and Ctrl+D for their own editing; the window's commands go first.
@@ -236,6 +251,7 @@ void TfrmMainView::retranslate() {
     // Every caption the model set is set again, in the new language.
     for (QString& applied : m_appliedCaptions)
         applied.clear();
+    m_appliedTexts.clear();
     applyModel();
     QApplication::setLayoutDirection(TLocalizer::IsRightToLeftLanguage(m_config.Language) ? Qt::RightToLeft
                                                                                           : Qt::LeftToRight);
@@ -282,6 +298,14 @@ void TfrmMainView::buildFields() {
     m_cboTask = new PickListCombo(central);
     m_cboTask->setObjectName(QStringLiteral("cboTask"));
     m_btnNewTask = smallButton(QStringLiteral("btnNewTask"), QStringLiteral("+"), central);
+    m_lblFirstClientHint = new QLabel(central);
+    m_lblFirstClientHint->setObjectName(QStringLiteral("lblFirstClientHint"));
+    m_lblFirstClientHint->setProperty("tag", -1); // the model gives it in the current language
+    QFont hintFont = m_lblFirstClientHint->font();
+    hintFont.setItalic(true);
+    m_lblFirstClientHint->setFont(hintFont);
+    m_lblFirstClientHint->setForegroundRole(QPalette::PlaceholderText);
+    m_lblFirstClientHint->hide();
     m_lblClient->setBuddy(m_cboClient);
     m_lblProject->setBuddy(m_cboProject);
     m_lblTask->setBuddy(m_cboTask);
@@ -411,7 +435,9 @@ void TfrmMainView::bindModel() {
     // The fields' own editors receive the shortcut keys first: the window looks at them on the application's way.
     qApp->installEventFilter(this);
     connect(m_date, &QDateEdit::editingFinished, this, [this] { m_model.DateChosen(m_date->date()); });
+    connect(&m_model, &TfrmMain::figuresChanged, this, &TfrmMainView::applyFigures);
     connect(m_totalsTimer, &QTimer::timeout, &m_model, &TfrmMain::TotalsTimerTick);
+    connect(m_runningFiguresTimer, &QTimer::timeout, &m_model, &TfrmMain::RunningFiguresTick);
     connect(m_punchOutTimer, &QTimer::timeout, &m_model, &TfrmMain::PunchOutTimerFired);
     connect(m_trackProgramsTimer, &QTimer::timeout, &m_model, &TfrmMain::TrackProgramsTimerTick);
     connect(&m_model, &TfrmMain::timersChanged, this, &TfrmMainView::applyTimers);
@@ -434,7 +460,26 @@ void TfrmMainView::applyCommand(QAction* action, const Command& command) {
     action->setVisible(command.visible);
 }
 
+void TfrmMainView::applyModelText(const QString& modelText, const std::function<void(const QString&)>& set) {
+    const auto applied = m_appliedTexts.constFind(&modelText);
+    if (applied != m_appliedTexts.cend() && *applied == modelText)
+        return;
+    m_appliedTexts.insert(&modelText, modelText);
+    set(modelText);
+}
+
 void TfrmMainView::placeRows() {
+    const QList<TfrmMain::AccountRow> visible = m_model.visibleRows();
+    const bool itemRow = m_model.itemRowVisible();
+    const bool hintRow = !m_model.FirstClientHint.isEmpty() && visible.contains(TfrmMain::AccountRow::Client);
+    QList<int> placement;
+    for (TfrmMain::AccountRow which : visible)
+        placement << static_cast<int>(which);
+    placement << (itemRow ? 1 : 0) << (hintRow ? 1 : 0);
+    if (placement == m_placedRows)
+        return;
+    m_placedRows = placement;
+
     struct Row {
         QLabel* label;
         QWidget* field;
@@ -449,12 +494,18 @@ void TfrmMainView::placeRows() {
         row.field->hide();
         row.button->hide();
     }
+    m_lblFirstClientHint->hide();
     int gridRow = 0;
     m_grid->addWidget(m_lblDate, gridRow, 0);
     m_grid->addWidget(m_date, gridRow, 1, 1, 3);
     ++gridRow;
+    // Tab follows the rows from the date down: each field with its new-account button, then the item row.
     QWidget* previous = m_date;
-    for (TfrmMain::AccountRow which : m_model.visibleRows()) {
+    const auto tabTo = [this, &previous](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    for (TfrmMain::AccountRow which : visible) {
         const Row& row = accountRows[which];
         m_grid->addWidget(row.label, gridRow, 0);
         m_grid->addWidget(row.field, gridRow, 1, 1, 3);
@@ -462,11 +513,15 @@ void TfrmMainView::placeRows() {
         row.label->show();
         row.field->show();
         row.button->show();
-        setTabOrder(previous, row.field);
-        previous = row.field;
+        tabTo(row.field);
+        tabTo(row.button);
         ++gridRow;
+        if (which == TfrmMain::AccountRow::Client && hintRow) {
+            m_grid->addWidget(m_lblFirstClientHint, gridRow, 1, 1, 4);
+            m_lblFirstClientHint->show();
+            ++gridRow;
+        }
     }
-    const bool itemRow = m_model.itemRowVisible();
     m_grid->addWidget(m_lblItem, gridRow, 0);
     m_grid->addWidget(m_cboItem, gridRow, 1);
     m_grid->addWidget(m_lblAmount, gridRow, 2);
@@ -475,17 +530,16 @@ void TfrmMainView::placeRows() {
     for (QWidget* widget : QList<QWidget*>{m_lblItem, m_cboItem, m_lblAmount, m_cboNumItems, m_btnExpenseEntry})
         widget->setVisible(itemRow);
     if (itemRow) {
-        setTabOrder(previous, m_cboItem);
-        setTabOrder(m_cboItem, m_cboNumItems);
+        tabTo(m_cboItem);
+        tabTo(m_cboNumItems);
+        tabTo(m_btnExpenseEntry);
     }
+    // Then the punch line from left to right, the comments and the window's other fields.
+    for (QWidget* next : QList<QWidget*>{m_btnIn, m_edtIn, m_btnOut, m_edtOut, m_btnPause, m_cboComments})
+        tabTo(next);
 }
 
-void TfrmMainView::applyModel() {
-    setWindowTitle(TLocalizer::ShownText(this, "windowTitle", m_model.Caption()));
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_model.StayOnTop);
-    placeRows();
-    m_date->setDate(m_model.DateEdit1);
-    m_date->setEnabled(m_model.DateEdit1Enabled);
+void TfrmMainView::applyFieldLabels() {
     // The labels' texts as shown (translated), without their keyboard letters; the terms come from the model.
     const auto shown = [](const QLabel* label) {
         QString text = label->text();
@@ -494,28 +548,37 @@ void TfrmMainView::applyModel() {
     };
     const QList<QLabel*> fieldLabels{m_lblDate, m_lblClient, m_lblProject, m_lblTask,
                                      m_lblItem, m_lblAmount, m_lblComments};
-    const QStringList captions =
-        m_model.fieldLabelCaptions({shown(m_lblDate), m_model.lblClient.text, m_model.lblProject.text,
-                                    m_model.lblTask.text, shown(m_lblItem), shown(m_lblAmount), shown(m_lblComments)});
+    const QStringList texts{shown(m_lblDate), m_model.lblClient.text, m_model.lblProject.text, m_model.lblTask.text,
+                            shown(m_lblItem), shown(m_lblAmount),     shown(m_lblComments)};
+    if (texts == m_labelTexts)
+        return;
+    m_labelTexts = texts;
+    const QStringList captions = m_model.fieldLabelCaptions(texts);
     for (qsizetype i = 0; i < fieldLabels.size(); ++i)
         fieldLabels[i]->setText(captions.value(i));
+}
+
+void TfrmMainView::applyFields() {
+    if (m_date->date() != m_model.DateEdit1)
+        m_date->setDate(m_model.DateEdit1);
+    m_date->setEnabled(m_model.DateEdit1Enabled);
     m_cboClient->showList(m_model.cboClient);
     m_cboProject->showList(m_model.cboProject);
     m_cboTask->showList(m_model.cboTask);
     m_cboItem->showList(m_model.cboItem);
     for (PickListCombo* combo : {m_cboClient, m_cboProject, m_cboTask, m_cboItem})
         combo->setTypeAhead(m_config.AutoFill);
-    m_edtIn->setText(m_model.edtIn.text);
-    m_edtIn->setEnabled(m_model.edtIn.enabled);
-    m_edtOut->setText(m_model.edtOut.text);
-    m_edtOut->setEnabled(m_model.edtOut.enabled);
+    // A text set again would move the cursor of a user typing in the field.
+    for (const auto& [edit, field] : {std::pair{m_edtIn, &m_model.edtIn}, std::pair{m_edtOut, &m_model.edtOut}}) {
+        if (edit->text() != field->text)
+            edit->setText(field->text);
+        edit->setEnabled(field->enabled);
+    }
     m_cboComments->setEnabled(m_model.cboComments.enabled);
-    m_edtTimeSpent->setText(m_model.edtTimeSpent.text);
-    m_edtTimeSpent->setToolTip(m_model.edtTimeSpent.hint);
-    m_edtProjTotal->setText(m_model.edtProjTotal.text);
-    m_edtProjTotal->setToolTip(m_model.edtProjTotal.hint);
-    m_edtDayTotal->setText(m_model.edtDayTotal.text);
-    m_edtDayTotal->setToolTip(m_model.edtDayTotal.hint);
+    m_lblFirstClientHint->setText(m_model.FirstClientHint);
+}
+
+void TfrmMainView::applyButtons() {
     const QList<std::pair<QAbstractButton*, const Command*>> buttons{{m_btnIn, &m_model.btnIn},
                                                                      {m_btnOut, &m_model.btnOut},
                                                                      {m_btnPause, &m_model.btnPause},
@@ -523,34 +586,81 @@ void TfrmMainView::applyModel() {
                                                                      {m_btnNewProject, &m_model.btnNewProject},
                                                                      {m_btnNewTask, &m_model.btnNewTask},
                                                                      {m_btnExpenseEntry, &m_model.btnExpenseEntry}};
-    for (const auto& [button, command] : buttons) {
+    for (const auto& [shown, command] : buttons) {
+        QAbstractButton* button = shown;
         if (!command->caption.isEmpty())
-            button->setText(TLocalizer::ShownText(button, "text", command->caption));
-        button->setToolTip(TLocalizer::ShownText(button, "toolTip", command->hint));
+            applyModelText(command->caption, [button](const QString& text) {
+                button->setText(TLocalizer::ShownText(button, "text", text));
+            });
+        applyModelText(command->hint, [button](const QString& text) {
+            button->setToolTip(TLocalizer::ShownText(button, "toolTip", text));
+        });
         button->setEnabled(command->enabled);
+    }
+    if (m_shownPaused != int(m_model.bPause)) {
+        m_shownPaused = int(m_model.bPause);
+        m_btnPause->setIcon(
+            QIcon(m_model.bPause ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/pause.png")));
     }
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
         applyCommand(it.value(), m_model.command(it.key()));
-    refillDynamicMenus();
-    m_cboComments->blockSignals(true);
-    if (m_cboComments->count() != m_model.cboCommentsList.size()) {
+}
+
+void TfrmMainView::applyCommentsAndAmount() {
+    const QSignalBlocker commentsBlocker(m_cboComments);
+    if (m_shownComments != m_model.cboCommentsList) {
+        m_shownComments = m_model.cboCommentsList;
         m_cboComments->clear();
         m_cboComments->addItems(m_model.cboCommentsList);
+        m_cboComments->setCurrentIndex(-1);
     }
-    m_cboComments->setCurrentIndex(-1);
-    m_cboComments->setEditText(m_model.cboComments.text);
-    m_cboComments->blockSignals(false);
-    m_cboNumItems->blockSignals(true);
-    m_cboNumItems->setEditText(m_model.cboNumItems.text);
-    m_cboNumItems->blockSignals(false);
-    m_edtDayTotal->setStyleSheet(m_model.DepositWarning ? QStringLiteral("background: #d32f2f; color: black;")
-                                                        : QStringLiteral("color: #c62828;"));
-    m_btnPause->setIcon(
-        QIcon(m_model.bPause ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/pause.png")));
-    m_tray->setToolTip(m_model.TrayHint);
+    if (m_cboComments->currentText() != m_model.cboComments.text) {
+        m_cboComments->setCurrentIndex(-1);
+        m_cboComments->setEditText(m_model.cboComments.text);
+    }
+    const QSignalBlocker amountBlocker(m_cboNumItems);
+    if (m_cboNumItems->currentText() != m_model.cboNumItems.text)
+        m_cboNumItems->setEditText(m_model.cboNumItems.text);
+}
+
+void TfrmMainView::applyModel() {
+    if (m_model.StayOnTop != bool(windowFlags() & Qt::WindowStaysOnTopHint))
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_model.StayOnTop);
+    placeRows();
+    applyFieldLabels();
+    applyFields();
+    applyButtons();
+    refillDynamicMenus();
+    applyCommentsAndAmount();
     m_tray->setVisible(m_model.TrayIconVisible && QSystemTrayIcon::isSystemTrayAvailable());
-    m_tray->setIcon(
-        QIcon(m_model.IsPunchedIn() ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/idle.png")));
+    applyFigures();
+}
+
+void TfrmMainView::applyFigures() {
+    const QString title = TLocalizer::ShownText(this, "windowTitle", m_model.Caption());
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    for (const auto& [edit, field] :
+         {std::pair{m_edtTimeSpent, &m_model.edtTimeSpent}, std::pair{m_edtProjTotal, &m_model.edtProjTotal},
+          std::pair{m_edtDayTotal, &m_model.edtDayTotal}}) {
+        QLineEdit* total = edit;
+        if (total->text() != field->text)
+            total->setText(field->text);
+        applyModelText(field->hint, [total](const QString& text) { total->setToolTip(text); });
+    }
+    if (m_shownDepositWarning != int(m_model.DepositWarning)) {
+        m_shownDepositWarning = int(m_model.DepositWarning);
+        // Red stands for the deposit hours being used up; otherwise the field looks like the others.
+        m_edtDayTotal->setStyleSheet(m_model.DepositWarning ? QStringLiteral("background: #d32f2f; color: black;")
+                                                            : QString());
+    }
+    if (m_tray->toolTip() != m_model.TrayHint)
+        m_tray->setToolTip(m_model.TrayHint);
+    const bool punchedIn = m_model.IsPunchedIn();
+    if (m_shownPunchedIn != int(punchedIn)) {
+        m_shownPunchedIn = int(punchedIn);
+        m_tray->setIcon(QIcon(punchedIn ? QStringLiteral(":/icons/running.png") : QStringLiteral(":/icons/idle.png")));
+    }
 }
 
 void TfrmMainView::showTrayMessage(const QString& text) {

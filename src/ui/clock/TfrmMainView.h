@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 
 class PickListCombo;
 class QAction;
@@ -53,8 +54,18 @@ private:
     void buildFields();
     void buildTray();
     void bindModel();
+    // Shows the model: each part only when it changed, so that a change costs what it changes.
     void applyModel();
+    // Shows the running figures only: title, time spent, totals, deposit colour, tray hint and icon.
+    void applyFigures();
     void placeRows();
+    void applyFieldLabels();
+    void applyFields();
+    void applyButtons();
+    void applyCommentsAndAmount();
+    // Sets a text of the model only when the model changed it since it was last set: a translated text stays
+    // until then.
+    void applyModelText(const QString& modelText, const std::function<void(const QString&)>& set);
     void fillLanguageMenu();
     QMenu* buildMenu(const TfrmMain::Menu& menu, QWidget* parent);
     QAction* actionFor(const Command& command);
@@ -66,7 +77,15 @@ private:
     TfrmMain& m_model;
     TConfig& m_config;
     QHash<QString, QAction*> m_actions;
-    QHash<QString, QString> m_appliedCaptions; // the caption each action shows, as the model last gave it
+    QHash<QString, QString> m_appliedCaptions;      // the caption each action shows, as the model last gave it
+    QHash<const QString*, QString> m_appliedTexts;  // the same for the texts of the fields and buttons
+    QHash<QString, QStringList> m_shownMenuEntries; // the entries of the quick-punch and recent menus shown
+    QList<int> m_placedRows;                        // the rows as placed: account rows, item row, hint row
+    QStringList m_labelTexts;                       // the label texts the keyboard letters were given for
+    QStringList m_shownComments;
+    int m_shownDepositWarning = -1; // -1: not shown yet
+    int m_shownPunchedIn = -1;
+    int m_shownPaused = -1;
     QHash<QString, QMenu*> m_submenus;
     QSystemTrayIcon* m_tray = nullptr;
     QGridLayout* m_grid = nullptr;
@@ -78,6 +97,7 @@ private:
     QLabel* m_lblItem = nullptr;
     QLabel* m_lblAmount = nullptr;
     QLabel* m_lblComments = nullptr;
+    QLabel* m_lblFirstClientHint = nullptr;
     PickListCombo* m_cboClient = nullptr;
     PickListCombo* m_cboProject = nullptr;
     PickListCombo* m_cboTask = nullptr;
@@ -97,6 +117,7 @@ private:
     QPushButton* m_btnOut = nullptr;
     QPushButton* m_btnPause = nullptr;
     QTimer* m_totalsTimer = nullptr;
+    QTimer* m_runningFiguresTimer = nullptr;
     QTimer* m_punchOutTimer = nullptr;
     QTimer* m_trackProgramsTimer = nullptr;
     bool m_inEdited = false;
