@@ -3,6 +3,7 @@
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
+#include "app/DisplayFormats.h"
 #include "app/Messages.h"
 #include "app/OwnerOnlyFiles.h"
 #include "app/Session.h"
@@ -628,21 +629,8 @@ QVariant TDM::bindable(const QVariant& value) const {
 }
 
 QDateTime TDM::toDateTime(const QVariant& value) {
-    if (value.isNull())
-        return {};
     // Drivers hand back local date-times: only their wall-clock date and time are kept.
-    if (value.typeId() == QMetaType::QDateTime)
-        return ToWallDateTime(value.toDateTime());
-    if (value.typeId() == QMetaType::QDate)
-        return WallDayStart(value.toDate());
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return {};
-    try {
-        return ParseSQLDateTime(text);
-    } catch (const ChvError&) {
-        return ToWallDateTime(QDateTime::fromString(text, Qt::ISODateWithMs));
-    }
+    return DisplayFormats::storedDateTime(value);
 }
 
 QDate TDM::toDate(const QVariant& value) {
