@@ -52,6 +52,34 @@ QValueAxis* hoursAxis(double low, double high) {
     return axis;
 }
 
+// One bar per client with its hours, in the order given from the top down, on an hours axis that reaches below 0
+// for an overdrawn deposit.
+void drawClientBars(QChart* chart, const QString& caption, const QList<std::pair<QString, double>>& bars) {
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(caption);
+    QStringList clients;
+    double lowest = 0, highest = 0;
+    // A horizontal bar chart draws its first category at the bottom.
+    for (auto it = bars.crbegin(); it != bars.crend(); ++it) {
+        clients << TfrmDashboard::AccountCaption(it->first);
+        *set << it->second;
+        lowest = std::min(lowest, it->second);
+        highest = std::max(highest, it->second);
+    }
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsPrecision(6);
+    chart->addSeries(series);
+    auto* axis = new QBarCategoryAxis;
+    axis->append(clients);
+    chart->addAxis(axis, Qt::AlignLeft);
+    series->attachAxis(axis);
+    QValueAxis* hours = hoursAxis(lowest, highest);
+    chart->addAxis(hours, Qt::AlignBottom);
+    series->attachAxis(hours);
+    chart->legend()->setVisible(false);
+}
+
 } // namespace
 
 TfrmDashboardView::TfrmDashboardView(TfrmDashboard& model, QWidget* parent)
@@ -139,28 +167,10 @@ void TfrmDashboardView::drawWeek() {
 void TfrmDashboardView::drawClients() {
     QChart* chart = freshChart(m_chtClients,
                                Translate(QStringLiteral("Hours per client,")) + QLatin1Char(' ') + m_model.monthTitle);
-    auto* series = new QHorizontalBarSeries;
-    auto* set = new QBarSet(Translate(QStringLiteral("Hours")));
-    QStringList clients;
-    double highest = 0;
-    // The largest at the top: a horizontal bar chart draws its first category at the bottom.
-    for (auto it = m_model.monthChart.crbegin(); it != m_model.monthChart.crend(); ++it) {
-        clients << TfrmDashboard::AccountCaption(it->clientId);
-        *set << it->hours;
-        highest = std::max(highest, it->hours);
-    }
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPrecision(6);
-    chart->addSeries(series);
-    auto* axis = new QBarCategoryAxis;
-    axis->append(clients);
-    chart->addAxis(axis, Qt::AlignLeft);
-    series->attachAxis(axis);
-    QValueAxis* hours = hoursAxis(0, highest);
-    chart->addAxis(hours, Qt::AlignBottom);
-    series->attachAxis(hours);
-    chart->legend()->setVisible(false);
+    QList<std::pair<QString, double>> bars;
+    for (const auto& client : m_model.monthChart)
+        bars.append({client.clientId, client.hours});
+    drawClientBars(chart, Translate(QStringLiteral("Hours")), bars);
 }
 
 void TfrmDashboardView::drawBillable() {
@@ -180,26 +190,8 @@ void TfrmDashboardView::drawBillable() {
 
 void TfrmDashboardView::drawDeposits() {
     QChart* chart = freshChart(m_chtDeposits, m_model.depositTitle);
-    auto* series = new QHorizontalBarSeries;
-    auto* set = new QBarSet(Translate(QStringLiteral("Hours left")));
-    QStringList clients;
-    double lowest = 0, highest = 0;
-    for (auto it = m_model.depositChart.crbegin(); it != m_model.depositChart.crend(); ++it) {
-        clients << TfrmDashboard::AccountCaption(it->clientId);
-        *set << it->hoursLeft();
-        lowest = std::min(lowest, it->hoursLeft());
-        highest = std::max(highest, it->hoursLeft());
-    }
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPrecision(6);
-    chart->addSeries(series);
-    auto* axis = new QBarCategoryAxis;
-    axis->append(clients);
-    chart->addAxis(axis, Qt::AlignLeft);
-    series->attachAxis(axis);
-    QValueAxis* hours = hoursAxis(lowest, highest);
-    chart->addAxis(hours, Qt::AlignBottom);
-    series->attachAxis(hours);
-    chart->legend()->setVisible(false);
+    QList<std::pair<QString, double>> bars;
+    for (const auto& client : m_model.depositChart)
+        bars.append({client.clientId, client.hoursLeft()});
+    drawClientBars(chart, Translate(QStringLiteral("Hours left")), bars);
 }
