@@ -8,6 +8,7 @@
 #include "BenchPrompt.h"
 #include "BenchWindows.h"
 #include "HistorySeeder.h"
+#include "ScratchSqlite.h"
 
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -80,18 +81,13 @@ int main(int argc, char** argv) {
     BenchWindows windows;
     FixedClock clock;
     TConfig config(prompt, clock);
-    config.DataPath = scratch.path() + QLatin1Char('/');
+    ScratchSqlite::configure(config, scratch.path(), QStringLiteral("invoicebench"));
     config.ReportsPath = scratch.path() + QStringLiteral("/Reports/");
-    config.Protocol = QStringLiteral("sqlite");
-    config.DataBaseName = QStringLiteral("invoicebench");
     config.SalesTax = 0.07;
     Session session = Session::OfDesktopUser();
     TDM dm(config, session, prompt, windows, clock);
     try {
-        if (!dm.Connect())
-            throw ChvError(dm.ErrorMsg);
-        if (!dm.hasRow(dm.dialect().schemaTest()))
-            dm.CreateSchema();
+        ScratchSqlite::open(dm);
         ShippedReports::installInto(config.ReportsPath);
         const QString invoiceTemplate = config.ReportsPath + QStringLiteral("Invoice Report.fr3");
         if (perRecord) {

@@ -8,6 +8,7 @@
 #include "BenchPrompt.h"
 #include "BenchWindows.h"
 #include "HistorySeeder.h"
+#include "ScratchSqlite.h"
 
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -67,19 +68,12 @@ std::unique_ptr<PunchClock> openPunchClock(const QString& folder, int records, i
     bench->config = std::make_unique<TConfig>(bench->prompt, bench->clock);
     TConfig& config = *bench->config;
     config.Initialize();
-    config.DataPath = folder + QLatin1Char('/');
-    config.Protocol = QStringLiteral("sqlite");
-    config.DataBaseName = QStringLiteral("bench");
+    ScratchSqlite::configure(config, folder, QStringLiteral("bench"));
     config.ClearFieldsOnPunchOut = false;
     QFile::remove(folder + QStringLiteral("/bench.db"));
     bench->dm = std::make_unique<TDM>(config, bench->session, bench->prompt, bench->windows, bench->clock);
     TDM& dm = *bench->dm;
-    if (!dm.Connect()) {
-        std::fprintf(stderr, "sqlite: %s\n", qPrintable(dm.ErrorMsg));
-        return nullptr;
-    }
-    if (!dm.hasRow(dm.dialect().schemaTest()))
-        dm.CreateSchema();
+    ScratchSqlite::open(dm);
     // A bulk load: a large page cache and no rollback journal while seeding; the program's settings afterwards.
     dm.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     dm.exec(QStringLiteral("PRAGMA journal_mode = OFF"));

@@ -7,6 +7,7 @@
 #include "BenchPrompt.h"
 #include "BenchWindows.h"
 #include "HistorySeeder.h"
+#include "ScratchSqlite.h"
 
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -91,15 +92,10 @@ std::unique_ptr<World> makeWorld(const QString& folder, int records) {
     world->folder = folder;
     world->config = std::make_unique<TConfig>(world->prompt, world->clock);
     TConfig& config = *world->config;
-    config.DataPath = folder + QLatin1Char('/');
-    config.Protocol = QStringLiteral("sqlite");
-    config.DataBaseName = QStringLiteral("reportbench");
+    ScratchSqlite::configure(config, folder, QStringLiteral("reportbench"));
     world->dm = std::make_unique<TDM>(config, world->session, world->prompt, world->windows, world->clock);
     TDM& dm = *world->dm;
-    if (!dm.Connect())
-        throw ChvError(dm.ErrorMsg);
-    if (!dm.hasRow(dm.dialect().schemaTest()))
-        dm.CreateSchema();
+    ScratchSqlite::open(dm);
     dm.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     dm.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     HistorySeeder::Plan plan;

@@ -6,6 +6,7 @@
 #include "BenchPrompt.h"
 #include "BenchWindows.h"
 #include "HistorySeeder.h"
+#include "ScratchSqlite.h"
 
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -57,19 +58,12 @@ int main(int argc, char** argv) {
     BenchPrompt prompt;
     BenchWindows windows;
     TConfig config(prompt, clock);
-    config.DataPath = scratch.path() + QLatin1Char('/');
+    ScratchSqlite::configure(config, scratch.path(), QStringLiteral("bench"));
     config.DefaultIniFile = scratch.path() + QStringLiteral("/Chv.ini");
-    config.Protocol = QStringLiteral("sqlite");
-    config.DataBaseName = QStringLiteral("bench");
     Session session = Session::OfDesktopUser();
     TDM dm(config, session, prompt, windows, clock);
     try {
-        if (!dm.Connect()) {
-            std::fprintf(stderr, "%s\n", qPrintable(dm.ErrorMsg));
-            return 1;
-        }
-        if (!dm.hasRow(dm.dialect().schemaTest()))
-            dm.CreateSchema();
+        ScratchSqlite::open(dm);
         dm.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
         dm.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         HistorySeeder::Plan plan;
