@@ -112,9 +112,11 @@ TEST_P(BillingTest, SaveIssuesTheClientsOutstandingRecordsOfTheChosenRange) {
         ASSERT_TRUE(billing->Save()) << m_prompt.lastText().toStdString();
         const QString number = billing->edtInvoice;
         for (int i = 0; i < records.size(); ++i) {
-            const QString expected = c.stamped[i] ? number : (i == 4 ? QStringLiteral("OLD1") : QString());
-            EXPECT_EQ(timeInvoice(times[i]), expected) << "time record " << i << " all " << c.allOutstanding;
-            EXPECT_EQ(expenseInvoice(expenses[i]), expected) << "expense " << i << " all " << c.allOutstanding;
+            // The record on OLD1 stays there; the expense of its day was on no invoice.
+            const QString time = i == 4 ? QStringLiteral("OLD1") : c.stamped[i] ? number : QString();
+            const QString expense = c.stamped[i] || i == 4 ? number : QString();
+            EXPECT_EQ(timeInvoice(times[i]), time) << "time record " << i << " all " << c.allOutstanding;
+            EXPECT_EQ(expenseInvoice(expenses[i]), expense) << "expense " << i << " all " << c.allOutstanding;
         }
         EXPECT_EQ(invoiceRow(number).value(0).toString(), QStringLiteral("ACME"));
         EXPECT_FALSE(billing->btnSave.enabled);

@@ -78,8 +78,8 @@ TEST(InvoiceDocument, ALinePricesTheSumOfItsRoundedHoursOnce) {
     EXPECT_EQ(perTask.periodFrom, QDate(2024, 1, 2));
     EXPECT_EQ(perTask.periodTo, QDate(2024, 1, 3));
 
-    const InvoiceDocument perRecord = ComputeInvoiceDocument(
-        inputs({record(QStringLiteral("T1"), 2, 14 * 60, 33.33), record(QStringLiteral("T1"), 3, 16 * 60, 33.33)}, true));
+    const InvoiceDocument perRecord = ComputeInvoiceDocument(inputs(
+        {record(QStringLiteral("T1"), 2, 14 * 60, 33.33), record(QStringLiteral("T1"), 3, 16 * 60, 33.33)}, true));
     ASSERT_EQ(perRecord.lines.size(), 2);
     EXPECT_EQ(perRecord.lines[0].amountCents, 833);
     EXPECT_EQ(perRecord.servicesCents, 1666);

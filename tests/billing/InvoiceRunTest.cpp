@@ -40,10 +40,14 @@ protected:
         ShippedReports::installInto(m_config->ReportsPath);
         exec("INSERT INTO Clients (ClientID, Name, Rate, Active) VALUES ('ACME', 'Acme Ltd', 90, 1)");
         exec("INSERT INTO Clients (ClientID, Name, Rate, Active) VALUES ('NORTH', 'North Ltd', 110, 1)");
-        exec("INSERT INTO Projects (ProjectID, Description, ClientID, Rate, Active) VALUES ('P1', 'Site', 'ACME', 0, 1)");
-        exec("INSERT INTO Projects (ProjectID, Description, ClientID, Rate, Active) VALUES ('P2', 'Shop', 'ACME', 60, 1)");
-        exec("INSERT INTO Projects (ProjectID, Description, ClientID, Rate, Active) VALUES ('N1', 'Dock', 'NORTH', 0, 1)");
-        exec("INSERT INTO Tasks (TaskID, Description, ProjectID, Rate, Active) VALUES ('T1', 'Design', 'P1', 33.33, 1)");
+        exec("INSERT INTO Projects (ProjectID, Description, ClientID, Rate, Active) VALUES ('P1', 'Site', 'ACME', 0, "
+             "1)");
+        exec("INSERT INTO Projects (ProjectID, Description, ClientID, Rate, Active) VALUES ('P2', 'Shop', 'ACME', 60, "
+             "1)");
+        exec("INSERT INTO Projects (ProjectID, Description, ClientID, Rate, Active) VALUES ('N1', 'Dock', 'NORTH', 0, "
+             "1)");
+        exec(
+            "INSERT INTO Tasks (TaskID, Description, ProjectID, Rate, Active) VALUES ('T1', 'Design', 'P1', 33.33, 1)");
         exec("INSERT INTO Tasks (TaskID, Description, ProjectID, Rate, Active) VALUES ('T2', 'Build', 'P2', 0, 1)");
         exec("INSERT INTO Currencies (Currency, Description, Symbol, ExchangeRate) VALUES (1, 'USD', '$', 0.5)");
         exec("INSERT INTO Currencies (Currency, Description, Symbol, ExchangeRate) VALUES (2, 'XTS', 'X', 0)");
@@ -191,7 +195,7 @@ bool InvoiceRunTest::apply(const QString& step) {
     } else if (step == QLatin1String("save as paid")) {
         std::optional<InvoiceHeader> header = ReadInvoice(*m_dm, latestInvoice());
         header->paid = true;
-        header->paidDate = QDate(2024, 2, 1);
+        header->paidDate = m_clock.today();
         m_invoices->saveDetails(*header);
     } else if (step == QLatin1String("print and archive")) {
         m_config->ArchiveAfterInvoice = true;
@@ -232,16 +236,18 @@ void InvoiceRunTest::checkInvariants(const QString& context) {
         if (it.value().isEmpty())
             continue;
         // Once on an invoice, always on the same one.
-        if (m_seen.contains(it.key()))
+        if (m_seen.contains(it.key())) {
             EXPECT_EQ(it.value(), m_seen.value(it.key())) << it.key().toStdString() << " after " << where;
-        else
+        } else {
             m_seen.insert(it.key(), it.value());
+        }
     }
     for (const char* never : {"r5", "r6", "r7", "r9", "e3", "e4"})
         EXPECT_EQ(now.value(QLatin1String(never)), QString()) << never << " billed after " << where;
     EXPECT_EQ(now.value(QStringLiteral("r10")), QStringLiteral("OLD000001")) << where;
     // Every invoice bills its own client's records only, and prints the sum of its lines.
-    QSqlQuery invoices = m_dm->exec(QStringLiteral("SELECT Invoice, Client FROM Invoices WHERE Invoice <> 'OLD000001'"));
+    QSqlQuery invoices =
+        m_dm->exec(QStringLiteral("SELECT Invoice, Client FROM Invoices WHERE Invoice <> 'OLD000001'"));
     while (invoices.next()) {
         const QString number = invoices.value(0).toString().trimmed();
         EXPECT_EQ(invoices.value(1).toString().trimmed(), QStringLiteral("ACME")) << where;
@@ -289,8 +295,9 @@ TEST_P(InvoiceRunTest, EverySequenceBillsEachHourOnce) {
         for (const QString& step : sequence) {
             const QStringList before = snapshot();
             const bool changes = apply(step);
-            if (!changes)
+            if (!changes) {
                 EXPECT_EQ(snapshot(), before) << step.toStdString() << " changed something";
+            }
             checkInvariants(step);
         }
     }

@@ -37,8 +37,8 @@ QString InvoiceLine::description() const {
 QString InvoiceExpenseLine::text() const {
     if (!converted())
         return description;
-    return description + QStringLiteral(" (%1 %2 x %3)")
-                             .arg(currencyCode, centsText(originalCents), exact(exchangeRate).toText());
+    return description +
+           QStringLiteral(" (%1 %2 x %3)").arg(currencyCode, centsText(originalCents), exact(exchangeRate).toText());
 }
 
 InvoiceDocument ComputeInvoiceDocument(const InvoiceInputs& inputs) {
@@ -110,7 +110,8 @@ InvoiceDocument ComputeInvoiceDocument(const InvoiceInputs& inputs) {
         line.currencyCode = expense.currencyCode;
         line.exchangeRate = expense.exchangeRate > 0 ? expense.exchangeRate : 1.0;
         line.originalCents = MoneyToCents(expense.amount);
-        line.amountCents = line.converted() ? roundedProduct(line.originalCents, line.exchangeRate) : line.originalCents;
+        line.amountCents =
+            line.converted() ? roundedProduct(line.originalCents, line.exchangeRate) : line.originalCents;
         document.expensesCents += line.amountCents;
         document.expenses << line;
         widen(expense.date);
@@ -120,12 +121,11 @@ InvoiceDocument ComputeInvoiceDocument(const InvoiceInputs& inputs) {
     const bool overdue = !inputs.paid && inputs.invoiceDate.isValid() && inputs.today.isValid() &&
                          inputs.invoiceDate.daysTo(inputs.today) > inputs.interestDays;
     document.interestPercent = overdue ? inputs.lateInterestPercent : 0;
-    document.interestCents =
-        overdue ? (ExactDecimal::fromInteger(document.subtotalCents) * exact(inputs.lateInterestPercent) /
-                   ExactDecimal::fromInteger(100))
-                      .rounded(0)
-                      .toInteger()
-                : 0;
+    document.interestCents = overdue ? (ExactDecimal::fromInteger(document.subtotalCents) *
+                                        exact(inputs.lateInterestPercent) / ExactDecimal::fromInteger(100))
+                                           .rounded(0)
+                                           .toInteger()
+                                     : 0;
     document.totalCents = document.subtotalCents + document.taxCents + document.interestCents;
     return document;
 }

@@ -14,13 +14,13 @@ struct InvoiceLine {
     QString projectName;
     QString taskId;
     QString taskName;
-    QString comments;    // the record's comment when the line is one record
-    QDate date;          // the record's day when the line is one record; invalid otherwise
-    QDate firstDay;      // the service period of the line
+    QString comments; // the record's comment when the line is one record
+    QDate date;       // the record's day when the line is one record; invalid otherwise
+    QDate firstDay;   // the service period of the line
     QDate lastDay;
     int records = 0;
-    qint64 seconds = 0;     // worked, before rounding
-    qint64 hundredths = 0;  // billed hours x 100: the sum of its records' rounded hours
+    qint64 seconds = 0;    // worked, before rounding
+    qint64 hundredths = 0; // billed hours x 100: the sum of its records' rounded hours
     qint64 rateCents = 0;
     qint64 amountCents = 0; // hours x rate, rounded to the cent once
     // What the line says: the task's name (its ID, or "(none)"), with the comment of a one-record line.
@@ -35,8 +35,8 @@ struct InvoiceExpenseLine {
     QString projectId;
     QString taskId;
     qint64 amountCents = 0;
-    QString currencyCode;       // empty for the firm's own currency
-    qint64 originalCents = 0;   // the amount in its own currency
+    QString currencyCode;     // empty for the firm's own currency
+    qint64 originalCents = 0; // the amount in its own currency
     double exchangeRate = 1;
     bool converted() const { return !currencyCode.isEmpty() && exchangeRate != 1.0; }
     // The description with the original amount of a converted expense ("Hotel (USD 100.00 x 0.92)").

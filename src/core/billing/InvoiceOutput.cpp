@@ -41,13 +41,13 @@ void InvoiceOutput::prepare(const InvoiceDocument& document, const QString& temp
     const InvoiceClient& client = document.client;
     // The columns of the shipped template's earlier form stay, so that a firm's own invoice layout still runs.
     const QStringList lineColumns{
-        QStringLiteral("Invoice"),     QStringLiteral("ClientID"),    QStringLiteral("ClientName"),
-        QStringLiteral("Contact"),     QStringLiteral("Address1"),    QStringLiteral("Address2"),
-        QStringLiteral("City"),        QStringLiteral("State"),       QStringLiteral("Postal"),
-        QStringLiteral("Country"),     QStringLiteral("ProjectID"),   QStringLiteral("ProjectName"),
-        QStringLiteral("TaskID"),      QStringLiteral("TaskName"),    QStringLiteral("LineDate"),
-        QStringLiteral("Description"), QStringLiteral("Hours"),       QStringLiteral("Rate"),
-        QStringLiteral("Amount"),      QStringLiteral("Records"),     QStringLiteral("StartTime"),
+        QStringLiteral("Invoice"),     QStringLiteral("ClientID"),   QStringLiteral("ClientName"),
+        QStringLiteral("Contact"),     QStringLiteral("Address1"),   QStringLiteral("Address2"),
+        QStringLiteral("City"),        QStringLiteral("State"),      QStringLiteral("Postal"),
+        QStringLiteral("Country"),     QStringLiteral("ProjectID"),  QStringLiteral("ProjectName"),
+        QStringLiteral("TaskID"),      QStringLiteral("TaskName"),   QStringLiteral("LineDate"),
+        QStringLiteral("Description"), QStringLiteral("Hours"),      QStringLiteral("Rate"),
+        QStringLiteral("Amount"),      QStringLiteral("Records"),    QStringLiteral("StartTime"),
         QStringLiteral("Comments"),    QStringLiteral("WorkSeconds")};
     QList<QVariantList> lines;
     for (const InvoiceLine& line : document.lines) {
@@ -75,15 +75,19 @@ void InvoiceOutput::prepare(const InvoiceDocument& document, const QString& temp
                               line.comments,
                               line.seconds};
     }
-    const QStringList expenseColumns{QStringLiteral("ExpenseDate"), QStringLiteral("Description"),
-                                     QStringLiteral("ProjectID"),   QStringLiteral("TaskID"),
-                                     QStringLiteral("Amount"),      QStringLiteral("Currency"),
+    const QStringList expenseColumns{QStringLiteral("ExpenseDate"),   QStringLiteral("Description"),
+                                     QStringLiteral("ProjectID"),     QStringLiteral("TaskID"),
+                                     QStringLiteral("Amount"),        QStringLiteral("Currency"),
                                      QStringLiteral("OriginalAmount")};
     QList<QVariantList> expenses;
     for (const InvoiceExpenseLine& expense : document.expenses)
-        expenses << QVariantList{dateOrNull(expense.date),       expense.text(),           expense.projectId,
-                                 expense.taskId,                 hundredths(expense.amountCents),
-                                 expense.currencyCode,           hundredths(expense.originalCents)};
+        expenses << QVariantList{dateOrNull(expense.date),
+                                 expense.text(),
+                                 expense.projectId,
+                                 expense.taskId,
+                                 hundredths(expense.amountCents),
+                                 expense.currencyCode,
+                                 hundredths(expense.originalCents)};
     m_run.bindRows(ReportTemplate::MainDataSource, std::make_unique<RowListSource>(lineColumns, lines));
     m_run.bindRows(ReportTemplate::DetailDataSource, std::make_unique<RowListSource>(expenseColumns, expenses));
 
@@ -125,9 +129,8 @@ void InvoiceOutput::prepare(const InvoiceDocument& document, const QString& temp
                        document.expenses.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
 }
 
-std::optional<InvoiceDocument> InvoiceOutput::issueAndOutput(const InvoiceRequest& request,
-                                                             const QString& templateFile, TPrintType kind,
-                                                             const QString& pdfFile) {
+std::optional<InvoiceDocument> InvoiceOutput::issueAndOutput(const InvoiceRequest& request, const QString& templateFile,
+                                                             TPrintType kind, const QString& pdfFile) {
     m_invoices.setLinePerRecord(false);
     m_run.load(templateFile);
     m_invoices.setLinePerRecord(m_run.linePerRecord());

@@ -79,11 +79,11 @@ InvoiceDocument InvoiceRun::issue(const InvoiceRequest& request,
     if (stamped.timeRecords == 0 && stamped.expenses == 0)
         throw ChvError(Translate(QStringLiteral("There is nothing to invoice: %1 has no billable records or expenses "
                                                 "that are not on an invoice yet%2."))
-                           .arg(selection.client,
-                                selection.allOutstanding
-                                    ? QString()
-                                    : QStringLiteral(" from %1 to %2")
-                                          .arg(selection.from.toString(Qt::ISODate), selection.to.toString(Qt::ISODate))));
+                           .arg(selection.client, selection.allOutstanding
+                                                      ? QString()
+                                                      : QStringLiteral(" from %1 to %2")
+                                                            .arg(selection.from.toString(Qt::ISODate),
+                                                                 selection.to.toString(Qt::ISODate))));
     const InvoiceDocument result = compute(header.number, header, ReadInvoicedRecords(m_dm, header.number),
                                            ReadInvoicedExpenses(m_dm, header.number));
     if (beforeCommit)

@@ -13,7 +13,6 @@
 #include "data/TDM.h"
 #include "data/TableRows.h"
 
-
 const QStringList TfrmBilling::InvoiceColumns{QStringLiteral("Invoice"), QStringLiteral("Client"),
                                               QStringLiteral("InvoiceDate"), QStringLiteral("PaidDate"),
                                               QStringLiteral("Paid")};

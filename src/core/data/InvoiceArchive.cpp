@@ -12,7 +12,8 @@ int ArchiveInvoiceRecords(const TDM& dm, const QString& invoice) {
     dm.exec(QStringLiteral("INSERT INTO Archive (") + columns + QStringLiteral(") SELECT ") + columns +
                 QStringLiteral(" FROM TimeHist WHERE Invoice = ? AND EndTime IS NOT NULL"),
             {invoice});
-    QSqlQuery deleted = dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE Invoice = ? AND EndTime IS NOT NULL"), {invoice});
+    QSqlQuery deleted =
+        dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE Invoice = ? AND EndTime IS NOT NULL"), {invoice});
     const int moved = deleted.numRowsAffected();
     transaction.commit();
     return moved;

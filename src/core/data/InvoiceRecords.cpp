@@ -106,9 +106,9 @@ bool InvoiceExists(const TDM& dm, const QString& number) {
 }
 
 std::optional<InvoiceHeader> ReadInvoice(const TDM& dm, const QString& number) {
-    QSqlQuery query = dm.exec(
-        QStringLiteral("SELECT Invoice, Client, InvoiceDate, PaidDate, Paid FROM Invoices WHERE Invoice = ?"),
-        {number});
+    QSqlQuery query =
+        dm.exec(QStringLiteral("SELECT Invoice, Client, InvoiceDate, PaidDate, Paid FROM Invoices WHERE Invoice = ?"),
+                {number});
     if (!query.next())
         return std::nullopt;
     InvoiceHeader header;
@@ -139,14 +139,15 @@ void DeleteInvoice(const TDM& dm, const QString& number) {
 StampedCount StampInvoiceRecords(const TDM& dm, const QString& number, const InvoiceSelection& selection) {
     StampedCount count;
     QVariantList timeValues{number};
-    const QString time = selectionCondition(dm, billableTime(QString()), QStringLiteral("StartTime"), selection, timeValues);
-    count.timeRecords = dm.exec(QStringLiteral("UPDATE TimeHist SET Invoice = ? WHERE ") + time, timeValues)
-                            .numRowsAffected();
+    const QString time =
+        selectionCondition(dm, billableTime(QString()), QStringLiteral("StartTime"), selection, timeValues);
+    count.timeRecords =
+        dm.exec(QStringLiteral("UPDATE TimeHist SET Invoice = ? WHERE ") + time, timeValues).numRowsAffected();
     QVariantList expenseValues{number};
     const QString expense =
         selectionCondition(dm, billableExpense(QString()), QStringLiteral("ExpenseDate"), selection, expenseValues);
-    count.expenses = dm.exec(QStringLiteral("UPDATE Expenses SET Invoice = ? WHERE ") + expense, expenseValues)
-                         .numRowsAffected();
+    count.expenses =
+        dm.exec(QStringLiteral("UPDATE Expenses SET Invoice = ? WHERE ") + expense, expenseValues).numRowsAffected();
     return count;
 }
 
@@ -178,8 +179,8 @@ QList<BilledRecord> ReadOutstandingRecords(const TDM& dm, const InvoiceSelection
 
 QList<BilledExpense> ReadOutstandingExpenses(const TDM& dm, const InvoiceSelection& selection) {
     QVariantList values;
-    const QString condition =
-        selectionCondition(dm, billableExpense(QStringLiteral("e.")), QStringLiteral("e.ExpenseDate"), selection, values);
+    const QString condition = selectionCondition(dm, billableExpense(QStringLiteral("e.")),
+                                                 QStringLiteral("e.ExpenseDate"), selection, values);
     return readExpenses(dm, condition, values);
 }
 

@@ -31,8 +31,8 @@ public:
     //  - WeekDayName(date): the English day name; HoursToTime(hours): "h:m" (FormatHoursHM);
     //  - FormatTime(date-time) and FormatDate(date-time): the short time and short date formats;
     //  - FormatCurr(x): currency symbol and "#,##0.00"; FormatDec(x): "#,##0.00"; FracRound(x): x rounded to the
-    //    factor (to the nearest multiple, up or down) when rounding is on, else x. Their argument is a number, or a text read with the
-    //    workstation's decimal separator (0 when it does not read).
+    //    factor (to the nearest multiple, up or down) when rounding is on, else x. Their argument is a number, or a
+    //    text read with the workstation's decimal separator (0 when it does not read).
     // A null date gives an empty text. Throws ChvError when an argument does not convert.
     std::optional<ReportValue> call(const QString& name, const QList<ReportValue>& arguments) const;
 

@@ -144,8 +144,8 @@ QString ReportRun::reportUser(const QString& chosenUser) const {
     return session.LoginID;
 }
 
-QString ReportRun::buildFilter(const QString& sql, const ReportFilters& filters,
-                               const ReportFilterSwitches& switches, QString* printedCondition) const {
+QString ReportRun::buildFilter(const QString& sql, const ReportFilters& filters, const ReportFilterSwitches& switches,
+                               QString* printedCondition) const {
     const SqlDialect& dialect = m_dm.dialect();
     const TConfig& config = m_dm.config();
     const Session& session = m_dm.session();
@@ -293,19 +293,18 @@ bool ReportRun::output(TPrintType kind, const QString& pdfFile) {
         QTemporaryDir folder(TempFolder() + QStringLiteral("chv-report-XXXXXX"));
         if (!folder.isValid())
             throw ChvError(QStringLiteral("Could not create a temporary folder in %1").arg(TempFolder()));
-        const QString pdf =
-            MailPreparedReport(report, m_mail, m_dm.config().DefaultFromEMailAddress, folder.path());
+        const QString pdf = MailPreparedReport(report, m_mail, m_dm.config().DefaultFromEMailAddress, folder.path());
         if (!QFileInfo::exists(pdf))
             return false;
         m_windows.openMail();
         return true;
     }
     case ptPdf: {
-        const QString pdf = !pdfFile.isEmpty()
-                                ? pdfFile
-                                : m_prompt.chooseSaveFile(Translate(QStringLiteral("Save as PDF")),
-                                                          m_dm.config().DataPath,
-                                                          QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
+        const QString pdf =
+            !pdfFile.isEmpty()
+                ? pdfFile
+                : m_prompt.chooseSaveFile(Translate(QStringLiteral("Save as PDF")), m_dm.config().DataPath,
+                                          QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
         if (pdf.isEmpty())
             return false;
         m_engine.prepareReport();

@@ -161,8 +161,8 @@ void TfrmReports::setFormatting(const ValueFormatting& formatting) {
 }
 
 ReportFilters TfrmReports::currentFilters() const {
-    return ReportFilters{edtFromDate,         edtToDate,         SelectedClientID(),
-                         SelectedProjectID(), SelectedTaskID(),  cboUser.text};
+    return ReportFilters{edtFromDate,         edtToDate,        SelectedClientID(),
+                         SelectedProjectID(), SelectedTaskID(), cboUser.text};
 }
 
 void TfrmReports::fillUserList() {

@@ -2,9 +2,9 @@
 
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
-#include "reports/ValueFormatting.h"
 #include "billing/InvoiceOutput.h"
 #include "billing/InvoiceRun.h"
+#include "reports/ValueFormatting.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/SqlReportQuery.h"
 #include "reports/run/ReportRun.h"
