@@ -102,7 +102,7 @@ TfrmReports::TfrmReports(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFac
     connect(&m_run, &ReportRun::busy, this, &TfrmReports::busy);
 
     const Login who = login();
-    // Every filter applies until a report's SQL says otherwise (the billing window's hidden instance selects none).
+    // Every filter applies until a report's SQL says otherwise.
     m_filters = {!who.security || who.isAdmin(), true, true, true, true};
     // 2. Users do not edit report layouts.
     if (who.security && who.isUser()) {
