@@ -385,6 +385,7 @@ void configureEverySetting(TConfig& c, const QString& reportsFolder) {
     c.Language = QStringLiteral("German");
     c.Rounding = false;
     c.RoundUp = true;
+    c.RoundDown = true;
     c.DefaultPrevWeek = true;
     c.AllowPrintedEdits = false;
     c.ShowSplash = false;
@@ -504,6 +505,7 @@ CSVFieldSeparator=,
 Language=English
 Rounding=1
 RoundUp=0
+RoundDown=0
 ShowSplash=1
 
 [Defaults]
@@ -633,6 +635,7 @@ CSVFieldSeparator=;
 Language=German
 Rounding=0
 RoundUp=1
+RoundDown=1
 ShowSplash=0
 
 [Defaults]
