@@ -124,10 +124,11 @@ TEST_P(ReportQueryGuardTest, AReportInsideTheProgramsTransactionLeavesItStanding
         EXPECT_TRUE(runReport(QStringLiteral("SELECT LoginID FROM TimeHist")).isEmpty());
         EXPECT_FALSE(runReport(QStringLiteral("DELETE FROM TimeHist")).isEmpty());
         // A write stopped part way through the program's transaction does not spoil it.
-        if (engineIs("postgresql"))
+        if (engineIs("postgresql")) {
             EXPECT_FALSE(
                 runReport(QStringLiteral("WITH gone AS (DELETE FROM TimeHist RETURNING ID) SELECT COUNT(*) FROM gone"))
                     .isEmpty());
+        }
         addRecord(QStringLiteral("ursula"), QStringLiteral("P2"), at(4, 9, 0), at(4, 10, 0));
         transaction.commit();
     }

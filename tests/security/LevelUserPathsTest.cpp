@@ -35,6 +35,9 @@ public:
     QStringList executablePaths() const override { return {QStringLiteral("/usr/bin/zsh")}; }
 };
 
+// What a refused template is told.
+const QLatin1String kRefusal("may only run one statement that reads (SELECT)");
+
 // Templates that try to do more than read.
 const char* const kHostileTemplates[] = {
     "UPDATE Security SET Level='A' WHERE LoginID='ursula'",
@@ -57,11 +60,12 @@ protected:
         ASSERT_TRUE(m_reports.isValid());
         m_config->DataPath = m_home.dataPath();
         m_config->DefaultIniFile = m_home.path() + QStringLiteral("/Chv.ini");
+        // The firm's shared settings row, with security on as the options dialog reads it again.
+        m_config->LoadSettings(*m_dm);
         m_config->ReportsPath = m_reports.path() + QLatin1Char('/');
         m_config->UsersViewReports = true;
         m_config->LateInterestRate = 10;
         m_config->Security = true;
-        // The firm's shared settings row, with security on as the options dialog reads it.
         m_config->sharedSettings().writeBool(QStringLiteral("Options"), QStringLiteral("Security"), true);
         m_config->SaveSettings(*m_dm);
         m_mail = std::make_unique<TMail>(m_config->MailServer);
@@ -122,7 +126,7 @@ protected:
         window->SelectNode({window->RootNode, QStringLiteral("Hostile")});
         m_prompt.messages.clear();
         window->Execute(QStringLiteral("PrintPreview1"));
-        return !m_prompt.messages.isEmpty();
+        return m_prompt.lastText().contains(kRefusal);
     }
 
     bool reportFromTheCommandLine(const QString& sql) {
@@ -134,7 +138,7 @@ protected:
              QStringLiteral("2026-01-01"), QStringLiteral("--to"), QStringLiteral("2026-12-31"),
              QStringLiteral("--pdf"), m_home.path() + QStringLiteral("/hostile.pdf")});
         ReportCommand(*m_dm, prompt, m_windows, m_clock, *m_mail).run(command, result);
-        return result.exitCode != ExitCode::Done && result.err.contains(QLatin1String("SELECT"));
+        return result.exitCode != ExitCode::Done && result.err.contains(kRefusal);
     }
 
     bool designerTest(const QString& sql) {
@@ -144,7 +148,7 @@ protected:
             DesignerQueries(m_dm->database(), [&window](const QString& dataSource, const QString& text) {
                 return window->ComposeStatement(dataSource, text);
             }));
-        return !designer.testStatement(ReportTemplate::MainDataSource, sql).ok();
+        return designer.testStatement(ReportTemplate::MainDataSource, sql).error.contains(kRefusal);
     }
 
     std::unique_ptr<TfrmTables> timeHistory() {
@@ -240,7 +244,8 @@ TEST_P(LevelUserPathsTest, EveryPathIsRefusedAndChangesNothing) {
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name.left(200).toStdString());
         const QStringList before = snapshot();
-        EXPECT_TRUE(item.refused());
+        m_prompt.messages.clear();
+        EXPECT_TRUE(item.refused()) << m_prompt.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(snapshot(), before);
     }
 }
