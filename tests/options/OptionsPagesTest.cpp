@@ -426,7 +426,10 @@ TEST_F(OptionsPagesTest, WhatALoginMayChangeFollowsTheLevel) {
     EXPECT_TRUE(options->Billing.chkPunchInOnStart.enabled);
     EXPECT_FALSE(options->Reporting.edtSalesTax.enabled);
     EXPECT_FALSE(options->Reporting.edtReportsPath.enabled);
-    EXPECT_TRUE(options->Reporting.edtInvoicePrefix.enabled);
+    // The invoice figures are kept in the firm's shared settings as well.
+    EXPECT_FALSE(options->Reporting.edtInvoicePrefix.enabled);
+    EXPECT_FALSE(options->Reporting.edtLateInterest.enabled);
+    EXPECT_TRUE(options->Reporting.chkDefaultPrevWeek.enabled);
     EXPECT_FALSE(options->Network.edtTimeServer.enabled);
 
     m_session.SecurityLevel = QStringLiteral("A");

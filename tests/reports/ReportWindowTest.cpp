@@ -343,7 +343,7 @@ TEST_P(ReportWindowTest, FiltersAreQuotedQualifiedAndSplicedBeforeOrderBy) {
     EXPECT_EQ(m_config->strWhere, QStringLiteral("LoginID = 'x'' OR ''1''=''1' AND ClientID = 'C2' AND ") + range +
                                       QStringLiteral(" AND EndTime IS NOT Null"));
     const QString statement = AddWhereCondition(sql, filter);
-    EXPECT_TRUE(statement.contains(QStringLiteral(" AND ") + filter + QStringLiteral(" ORDER BY ")));
+    EXPECT_TRUE(statement.contains(QStringLiteral(") AND (") + filter + QStringLiteral(") ORDER BY ")));
     // Nobody of that name: the report runs and finds nothing, the quotes are data.
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + statement + QStringLiteral(") q")).toInt(), 0);
 }

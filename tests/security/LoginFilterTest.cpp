@@ -134,8 +134,7 @@ TEST_P(LoginFilterTest, FilterFitsQueriesAndLeavesOtherTablesAlone) {
     addRowsOf({QStringLiteral("alice"), QStringLiteral("bob")});
     const QString select =
         filter.applyTo(QStringLiteral("SELECT T.LoginID FROM TimeHist T WHERE T.EndTime IS NOT NULL ORDER BY T.ID"));
-    EXPECT_TRUE(select.contains(QLatin1String("T.EndTime IS NOT NULL")));
-    EXPECT_TRUE(select.contains(QLatin1String("AND T.LoginID = ? ORDER BY T.ID")));
+    EXPECT_TRUE(select.contains(QLatin1String("WHERE (T.EndTime IS NOT NULL) AND (T.LoginID = ?) ORDER BY T.ID")));
     QSqlQuery query = m_dm->exec(select, filter.values);
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("bob"));

@@ -113,7 +113,7 @@ TEST_P(TfrmTablesTest, AUserLevelLoginSeesWhatTheListAllowsAndOnlyItsOwnRows) {
     EXPECT_EQ(count(QStringLiteral("TimeHist")), 1); // bob's record stays
 }
 
-TEST_P(TfrmTablesTest, CopyDoublesQuotesAndPasteAppendsTheSameRowsSkippingRefusedOnes) {
+TEST_P(TfrmTablesTest, CopyDoublesQuotesAndPasteAppendsTheSameRowsAllOrNothing) {
     addItem(QStringLiteral("I1"), QStringLiteral("Cable \"thick\", 2m"), 2.5);
     addItem(QStringLiteral("I2"), QStringLiteral("Plug"), 1.0);
     addItem(QStringLiteral("I3"), QStringLiteral("Other"), 3.0);
@@ -128,7 +128,15 @@ TEST_P(TfrmTablesTest, CopyDoublesQuotesAndPasteAppendsTheSameRowsSkippingRefuse
 
     m_dm->exec(QStringLiteral("DELETE FROM Items WHERE ItemID = 'I1'"));
     window->navRefresh();
-    EXPECT_EQ(window->PasteRows(text), 1); // I2 is there: its row is refused silently
+    // I2 is there: its line is named and I1 does not go in either.
+    EXPECT_EQ(window->PasteRows(text), 0);
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QLatin1String("Nothing was pasted. Line 2: ")));
+    EXPECT_EQ(count(QStringLiteral("Items")), 2);
+
+    m_prompt.messages.clear();
+    m_dm->exec(QStringLiteral("DELETE FROM Items WHERE ItemID = 'I2'"));
+    window->navRefresh();
+    EXPECT_EQ(window->PasteRows(text), 2);
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT Description FROM Items WHERE ItemID = 'I1'")).toString(),
               QStringLiteral("Cable \"thick\", 2m"));
     EXPECT_EQ(count(QStringLiteral("Items")), 3);

@@ -36,8 +36,8 @@ qsizetype fieldStart(const QString& text, QChar separator, int n) {
 }
 
 // The raw characters of the field starting at i, up to the next separator outside quotes; i is left on that
-// separator (or at the end).
-QString collectField(const QString& text, QChar separator, qsizetype& i) {
+// separator (or at the end). open tells whether a quote was left open at the end.
+QString collectField(const QString& text, QChar separator, qsizetype& i, bool* open = nullptr) {
     QString collected;
     bool inside = false;
     while (i < text.size()) {
@@ -54,6 +54,8 @@ QString collectField(const QString& text, QChar separator, qsizetype& i) {
         collected += c;
         ++i;
     }
+    if (open)
+        *open = inside;
     return collected;
 }
 
@@ -64,11 +66,12 @@ QString finishField(const QString& collected) {
     return TrimBlanks(field);
 }
 
-QStringList splitFields(const QString& text, QChar separator) {
+// Every field; open tells whether a quote was left open at the end of the text.
+QStringList splitFields(const QString& text, QChar separator, bool* open = nullptr) {
     QStringList fields;
     qsizetype i = 0;
     for (;;) {
-        fields << finishField(collectField(text, separator, i));
+        fields << finishField(collectField(text, separator, i, open));
         if (i >= text.size())
             break;
         ++i; // the separator
@@ -111,6 +114,14 @@ QString GetField(const QString& text, QChar separator, int n) {
     if (i < 0)
         return QString();
     return finishField(collectField(text, separator, i));
+}
+
+std::optional<QStringList> SplitFields(const QString& text, QChar separator) {
+    bool open = false;
+    const QStringList fields = splitFields(text, separator, &open);
+    if (open)
+        return std::nullopt;
+    return fields;
 }
 
 QString SetField(const QString& text, const QString& value, QChar separator, int n) {

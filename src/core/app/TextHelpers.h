@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Every line is re-broken into pieces of at most 75 characters, breaking after the last white-space or control
 // character within the 75, or after 75 characters when there is none.
@@ -12,6 +13,10 @@ QStringList WrapLines(const QStringList& lines);
 // are one literal quote. A field written in double quotes loses them; surrounding blanks are trimmed. A field
 // number beyond the last field gives an empty text.
 QString GetField(const QString& text, QChar separator, int n);
+
+// Every field of a separated line as GetField reads it; nothing when a double quote is left open (the fields
+// after it would be shifted).
+std::optional<QStringList> SplitFields(const QString& text, QChar separator);
 
 // The line with field n replaced by the value (the line unchanged when there is no field n). The line is split
 // as GetField reads it and re-joined with the separator; fields holding the separator or a double quote are

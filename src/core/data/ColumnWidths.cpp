@@ -69,6 +69,12 @@ int ColumnWidths::of(const QString& table, const QString& column) {
     return 0;
 }
 
+int ColumnWidths::limitOf(const QString& table, const QString& column) {
+    const bool memo = (table == QLatin1String("TimeHist") || table == QLatin1String("Archive")) &&
+                      column == QLatin1String("Comments");
+    return memo ? MemoWidth : of(table, column);
+}
+
 qsizetype ColumnWidths::characterCount(const QString& text) {
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -101,7 +107,7 @@ QString ColumnWidths::cut(const QString& text, int width) {
 }
 
 QString ColumnWidths::refusal(const QString& label, const QString& table, const QString& column, const QString& text) {
-    const int width = of(table, column);
+    const int width = limitOf(table, column);
     if (fits(text, width))
         return QString();
     QString name = label.trimmed();

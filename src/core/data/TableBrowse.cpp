@@ -212,6 +212,17 @@ QString keyCondition(const BrowsedTable& table, const RowKey& key, QVariantList&
     return parts.join(QStringLiteral(" AND "));
 }
 
+// The key condition, narrowed by the condition (the login filter) when there is one.
+QString rowCondition(const BrowsedTable& table, const RowKey& key, const RowCondition& condition,
+                     QVariantList& values) {
+    QString where = keyCondition(table, key, values);
+    if (!condition.isEmpty()) {
+        where += QStringLiteral(" AND (") + condition.condition + QLatin1Char(')');
+        values << condition.values;
+    }
+    return where;
+}
+
 QVariant storable(const BrowsedColumn& column, const QVariant& value) {
     if (column.kind == ColumnKind::DateTime) {
         const QDateTime dateTime = value.toDateTime();
@@ -315,14 +326,15 @@ RowKey KeyOfRow(const BrowsedTable& table, const QVariantList& row) {
 }
 
 void UpdateBrowsedValue(const TDM& dm, const BrowsedTable& table, const RowKey& key, const QString& column,
-                        const QVariant& value) {
+                        const QVariant& value, const RowCondition& condition) {
     const BrowsedColumn& target = columnOf(table, column);
     QVariantList values{storable(target, value)};
-    const QString where = keyCondition(table, key, values);
+    const QString where = rowCondition(table, key, condition, values);
     dm.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table.table, target.name, where), values);
 }
 
-void UpdateBrowsedRow(const TDM& dm, const BrowsedTable& table, const RowKey& key, const QVariantList& row) {
+void UpdateBrowsedRow(const TDM& dm, const BrowsedTable& table, const RowKey& key, const QVariantList& row,
+                      const RowCondition& condition) {
     QStringList parts;
     QVariantList values;
     for (int i = 0; i < table.columns.size() && i < row.size(); ++i) {
@@ -331,7 +343,7 @@ void UpdateBrowsedRow(const TDM& dm, const BrowsedTable& table, const RowKey& ke
         parts << table.columns[i].name + QStringLiteral(" = ?");
         values << storable(table.columns[i], row[i]);
     }
-    const QString where = keyCondition(table, key, values);
+    const QString where = rowCondition(table, key, condition, values);
     dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.table, parts.join(QStringLiteral(", ")), where),
             values);
 }
@@ -361,11 +373,7 @@ int DeleteBrowsedRows(const TDM& dm, const BrowsedTable& table, const QList<RowK
     DbTransaction transaction(dm);
     for (const RowKey& key : keys) {
         QVariantList values;
-        QString where = keyCondition(table, key, values);
-        if (!condition.isEmpty()) {
-            where += QStringLiteral(" AND (") + condition.condition + QLatin1Char(')');
-            values << condition.values;
-        }
+        const QString where = rowCondition(table, key, condition, values);
         const QSqlQuery query = dm.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.table, where), values);
         deleted += qMax(0, query.numRowsAffected());
     }

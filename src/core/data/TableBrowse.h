@@ -51,12 +51,14 @@ void VisitBrowsedRows(const TDM& dm, const BrowseQuery& query, const std::functi
 // The key of a row read by the functions above.
 RowKey KeyOfRow(const BrowsedTable& table, const QVariantList& row);
 
-// Sets one column of the row with the key. Date-times are bound as such; an empty text stores NULL.
+// Sets one column of the row with the key, when the row also meets the condition (the login filter). Date-times
+// are bound as such; an empty text stores NULL.
 void UpdateBrowsedValue(const TDM& dm, const BrowsedTable& table, const RowKey& key, const QString& column,
-                        const QVariant& value);
-// Sets the columns of the row with the key to the values (one per column of the table, in its order); the
-// engine's own ID is left alone.
-void UpdateBrowsedRow(const TDM& dm, const BrowsedTable& table, const RowKey& key, const QVariantList& values);
+                        const QVariant& value, const RowCondition& condition = {});
+// Sets the columns of the row with the key (when it also meets the condition) to the values (one per column of
+// the table, in its order); the engine's own ID is left alone.
+void UpdateBrowsedRow(const TDM& dm, const BrowsedTable& table, const RowKey& key, const QVariantList& values,
+                      const RowCondition& condition = {});
 // Appends a row with the values (one per column of the table, in its order; a null value is left to the
 // column's default, and the engine numbers an ID of its own).
 void InsertBrowsedRow(const TDM& dm, const BrowsedTable& table, const QVariantList& values);

@@ -73,9 +73,9 @@ void BillingOptionsPage::load() {
     edtFirmLogo.text = m_config.FirmLogo;
 
     // What is billed and what every punch must name is the firm's rule, not one login's.
-    const bool admin = !m_config.Security || m_session.IsAdmin();
+    const bool admin = mayChangeSharedSettings(m_config, m_session);
     for (Command* command : {&chkTrackPrograms, &chkForceProject, &chkForceTask, &chkForceClient, &chkForceComments,
-                             &chkAllowMultPunchIn, &chkSimultaneousBilling})
+                             &chkAllowMultPunchIn, &chkSimultaneousBilling, &chkAllowProjectChangeAfterPunchIn})
         command->enabled = admin;
     edtMinBill.enabled = admin;
     for (TextField* field :
@@ -197,6 +197,10 @@ void BillingOptionsPage::store() {
     m_config.PunchInOnStart = chkPunchInOnStart.checked;
     m_config.ProjUpdateInterval = static_cast<quint16>(FirstInteger(edtProjUpdateInterval.text));
     m_config.PunchOutAfterXHours = ExtractNumber(edtPunchOutAfter.text);
+    m_config.ClearFieldsOnNewProject = chkClearFieldsOnNewProject.checked;
+    m_config.ClearFieldsOnPunchOut = chkClearFieldsOnPunchOut.checked;
+    if (!mayChangeSharedSettings(m_config, m_session))
+        return;
     m_config.ForceProject = chkForceProject.checked;
     m_config.ForceTask = chkForceTask.checked;
     m_config.ForceClient = chkForceClient.checked;
@@ -205,8 +209,6 @@ void BillingOptionsPage::store() {
     m_config.AllowProjectChangeAfterPunchIn = chkAllowProjectChangeAfterPunchIn.checked;
     m_config.SimultaneousBilling = chkSimultaneousBilling.checked;
     m_config.MinBill = TextToReal(edtMinBill.text);
-    m_config.ClearFieldsOnNewProject = chkClearFieldsOnNewProject.checked;
-    m_config.ClearFieldsOnPunchOut = chkClearFieldsOnPunchOut.checked;
     m_config.TrackPrograms = chkTrackPrograms.checked;
     m_config.FirmName = edtFirmName.text.trimmed();
     m_config.FirmAddress = edtFirmAddress.text.trimmed();

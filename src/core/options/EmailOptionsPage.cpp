@@ -190,6 +190,8 @@ bool EmailOptionsPage::isValidAddress(const QString& text) {
 }
 
 std::optional<OptionsFailure> EmailOptionsPage::validate() {
+    if (!enabled)
+        return std::nullopt; // the firm's mail account, read-only for this login
     const auto failure = [this](const QString& message, const char* field) {
         return OptionsFailure{message, name(), QString::fromLatin1(field)};
     };
@@ -214,6 +216,8 @@ std::optional<OptionsFailure> EmailOptionsPage::validate() {
 }
 
 void EmailOptionsPage::store() {
+    if (!enabled)
+        return;
     MailServerSettings& mail = m_config.MailServer;
     mail.HostAddress = edtSMTPHost.text;
     mail.SMTPPort = static_cast<quint16>(edtSMTPPort.text.toUInt());

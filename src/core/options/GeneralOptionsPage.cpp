@@ -75,9 +75,9 @@ void GeneralOptionsPage::load() {
     const bool securityOn = m_config.Security;
     m_adminAtOpening = securityOn && m_session.IsAdmin();
     // Only an administrator (or anyone while security is off) changes what every login may do.
-    const bool admin = !securityOn || m_session.IsAdmin();
-    for (Command* command :
-         {&chkSecurity, &chkAllowManualTimeEdits, &chkAllowDateChange, &chkClientVis, &chkTaskVis, &chkItemVis})
+    const bool admin = mayChangeSharedSettings(m_config, m_session);
+    for (Command* command : {&chkSecurity, &chkAllowManualTimeEdits, &chkAllowDateChange, &chkClientVis, &chkTaskVis,
+                             &chkItemVis, &chkShowAllTasksIfUnassigned, &btnFont})
         command->enabled = admin;
     applySecurityEnabling();
 }
@@ -158,9 +158,18 @@ void GeneralOptionsPage::store() {
     m_config.StartMinimized = chkStartMinimized.checked;
     m_config.AutoFill = chkAutoFill.checked;
     m_config.IDsInFirstColumn = chkIDsInFirstColumn.checked;
+    m_config.ShowTips = chkShowTips.checked;
+    m_config.ShowSplash = chkShowSplash.checked;
+    try {
+        m_config.ApplyLoadOnStart();
+    } catch (const ChvError& error) {
+        // The setting stands; the entry can be written with the next OK.
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    if (!mayChangeSharedSettings(m_config, m_session))
+        return;
     m_config.AllowManualTimeEdits = chkAllowManualTimeEdits.checked;
     m_config.AllowDateChange = chkAllowDateChange.checked;
-    m_config.ShowTips = chkShowTips.checked;
     m_config.ShowAllTasksIfUnassigned = chkShowAllTasksIfUnassigned.checked;
     if (!m_fontShownInstead)
         m_config.Font.name = edtFont.text;
@@ -182,11 +191,4 @@ void GeneralOptionsPage::store() {
     m_config.LimitToWkgrp = chkLimitToWkgrp.checked;
     m_config.UsersViewReports = chkUsersViewReports.checked;
     m_config.DataReadOnly = chkDataReadOnly.checked;
-    try {
-        m_config.ApplyLoadOnStart();
-    } catch (const ChvError& error) {
-        // The setting stands; the entry can be written with the next OK.
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-    }
-    m_config.ShowSplash = chkShowSplash.checked;
 }

@@ -105,7 +105,8 @@ std::optional<OptionsFailure> NetworkOptionsPage::validate() {
 }
 
 void NetworkOptionsPage::store() {
-    m_config.TimeServer = edtTimeServer.text;
+    if (mayChangeSharedSettings(m_config, m_session))
+        m_config.TimeServer = edtTimeServer.text;
     m_config.Protocol = cboProtocol.text;
     m_config.DataBaseName = edtDatabase.text;
     m_config.DBUserName = edtUserName.text;

@@ -3,6 +3,9 @@
 #include <QString>
 #include <optional>
 
+class TConfig;
+struct Session;
+
 // A check of the options dialog that failed: the warning, the page to show and the field whose text to select.
 struct OptionsFailure {
     QString message;
@@ -24,4 +27,8 @@ public:
     virtual std::optional<OptionsFailure> validate() = 0;
     // Writes the fields into the settings object (the dialog saves the stores afterwards).
     virtual void store() = 0;
+
+    // True when the login may change the firm's shared settings, the ones kept in the database: security is off,
+    // or it is an administrator. Other logins see those fields read-only, and no page stores them for them.
+    static bool mayChangeSharedSettings(const TConfig& config, const Session& session);
 };

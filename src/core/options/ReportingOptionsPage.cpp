@@ -66,12 +66,13 @@ void ReportingOptionsPage::load() {
     chkAllowPrintedEdits.checked = m_config.AllowPrintedEdits;
     chkArchiveAfterInvoice.checked = m_config.ArchiveAfterInvoice;
 
-    // Tax, report period, archiving and the template folder are the firm's business, not one login's.
-    const bool admin = !m_config.Security || m_session.IsAdmin();
-    edtReportInterval.enabled = admin;
-    edtSalesTax.enabled = admin;
+    // Tax, report period, archiving, the invoice figures and the template folder are the firm's business, not one
+    // login's.
+    const bool admin = mayChangeSharedSettings(m_config, m_session);
+    for (TextField* field :
+         {&edtReportInterval, &edtSalesTax, &edtReportsPath, &edtInvoicePrefix, &edtLateInterest, &edtInterestDays})
+        field->enabled = admin;
     chkArchiveAfterInvoice.enabled = admin;
-    edtReportsPath.enabled = admin;
     btnBrowseReportsPath.enabled = admin;
     applyEnabling();
 }
@@ -155,6 +156,9 @@ std::optional<OptionsFailure> ReportingOptionsPage::validate() {
     const auto failure = [this](const QString& message, const char* field) {
         return OptionsFailure{message, name(), QString::fromLatin1(field)};
     };
+    // A login that may not change the firm's figures is not held up by them.
+    if (!mayChangeSharedSettings(m_config, m_session))
+        return validateRounding();
     if (ExtractNumber(edtReportInterval.text) < 0)
         return failure(Translate(QStringLiteral("The report interval you entered is not valid.")), "edtReportInterval");
     if (ExtractNumber(edtLateInterest.text) < 1)
@@ -176,16 +180,28 @@ std::optional<OptionsFailure> ReportingOptionsPage::validate() {
                                                 "invoice number is six digits."))
                            .arg(MaxInvoicePrefixLength()),
                        "edtInvoicePrefix");
+    return validateRounding();
+}
+
+std::optional<OptionsFailure> ReportingOptionsPage::validateRounding() const {
     // A rounding factor that does not convert is refused here, before anything is stored.
     try {
         TextToReal(edtRound.text);
     } catch (const ChvError& error) {
-        return failure(error.message(), "edtRound");
+        return OptionsFailure{error.message(), name(), QStringLiteral("edtRound")};
     }
     return std::nullopt;
 }
 
 void ReportingOptionsPage::store() {
+    m_config.Round = TextToReal(edtRound.text);
+    m_config.Rounding = rgRound.text != rgRoundItems[2];
+    m_config.RoundUp = rgRound.text == rgRoundItems[0];
+    m_config.RoundDown = rgRound.text == rgRoundItems[3];
+    m_config.DefaultPrevWeek = chkDefaultPrevWeek.checked;
+    m_config.AllowPrintedEdits = chkAllowPrintedEdits.checked;
+    if (!mayChangeSharedSettings(m_config, m_session))
+        return;
     m_config.ReportInterval = static_cast<quint16>(FirstInteger(edtReportInterval.text));
     m_config.SalesTax = ExtractNumber(edtSalesTax.text) / 100;
     m_config.ArchiveAfterInvoice = chkArchiveAfterInvoice.checked;
@@ -195,11 +211,5 @@ void ReportingOptionsPage::store() {
     m_config.ReportsPath = path.isEmpty()                    ? m_config.DefaultReportsPath()
                            : path.endsWith(QLatin1Char('/')) ? path
                                                              : path + QLatin1Char('/');
-    m_config.Round = TextToReal(edtRound.text);
     m_config.InvoicePrefix = edtInvoicePrefix.text;
-    m_config.Rounding = rgRound.text != rgRoundItems[2];
-    m_config.RoundUp = rgRound.text == rgRoundItems[0];
-    m_config.RoundDown = rgRound.text == rgRoundItems[3];
-    m_config.DefaultPrevWeek = chkDefaultPrevWeek.checked;
-    m_config.AllowPrintedEdits = chkAllowPrintedEdits.checked;
 }

@@ -39,6 +39,7 @@ public:
 
 private:
     void applyEnabling();
+    std::optional<OptionsFailure> validateRounding() const;
 
     TConfig& m_config;
     const Session& m_session;

@@ -65,6 +65,8 @@ void TermsOptionsPage::execute(const QString& fieldName) {
 }
 
 std::optional<OptionsFailure> TermsOptionsPage::validate() {
+    if (!enabled)
+        return std::nullopt; // the firm's terms, read-only for this login
     const int project = FirstInteger(edtProjRank.text);
     const int task = FirstInteger(edtTaskRank.text);
     const int client = FirstInteger(edtClientRank.text);
@@ -81,6 +83,8 @@ std::optional<OptionsFailure> TermsOptionsPage::validate() {
 }
 
 void TermsOptionsPage::store() {
+    if (!enabled)
+        return;
     const auto term = [](const TextField& field, const char* fallback) {
         return field.text.isEmpty() ? Translate(QString::fromLatin1(fallback)) : field.text;
     };

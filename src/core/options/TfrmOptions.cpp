@@ -141,7 +141,8 @@ bool TfrmOptions::OK() {
     if (!m_config.acceptMachineSettings())
         return false;
     m_config.SaveMachineSettings();
-    if (m_databaseReachable && m_dm.isConnected())
+    // The shared settings are the firm's: only a login that may change them writes them back.
+    if (m_databaseReachable && m_dm.isConnected() && OptionsPage::mayChangeSharedSettings(m_config, m_dm.session()))
         m_config.SaveSettings(m_dm);
     m_stored = true;
     return true;

@@ -23,7 +23,9 @@ TfrmManagePrograms::TfrmManagePrograms(TDM& dm, UserPrompt& prompt, const Proces
     button(btnDelete, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
     button(btnRefresh, QStringLiteral("btnRefresh"), QStringLiteral("&Refresh"));
     const TConfig& config = m_dm.config();
-    btnAdd.enabled = !(config.Security && !m_dm.session().IsAdmin() && config.DataReadOnly);
+    // The firm's data set read-only keeps logins below administrator from changing the watch list in any way.
+    ReadOnly = config.Security && !m_dm.session().IsAdmin() && config.DataReadOnly;
+    btnAdd.enabled = !ReadOnly;
 }
 
 void TfrmManagePrograms::FormShow() {
@@ -59,7 +61,7 @@ void TfrmManagePrograms::Add(const QList<int>& selectedRows) {
 }
 
 void TfrmManagePrograms::Delete() {
-    if (CurrentRow < 0 || CurrentRow >= Tracked.size())
+    if (ReadOnly || CurrentRow < 0 || CurrentRow >= Tracked.size())
         return;
     try {
         DeleteWatchedProgram(m_dm, Tracked.at(CurrentRow).program);
@@ -72,6 +74,11 @@ void TfrmManagePrograms::Delete() {
 bool TfrmManagePrograms::EditRow(int row, const WatchedProgram& edited) {
     if (row < 0 || row >= Tracked.size())
         return false;
+    if (ReadOnly) {
+        warn(QStringLiteral("This table is read-only."));
+        refillTracked();
+        return false;
+    }
     bool stored = true;
     try {
         UpdateWatchedProgram(m_dm, Tracked.at(row).program, edited);
@@ -93,7 +100,7 @@ void TfrmManagePrograms::refillTracked() {
     CurrentRow = std::min<int>(CurrentRow, static_cast<int>(Tracked.size()) - 1);
     if (CurrentRow < 0 && !Tracked.isEmpty())
         CurrentRow = 0;
-    btnDelete.enabled = CurrentRow >= 0;
+    btnDelete.enabled = !ReadOnly && CurrentRow >= 0;
     emit changed();
 }
 

@@ -29,6 +29,9 @@ public:
     QList<WatchedProgram> Tracked;
     int CurrentRow = -1;
     Command btnAdd, btnDelete, btnRefresh;
+    // With security on and the data set read-only, a login below administrator only looks: Add, Delete and the
+    // grid's edits are refused.
+    bool ReadOnly = false;
 
     // Fills both lists as the window opens.
     void FormShow();
@@ -36,9 +39,10 @@ public:
     void Refresh();
     // "Add": each selected running program (rows of lstRunning) joins the watch list once, cut to 25 characters.
     void Add(const QList<int>& selectedRows);
-    // "Delete": removes the grid's current row from the watch list.
+    // "Delete": removes the grid's current row from the watch list (nothing while ReadOnly).
     void Delete();
-    // An edit of a grid cell: stores the row; false (with a warning, the grid as before) when refused.
+    // An edit of a grid cell: stores the row; false (with a warning, the grid as before) when refused, as every
+    // edit is while ReadOnly.
     bool EditRow(int row, const WatchedProgram& edited);
 
 signals:

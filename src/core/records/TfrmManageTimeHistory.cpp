@@ -187,11 +187,13 @@ bool TfrmManageTimeHistory::Save() {
     }
     // A restricted login's records carry its own login ID, whatever the list shows.
     const QString login = cboLoginID.enabled ? cboLoginID.text : session().LoginID;
-    // Comments hold text of any length; the login and the invoice number have widths.
+    // The login and the invoice number have widths; comments are held to what a memo holds on every engine.
     if (!textsFit(
             QStringLiteral("TimeHist"),
             {{QStringLiteral("Login ID:"), QStringLiteral("LoginID"), login, QStringLiteral("cboLoginID")},
-             {QStringLiteral("Invoice:"), QStringLiteral("Invoice"), edtInvoice.text, QStringLiteral("edtInvoice")}}))
+             {QStringLiteral("Invoice:"), QStringLiteral("Invoice"), edtInvoice.text, QStringLiteral("edtInvoice")},
+             {QStringLiteral("Comments:"), QStringLiteral("Comments"), edtComments.text,
+              QStringLiteral("edtComments")}}))
         return false;
     edtNumItems.text = QString::number(FirstInteger(edtNumItems.text));
     const bool first = config().IDsInFirstColumn;

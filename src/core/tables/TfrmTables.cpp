@@ -13,6 +13,7 @@
 #include "data/ArchiveRecords.h"
 #include "data/CsvExport.h"
 #include "data/CsvWriter.h"
+#include "data/DbTransaction.h"
 #include "data/SqlScript.h"
 #include "data/TDM.h"
 #include "interchange/IifFile.h"
@@ -21,6 +22,7 @@
 #include "interchange/QbxmlDelivery.h"
 #include "interchange/QbxmlRequest.h"
 #include "security/LoginFilter.h"
+#include "tables/BrowsedRowRules.h"
 #include "tables/TfrmArchive.h"
 
 #include <QDir>
@@ -547,7 +549,10 @@ bool TfrmTables::setGridText(qint64 row, int column, const QString& text) {
         const RowKey key = Grid.keyOf(row);
         if (key.isEmpty())
             return false;
-        UpdateBrowsedValue(m_dm, *table, key, table->columns[column].name, value);
+        QVariantList values = Grid.row(row);
+        values[column] = value;
+        values = rowRules().apply(*table, values);
+        UpdateBrowsedValue(m_dm, *table, key, table->columns[column].name, values[column], loginFilter(table->table));
         Grid.reload();
         emit gridReset();
         return true;
@@ -765,10 +770,10 @@ bool TfrmTables::navPost() {
         return true;
     try {
         if (State == EditState::Insert) {
-            InsertBrowsedRow(m_dm, *table, onDetailPage() ? m_insertRow : PageValues);
+            InsertBrowsedRow(m_dm, *table, rowRules().apply(*table, onDetailPage() ? m_insertRow : PageValues));
         } else {
             const RowKey key = PageRows.keyOf(PageRow);
-            UpdateBrowsedRow(m_dm, *table, key, PageValues);
+            UpdateBrowsedRow(m_dm, *table, key, rowRules().apply(*table, PageValues), loginFilter(table->table));
         }
     } catch (const ChvError& error) {
         warn(error.message());
@@ -950,8 +955,11 @@ bool TfrmTables::ReplaceOne(const QString& search, const QString& replacement) {
                 warn(QStringLiteral("This table is read-only."));
                 return false;
             }
-            UpdateBrowsedValue(m_dm, *table, navRows().keyOf(row), table->columns[column].name,
-                               ReplaceFirstNoCase(text, search, replacement));
+            QVariantList values = navRows().row(row);
+            values[column] = ReplaceFirstNoCase(text, search, replacement);
+            values = rowRules().apply(*table, values);
+            UpdateBrowsedValue(m_dm, *table, navRows().keyOf(row), table->columns[column].name, values[column],
+                               loginFilter(table->table));
             bFindNext = true;
             reloadGrid();
             navRow() = row;
@@ -976,6 +984,11 @@ int TfrmTables::ReplaceAll(const QString& search, const QString& replacement) {
         return 0;
     if (tableReadOnly(table->table) || protectedColumn(*table, table->columns.value(column).name)) {
         warn(QStringLiteral("This table is read-only."));
+        return 0;
+    }
+    // Replacing in the login column would hand a restricted login's rows to another login.
+    if (nonAdmin() && IsLoginFilteredTable(table->table) && table->columns[column].name == QLatin1String("LoginID")) {
+        warn(QStringLiteral("You may only write rows of your own login."));
         return 0;
     }
     int changedRows = 0;
@@ -1050,27 +1063,57 @@ int TfrmTables::PasteRows(const QString& text) {
         warn(QStringLiteral("This table is read-only."));
         return 0;
     }
-    int added = 0;
     const QStringList lines =
         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
     // The text ends with a line break: nothing follows the last one.
     const qsizetype count = lines.size() - (lines.last().isEmpty() ? 1 : 0);
+    // Every line is read and checked before the first row goes in, and the rows go in together: a paste is all or
+    // nothing, so a line refused half way leaves no part of the clipboard behind.
+    QList<QVariantList> rows;
+    QList<qsizetype> lineOfRow;
+    const auto refuse = [this](qsizetype line, const QString& why) {
+        warn(Translate(QStringLiteral("Nothing was pasted. Line")) + QLatin1Char(' ') + QString::number(line + 1) +
+             QStringLiteral(": ") + why);
+        return 0;
+    };
+    const BrowsedRowRules rules = rowRules();
     for (qsizetype n = 0; n < count; ++n) {
         const QString& line = lines[n];
         if (line.trimmed().isEmpty())
             continue;
-        QVariantList values;
+        const std::optional<QStringList> fields = SplitFields(line, QLatin1Char(','));
+        if (!fields)
+            return refuse(n, Translate(QStringLiteral("a double quote is not closed.")));
+        if (fields->size() != table->columns.size())
+            return refuse(n, Translate(QStringLiteral("the line has %1 fields where the table has %2 columns."))
+                                 .arg(fields->size())
+                                 .arg(table->columns.size()));
         try {
+            QVariantList values;
             for (int i = 0; i < table->columns.size(); ++i)
-                values << ColumnValueFromText(table->columns[i], GetField(line, QLatin1Char(','), i));
-            InsertBrowsedRow(m_dm, *table, values);
-            ++added;
-        } catch (const ChvError&) {
-            // A row the database refuses (a key that is there already) is left out; the next line follows.
+                values << ColumnValueFromText(table->columns[i], fields->at(i));
+            rows << rules.apply(*table, values);
+            lineOfRow << n;
+        } catch (const ChvError& error) {
+            return refuse(n, error.message());
         }
     }
+    qsizetype inserted = 0;
+    try {
+        DbTransaction transaction(m_dm);
+        for (; inserted < rows.size(); ++inserted)
+            InsertBrowsedRow(m_dm, *table, rows[inserted]);
+        transaction.commit();
+    } catch (const ChvError& error) {
+        reloadGrid();
+        return refuse(lineOfRow.value(inserted, count - 1), error.message());
+    }
     reloadGrid();
-    return added;
+    return static_cast<int>(rows.size());
+}
+
+BrowsedRowRules TfrmTables::rowRules() const {
+    return BrowsedRowRules(config(), m_dm.session());
 }
 
 void TfrmTables::DeleteSelected() {

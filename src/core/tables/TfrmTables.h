@@ -6,6 +6,7 @@
 #include "data/ConsoleQuery.h"
 #include "data/TableBrowse.h"
 #include "data/ValueText.h"
+#include "tables/BrowsedRowRules.h"
 #include "tables/BrowsedRows.h"
 #include "tables/GridLayoutStore.h"
 #include "tables/TableEntries.h"
@@ -158,7 +159,10 @@ public:
     QString CopyRows();
     // CopyRows, then deletes the checked rows.
     QString CutRows();
-    // Appends one row per line of the text; rows the database refuses are skipped. Returns the rows added.
+    // Appends one row per line of the text (fields as CopyRows writes them, one per column), all or nothing: a
+    // line that does not read (a double quote left open, another number of fields, a value that is none), breaks
+    // a rule of the editors (BrowsedRowRules) or is refused by the database is named with its number in a warning
+    // and nothing is pasted. Returns the rows added.
     int PasteRows(const QString& text);
     void DeleteSelected();
     void DeleteAll();
@@ -230,6 +234,7 @@ private:
     ColumnKind navKind(int column) const;
     qint64 navCount() const;
     RowCondition loginFilter(const QString& table) const;
+    BrowsedRowRules rowRules() const;
     QString chooseSqlFile(const QString& caption);
     // Warns with the message and returns true when the login may not do this.
     bool refusedToNonAdmin(const QString& message);

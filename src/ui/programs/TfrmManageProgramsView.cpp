@@ -34,6 +34,8 @@ TfrmManageProgramsView::TfrmManageProgramsView(TfrmManagePrograms& model, QWidge
     m_grdTracked->horizontalHeader()->setStretchLastSection(true);
     m_grdTracked->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdTracked->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (m_model.ReadOnly)
+        m_grdTracked->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_btnAdd = new QPushButton(m_model.btnAdd.caption);
     m_btnAdd->setObjectName(m_model.btnAdd.name);
     m_btnDelete = new QPushButton(m_model.btnDelete.caption);

@@ -9,12 +9,13 @@ DesignerQueries::DesignerQueries(const QSqlDatabase& database, Composer composer
 
 DesignerQueries::Result DesignerQueries::run(const QString& dataSource, const QString& sql, int maxRows) const {
     Result result;
-    result.statement = m_composer ? m_composer(dataSource, sql) : sql;
-    if (result.statement.trimmed().isEmpty())
-        return result;
     SqlReportQuery query(m_database, dataSource);
-    query.setSql(result.statement);
     try {
+        // Composing may refuse the text already (a comment that never ends).
+        result.statement = m_composer ? m_composer(dataSource, sql) : sql;
+        if (result.statement.trimmed().isEmpty())
+            return result;
+        query.setSql(result.statement);
         query.open([](const QString&) { return std::optional<QVariant>(QVariant()); });
         result.fieldNames = query.fieldNames();
         while (result.rows.size() < maxRows && query.next()) {

@@ -29,7 +29,9 @@ public:
 
     explicit DesignerQueries(const QSqlDatabase& database, Composer composer = Composer());
 
-    // Runs the statement and reads up to maxRows rows. An empty statement gives no fields and no error.
+    // Runs the statement and reads up to maxRows rows. An empty statement gives no fields and no error. The
+    // statement must be one that only reads, and runs on a read-only connection, as a report's does: anything
+    // else is refused with the reason in error.
     Result run(const QString& dataSource, const QString& sql, int maxRows) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "reports/engine/SqlReportQuery.h"
 
 #include "app/ChvError.h"
+#include "data/ReadOnlyStatement.h"
 #include "reports/engine/NamedSqlParameters.h"
 
 #include <QSqlError>
@@ -9,6 +10,10 @@
 SqlReportQuery::SqlReportQuery(const QSqlDatabase& database, const QString& name)
     : m_database(database)
     , m_name(name) {}
+
+SqlReportQuery::~SqlReportQuery() {
+    close();
+}
 
 void SqlReportQuery::setSql(const QString& sql) {
     close();
@@ -21,6 +26,18 @@ void SqlReportQuery::open(const ParameterLookup& parameters) {
     m_fieldNames.clear();
     if (m_sql.trimmed().isEmpty())
         return;
+    if (!m_query)
+        ReadOnlyStatement::check(m_sql, m_database.driverName());
+    m_readOnly = std::make_unique<ReadOnlySection>(m_database);
+    try {
+        run(parameters);
+    } catch (const ChvError&) {
+        close();
+        throw;
+    }
+}
+
+void SqlReportQuery::run(const ParameterLookup& parameters) {
     if (!m_query) {
         const NamedSqlParameters parsed = NamedSqlParameters::parse(m_sql);
         QSqlQuery query(m_database);
@@ -59,4 +76,5 @@ void SqlReportQuery::close() {
     if (m_active && m_query)
         m_query->finish();
     m_active = false;
+    m_readOnly.reset();
 }
