@@ -44,8 +44,13 @@ QString quoted(const QString& path) {
     return QStringLiteral(" \"") + path + QLatin1Char('"');
 }
 
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+QString systemReason(int error = errno) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+ChvError unreadableFile(const QString& path, const QString& reason) {
+    return ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
+                    QStringLiteral(". ") + reason);
 }
 
 // SQLite gives its "-wal" and "-shm" files the database file's mode when it makes them. Made while the database
@@ -307,8 +312,7 @@ void TDM::prepareSqliteFile() {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            throw ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
-                           QStringLiteral(". ") + systemReason());
+            throw unreadableFile(path, systemReason());
         // A fresh installation: the data folder may not exist yet either.
         QDir().mkpath(QFileInfo(path).absolutePath());
         QString reason;
@@ -318,17 +322,19 @@ void TDM::prepareSqliteFile() {
         m_newSqliteFile = true;
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
-                       QStringLiteral(". ") + file.errorString());
-    if (file.size() == 0)
+    // Looked at without opening it: this process may hold SQLite's locks on the file through another connection,
+    // and closing any descriptor of the file would release them all. Whether it is a database is SQLite's to say.
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::stat(encoded.constData(), &info) != 0 || ::access(encoded.constData(), R_OK) != 0)
+        throw unreadableFile(path, systemReason());
+    if (S_ISDIR(info.st_mode))
+        throw unreadableFile(path, systemReason(EISDIR));
+    if (info.st_size == 0)
         throw ChvError(Translate(QStringLiteral("The database file is empty (0 bytes):")) + quoted(path) +
                        QStringLiteral(". ") +
                        Translate(QStringLiteral("Its tables and records are gone; nothing was written to it. "
                                                 "Restore it from a backup, or remove it to start a new, empty "
                                                 "database.")));
-    file.close();
     restoreSideFileModes(path);
 }
 
