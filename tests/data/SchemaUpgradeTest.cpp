@@ -34,15 +34,7 @@ QString earlierScript(const QString& current, bool withClientIndex) {
 // The fixture's members without its schema: each test makes the tables as an earlier version made them.
 class SchemaUpgradeTest : public DataStoreTest {
 protected:
-    void SetUp() override {
-        QDir().mkpath(m_home.dataPath());
-        m_db = std::make_unique<TestDatabase>(GetParam(), m_home.dataPath());
-        if (!m_db->skipReason().isEmpty())
-            GTEST_SKIP() << m_db->skipReason().toStdString();
-        m_config = std::make_unique<TConfig>(m_prompt, m_clock);
-        m_db->applyTo(*m_config);
-        m_session.LoginID = QStringLiteral("alice");
-    }
+    void SetUp() override { prepareDatabase(); }
 
     bool sqlite() const { return GetParam() == QLatin1String("sqlite"); }
 
