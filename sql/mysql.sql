@@ -56,7 +56,7 @@ CREATE TABLE TimeHist (
     TaskID      VARCHAR(15),
     StartTime   DATETIME(3) NOT NULL,
     EndTime     DATETIME(3),
-    Comments    TEXT,
+    Comments    MEDIUMTEXT,
     Synch       SMALLINT DEFAULT 0 NOT NULL,
     Invoice     VARCHAR(15),
     Printed     SMALLINT DEFAULT 0 NOT NULL,
@@ -74,7 +74,7 @@ CREATE TABLE Archive (
     TaskID      VARCHAR(15),
     StartTime   DATETIME(3) NOT NULL,
     EndTime     DATETIME(3),
-    Comments    TEXT,
+    Comments    MEDIUMTEXT,
     Synch       SMALLINT DEFAULT 0 NOT NULL,
     Invoice     VARCHAR(15),
     Printed     SMALLINT DEFAULT 0 NOT NULL,
@@ -185,13 +185,22 @@ CREATE TABLE ProgramTime (
     Program   VARCHAR(50),
     StartTime DATETIME(3),
     EndTime   DATETIME(3),
-    Invoice   VARCHAR(15)
+    Invoice   VARCHAR(15),
+    -- the workstation whose tracking opened the row: two workstations of one login keep their rows apart
+    Workstation VARCHAR(64)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE Config (
     ini        MEDIUMTEXT,
     LastUpdate DATETIME(3)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The schema version this script makes; the program upgrades an older database step by step when it connects and
+-- refuses to write to a newer one.
+CREATE TABLE SchemaVersion (
+    Version INTEGER NOT NULL PRIMARY KEY
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+INSERT INTO SchemaVersion (Version) VALUES (4);
 
 -- The hot queries: a login's open record, the totals of a day (all logins or one), a project's and a client's
 -- total (deposits), the records of an invoice.

@@ -185,13 +185,22 @@ CREATE TABLE ProgramTime (
     Program   NVARCHAR(50),
     StartTime DATETIME2(3),
     EndTime   DATETIME2(3),
-    Invoice   NVARCHAR(15)
+    Invoice   NVARCHAR(15),
+    -- the workstation whose tracking opened the row: two workstations of one login keep their rows apart
+    Workstation NVARCHAR(64)
 );
 
 CREATE TABLE Config (
     ini        NVARCHAR(MAX),
     LastUpdate DATETIME2(3)
 );
+
+-- The schema version this script makes; the program upgrades an older database step by step when it connects and
+-- refuses to write to a newer one.
+CREATE TABLE SchemaVersion (
+    Version INTEGER NOT NULL PRIMARY KEY
+);
+INSERT INTO SchemaVersion (Version) VALUES (4);
 
 -- The hot queries: a login's open record, the totals of a day (all logins or one), a project's and a client's
 -- total (deposits), the records of an invoice.

@@ -45,7 +45,8 @@ const QList<QPair<QString, QString>> kSchema{
     {QStringLiteral("WorkGrp"), QStringLiteral("WorkGroup,LoginID")},
     {QStringLiteral("Users"), QStringLiteral("LoginID,LastIn,LastOut")},
     {QStringLiteral("Programs"), QStringLiteral("Program,Rate")},
-    {QStringLiteral("ProgramTime"), QStringLiteral("ID,LoginID,Program,StartTime,EndTime,Invoice")},
+    {QStringLiteral("ProgramTime"), QStringLiteral("ID,LoginID,Program,StartTime,EndTime,Invoice,Workstation")},
+    {QStringLiteral("SchemaVersion"), QStringLiteral("Version")},
     {QStringLiteral("Config"), QStringLiteral("ini,LastUpdate")},
 };
 

@@ -70,9 +70,9 @@ TEST_P(ProgramTrackerTest, OpensWhileRunningAndClosesWhenGone) {
 TEST_P(ProgramTrackerTest, OpenRowOfAnEarlierRunIsClosedOrKept) {
     InsertWatchedProgram(*m_dm, QStringLiteral("gimp"));
     InsertWatchedProgram(*m_dm, QStringLiteral("vim"));
-    OpenProgramTime(*m_dm, QStringLiteral("alice"), QStringLiteral("gimp"), at(1, 17, 0));
-    OpenProgramTime(*m_dm, QStringLiteral("alice"), QStringLiteral("vim"), at(1, 17, 0));
-    OpenProgramTime(*m_dm, QStringLiteral("bob"), QStringLiteral("gimp"), at(1, 17, 0));
+    OpenProgramTime(*m_dm, QStringLiteral("alice"), WorkstationName(), QStringLiteral("gimp"), at(1, 17, 0));
+    OpenProgramTime(*m_dm, QStringLiteral("alice"), WorkstationName(), QStringLiteral("vim"), at(1, 17, 0));
+    OpenProgramTime(*m_dm, QStringLiteral("bob"), WorkstationName(), QStringLiteral("gimp"), at(1, 17, 0));
     SettableProcessList processes;
     processes.paths = {QStringLiteral("/usr/bin/vim")};
     SampleTrackedPrograms(*m_dm, processes);
@@ -106,4 +106,25 @@ TEST_P(ProgramTrackerTest, RealProcessLeavesOneClosedRow) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].program, name);
     EXPECT_EQ(rows[0].end, rows[0].start.addSecs(60));
+}
+
+TEST_P(ProgramTrackerTest, TwoWorkstationsOfOneLoginKeepTheirOwnRows) {
+    InsertWatchedProgram(*m_dm, QStringLiteral("gimp"));
+    SettableProcessList running;
+    running.paths = {QStringLiteral("/usr/bin/gimp")};
+    const SettableProcessList stopped;
+    const QString desk = QStringLiteral("desk"), laptop = QStringLiteral("laptop");
+
+    SampleTrackedPrograms(*m_dm, running, desk);
+    SampleTrackedPrograms(*m_dm, running, laptop);
+    m_clock.advanceSecs(60);
+    SampleTrackedPrograms(*m_dm, stopped, laptop); // gimp ended on the laptop only
+    SampleTrackedPrograms(*m_dm, running, desk);
+
+    const QList<UsageRow> rows = usage();
+    ASSERT_EQ(rows.size(), 2) << "each workstation opened its own row";
+    EXPECT_FALSE(rows[0].end.isValid()) << "the laptop did not close the desk's row";
+    EXPECT_EQ(rows[1].end, m_clock.now());
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT Workstation FROM ProgramTime WHERE EndTime IS NULL")).toString(),
+              desk);
 }

@@ -6,6 +6,14 @@
 #include <QDir>
 
 void DataStoreTest::SetUp() {
+    prepareDatabase();
+    if (IsSkipped())
+        return;
+    makeDataModule();
+    createSchema();
+}
+
+void DataStoreTest::prepareDatabase() {
     QDir().mkpath(m_home.dataPath());
     m_db = std::make_unique<TestDatabase>(GetParam(), m_home.dataPath());
     if (!m_db->skipReason().isEmpty())
@@ -13,8 +21,6 @@ void DataStoreTest::SetUp() {
     m_config = std::make_unique<TConfig>(m_prompt, m_clock);
     m_db->applyTo(*m_config);
     m_session.LoginID = QStringLiteral("alice");
-    makeDataModule();
-    createSchema();
 }
 
 void DataStoreTest::TearDown() {

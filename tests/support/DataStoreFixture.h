@@ -21,6 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The empty database of the engine and the settings pointing at it, without a data module (skips the test when
+    // the engine is not there).
+    void prepareDatabase();
     // A data module for the current settings (the fixture's own is replaced); like the application's, it secures
     // the stored passwords after every connect.
     TDM& makeDataModule();

@@ -6,6 +6,7 @@
 #include "WorkstationLocale.h"
 
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <cmath>
 #include <pwd.h>
 #include <unistd.h>
@@ -244,6 +245,10 @@ QString WindowsUserName() {
         return QString::fromLocal8Bit(entry->pw_name);
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
+}
+
+QString WorkstationName() {
+    return QSysInfo::machineHostName().left(64);
 }
 
 bool TryParseLocaleTime(const QString& text, QTime* time) {

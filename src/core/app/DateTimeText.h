@@ -65,6 +65,8 @@ bool IsTwentyFourHourClock();
 
 // The log-on name of the desktop user.
 QString WindowsUserName();
+// The name of this workstation (its host name), cut to the 64 characters the tables store.
+QString WorkstationName();
 
 // Hours as typed in an hours field: "h" + time separator + "m" as ParseHoursHM (throws ChvError when it does not
 // read), anything else as the first number in the text (ExtractNumber; no number gives 0).

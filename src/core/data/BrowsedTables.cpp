@@ -83,7 +83,7 @@ QList<BrowsedTable> makeTables() {
         {QStringLiteral("Programs"), {col("Program", K::Text), col("Rate", K::Float)}, {QStringLiteral("Program")}},
         {QStringLiteral("ProgramTime"),
          {col("ID", K::Integer), col("LoginID", K::Text), col("Program", K::Text), col("StartTime", K::DateTime),
-          col("EndTime", K::DateTime), col("Invoice", K::Text)},
+          col("EndTime", K::DateTime), col("Invoice", K::Text), col("Workstation", K::Text)},
          id,
          true},
         {QStringLiteral("WorkGrp"),

@@ -55,7 +55,7 @@ const QList<ColumnWidths::Column>& ColumnWidths::all() {
         add(QStringLiteral("WorkGrp"), {{"WorkGroup", 50}, {"LoginID", 30}});
         add(QStringLiteral("Users"), {{"LoginID", 30}});
         add(QStringLiteral("Programs"), {{"Program", 50}});
-        add(QStringLiteral("ProgramTime"), {{"LoginID", 30}, {"Program", 50}, {"Invoice", 15}});
+        add(QStringLiteral("ProgramTime"), {{"LoginID", 30}, {"Program", 50}, {"Invoice", 15}, {"Workstation", 64}});
         return list;
     }();
     return columns;

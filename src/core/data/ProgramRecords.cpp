@@ -24,20 +24,23 @@ void DeleteWatchedProgram(const TDM& dm, const QString& program) {
     dm.exec(QStringLiteral("DELETE FROM Programs WHERE Program = ?"), {program});
 }
 
-bool HasOpenProgramTime(const TDM& dm, const QString& loginId, const QString& program) {
-    return dm.hasRow(
-        QStringLiteral("SELECT Program FROM ProgramTime WHERE Program = ? AND LoginID = ? AND EndTime IS NULL"),
-        {program, loginId});
+bool HasOpenProgramTime(const TDM& dm, const QString& loginId, const QString& workstation, const QString& program) {
+    return dm.hasRow(QStringLiteral("SELECT Program FROM ProgramTime WHERE Program = ? AND LoginID = ? AND "
+                                    "(Workstation = ? OR Workstation IS NULL) AND EndTime IS NULL"),
+                     {program, loginId, workstation});
 }
 
-void OpenProgramTime(const TDM& dm, const QString& loginId, const QString& program, const QDateTime& start) {
-    dm.exec(QStringLiteral("INSERT INTO ProgramTime (LoginID, Program, StartTime) VALUES (?, ?, ?)"),
-            {loginId, program, dm.bindable(start)});
+void OpenProgramTime(const TDM& dm, const QString& loginId, const QString& workstation, const QString& program,
+                     const QDateTime& start) {
+    dm.exec(QStringLiteral("INSERT INTO ProgramTime (LoginID, Workstation, Program, StartTime) VALUES (?, ?, ?, ?)"),
+            {loginId, workstation, program, dm.bindable(start)});
 }
 
-void CloseProgramTime(const TDM& dm, const QString& loginId, const QString& program, const QDateTime& end) {
-    dm.exec(QStringLiteral("UPDATE ProgramTime SET EndTime = ? WHERE Program = ? AND LoginID = ? AND EndTime IS NULL"),
-            {dm.bindable(end), program, loginId});
+void CloseProgramTime(const TDM& dm, const QString& loginId, const QString& workstation, const QString& program,
+                      const QDateTime& end) {
+    dm.exec(QStringLiteral("UPDATE ProgramTime SET EndTime = ? WHERE Program = ? AND LoginID = ? AND "
+                           "(Workstation = ? OR Workstation IS NULL) AND EndTime IS NULL"),
+            {dm.bindable(end), program, loginId, workstation});
 }
 
 QList<WatchedProgram> ReadWatchedProgramRows(const TDM& dm) {

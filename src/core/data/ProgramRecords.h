@@ -7,7 +7,9 @@
 class TDM;
 
 // The statements of program tracking: the watch list in table Programs and the usage intervals in table
-// ProgramTime (a row without EndTime is open). Each function throws ChvError when the database refuses
+// ProgramTime (a row without EndTime is open). Usage rows belong to a login on one workstation, so that two
+// workstations of one login keep their rows apart; rows from before workstations were recorded (no workstation)
+// count as every workstation's. Each function throws ChvError when the database refuses
 // (DbUnreachableError when the server cannot be reached).
 
 // The watched program names, in table order.
@@ -17,12 +19,15 @@ bool IsWatchedProgram(const TDM& dm, const QString& program);
 void InsertWatchedProgram(const TDM& dm, const QString& program);
 void DeleteWatchedProgram(const TDM& dm, const QString& program);
 
-// Whether the login has an open usage row of the program.
-bool HasOpenProgramTime(const TDM& dm, const QString& loginId, const QString& program);
+// Whether the login has an open usage row of the program on the workstation.
+bool HasOpenProgramTime(const TDM& dm, const QString& loginId, const QString& workstation, const QString& program);
 // Opens a usage row starting at the workstation's time.
-void OpenProgramTime(const TDM& dm, const QString& loginId, const QString& program, const QDateTime& start);
-// Closes the login's open usage rows of the program at the workstation's time, the clock their start came from.
-void CloseProgramTime(const TDM& dm, const QString& loginId, const QString& program, const QDateTime& end);
+void OpenProgramTime(const TDM& dm, const QString& loginId, const QString& workstation, const QString& program,
+                     const QDateTime& start);
+// Closes the login's open usage rows of the program on the workstation at the workstation's time, the clock their
+// start came from.
+void CloseProgramTime(const TDM& dm, const QString& loginId, const QString& workstation, const QString& program,
+                      const QDateTime& end);
 
 // One row of table Programs as the "Manage Programs" grid shows it.
 struct WatchedProgram {

@@ -11,14 +11,18 @@
 #include "app/WindowFactory.h"
 #include "data/DbLog.h"
 #include "data/DbTransaction.h"
+#include "data/SchemaUpgrade.h"
 #include "data/SqlScript.h"
+#include "data/StatementWatchdog.h"
 #include "data/StoredLogin.h"
 #include "data/dialect/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QTextStream>
@@ -44,8 +48,13 @@ QString quoted(const QString& path) {
     return QStringLiteral(" \"") + path + QLatin1Char('"');
 }
 
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+QString systemReason(int error = errno) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+ChvError unreadableFile(const QString& path, const QString& reason) {
+    return ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
+                    QStringLiteral(". ") + reason);
 }
 
 // SQLite gives its "-wal" and "-shm" files the database file's mode when it makes them. Made while the database
@@ -74,6 +83,8 @@ ChvError TDM::databaseError(const QSqlError& error, const QString& statement) co
         if (const QString problem = sqliteFileProblem(error); !problem.isEmpty())
             message = problem + QLatin1Char('\n') + message;
     }
+    if (!m_writeRefusal.isEmpty()) // the engine's own refusal of a write on the read-only connection
+        message = m_writeRefusal + QLatin1Char('\n') + message;
     return ChvError(message, statement);
 }
 
@@ -172,11 +183,24 @@ bool TDM::ensureOpen() const {
     return m_db.isValid() && TablesExist && reconnect();
 }
 
+template <typename Call> bool TDM::answered(Call call) const {
+    const int socket = m_longStatements == 0 ? m_dialect->socketOf(m_db) : -1;
+    if (socket >= 0) {
+        if (!m_watchdog)
+            m_watchdog = std::make_unique<StatementWatchdog>();
+        m_watchdog->arm(socket, std::chrono::seconds(SqlDialect::AnswerTimeoutSeconds));
+    }
+    const bool result = call();
+    if (socket >= 0)
+        m_watchdog->disarm();
+    return result;
+}
+
 bool TDM::connectionLost() const {
     if (!isOpen())
         return true;
     QSqlQuery probe(m_db);
-    return !probe.exec(m_dialect->pingStatement());
+    return !answered([&] { return probe.exec(m_dialect->pingStatement()); });
 }
 
 bool TDM::reconnect() const {
@@ -189,8 +213,15 @@ bool TDM::reconnect() const {
     for (const unsigned long pause : pausesMs) {
         QThread::msleep(pause);
         db.close();
-        if (!db.open())
+        QElapsedTimer attempt;
+        attempt.start();
+        if (!db.open()) {
+            // A server that restarts refuses at once; an attempt that waited out the connect limit met a network
+            // that holds packets, and another attempt would only keep the window waiting longer.
+            if (attempt.elapsed() > 1000)
+                break;
             continue;
+        }
         try {
             runSessionStatements();
         } catch (const ChvError&) {
@@ -209,28 +240,76 @@ DbUnreachableError TDM::unreachable() const {
                               m_db.lastError().text());
 }
 
+TDM::LongStatements::LongStatements(const TDM& dm)
+    : m_dm(dm) {
+    if (m_dm.m_longStatements++ == 0 && !m_dm.m_dialect->longStatementOptions().isEmpty())
+        m_dm.reopenWithOptions(m_dm.m_dialect->longStatementOptions());
+}
+
+TDM::LongStatements::~LongStatements() {
+    if (--m_dm.m_longStatements == 0 && !m_dm.m_dialect->longStatementOptions().isEmpty()) {
+        QSqlDatabase db = m_dm.m_db;
+        m_dm.m_dialect->configure(db, m_dm.connectionSettings());
+        m_dm.reopenWithOptions(db.connectOptions());
+    }
+}
+
+bool TDM::reopenWithOptions(const QString& options) const {
+    QSqlDatabase db = m_db;
+    if (!db.isOpen() || m_transactionDepth > 0) {
+        db.setConnectOptions(options);
+        return true;
+    }
+    db.close();
+    db.setConnectOptions(options);
+    if (!db.open())
+        return false;
+    try {
+        runSessionStatements();
+    } catch (const ChvError&) {
+        return false;
+    }
+    return true;
+}
+
 void TDM::beginTransaction() const {
     QSqlDatabase db = m_db;
     if (!ensureOpen())
         throw unreachable();
-    if (!db.transaction()) {
+    if (!answered([&] { return db.transaction(); })) {
         const QSqlError error = db.lastError();
         if (!connectionLost())
             throw databaseError(error, QStringLiteral("BEGIN"));
         if (!reconnect())
             throw unreachable();
-        if (!db.transaction())
+        if (!answered([&] { return db.transaction(); }))
             throw databaseError(db.lastError(), QStringLiteral("BEGIN"));
     }
     ++m_transactionDepth;
 }
 
+void TDM::runRepeatable(const std::function<void()>& work) const {
+    try {
+        work();
+        return;
+    } catch (const DbUnreachableError&) {
+        throw;
+    } catch (const ChvError&) {
+        if (m_transactionDepth > 0 || !connectionLost())
+            throw;
+    }
+    qCWarning(lcDb) << "the connection was lost before the answer: the work is done once more";
+    if (!reconnect())
+        throw unreachable();
+    work();
+}
+
 void TDM::commitTransaction() const {
     QSqlDatabase db = m_db;
     --m_transactionDepth;
-    if (!db.commit()) {
+    if (!answered([&] { return db.commit(); })) {
         const QSqlError error = db.lastError();
-        db.rollback();
+        answered([&] { return db.rollback(); });
         throw databaseError(error, QStringLiteral("COMMIT"));
     }
 }
@@ -238,13 +317,14 @@ void TDM::commitTransaction() const {
 void TDM::rollbackTransaction() const {
     QSqlDatabase db = m_db;
     --m_transactionDepth;
-    db.rollback();
+    answered([&] { return db.rollback(); });
 }
 
 bool TDM::Connect() {
     if (isOpen())
         return true;
     ErrorMsg.clear();
+    m_writeRefusal.clear();
     TablesExist = false;
     if (!m_config.machineSettingsError().isEmpty()) {
         // Not the defaults in place of settings that did not read: they would open another database.
@@ -307,8 +387,7 @@ void TDM::prepareSqliteFile() {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            throw ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
-                           QStringLiteral(". ") + systemReason());
+            throw unreadableFile(path, systemReason());
         // A fresh installation: the data folder may not exist yet either.
         QDir().mkpath(QFileInfo(path).absolutePath());
         QString reason;
@@ -318,17 +397,19 @@ void TDM::prepareSqliteFile() {
         m_newSqliteFile = true;
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ChvError(Translate(QStringLiteral("The database file cannot be read:")) + quoted(path) +
-                       QStringLiteral(". ") + file.errorString());
-    if (file.size() == 0)
+    // Looked at without opening it: this process may hold SQLite's locks on the file through another connection,
+    // and closing any descriptor of the file would release them all. Whether it is a database is SQLite's to say.
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::stat(encoded.constData(), &info) != 0 || ::access(encoded.constData(), R_OK) != 0)
+        throw unreadableFile(path, systemReason());
+    if (S_ISDIR(info.st_mode))
+        throw unreadableFile(path, systemReason(EISDIR));
+    if (info.st_size == 0)
         throw ChvError(Translate(QStringLiteral("The database file is empty (0 bytes):")) + quoted(path) +
                        QStringLiteral(". ") +
                        Translate(QStringLiteral("Its tables and records are gone; nothing was written to it. "
                                                 "Restore it from a backup, or remove it to start a new, empty "
                                                 "database.")));
-    file.close();
     restoreSideFileModes(path);
 }
 
@@ -367,6 +448,8 @@ void TDM::discardNewSqliteFile() {
 void TDM::runSessionStatements() const {
     for (const QString& statement : m_dialect->sessionStatements())
         exec(statement);
+    if (!m_writeRefusal.isEmpty() && !m_dialect->readOnlyStatement().isEmpty())
+        exec(m_dialect->readOnlyStatement());
 }
 
 QString TDM::schemaScriptText() const {
@@ -412,13 +495,107 @@ bool TDM::CheckTables() {
     } catch (const ChvError& error) {
         ErrorMsg = error.message();
     }
-    if (TablesExist) {
-        if (m_afterConnect)
+    if (TablesExist && meetSchemaVersion()) {
+        if (m_afterConnect && m_writeRefusal.isEmpty())
             m_afterConnect(*this);
         return true;
     }
     Disconnect();
     return false;
+}
+
+bool TDM::meetSchemaVersion() {
+    m_writeRefusal.clear();
+    int stored = SchemaUpgrade::CurrentVersion;
+    try {
+        stored = SchemaUpgrade::storedVersion(*this);
+    } catch (const ChvError& error) {
+        ErrorMsg = error.message();
+        return false;
+    }
+    const QString versions = QString::number(stored) + QLatin1Char(' ') +
+                             Translate(QStringLiteral("(this program's version:")) + QLatin1Char(' ') +
+                             QString::number(SchemaUpgrade::CurrentVersion) + QLatin1Char(')');
+    if (stored > SchemaUpgrade::CurrentVersion) {
+        m_writeRefusal = Translate(QStringLiteral("The database was made for a newer version of this program: its "
+                                                  "schema version is")) +
+                         QLatin1Char(' ') + versions + QStringLiteral(". ") +
+                         Translate(QStringLiteral("This workstation shows the records but saves nothing until the "
+                                                  "newer version is installed here."));
+        qCWarning(lcDb) << "schema version" << stored << "is newer than" << SchemaUpgrade::CurrentVersion
+                        << ": nothing is written";
+        if (const QString readOnly = m_dialect->readOnlyStatement(); !readOnly.isEmpty())
+            tryExec(readOnly);
+        ShowMessageBox(m_prompt, m_writeRefusal, MessageIcon::Warning);
+        return true;
+    }
+    if (stored == SchemaUpgrade::CurrentVersion)
+        return true;
+    if (!agreeToUpgrade(stored)) {
+        ErrorMsg = Translate(QStringLiteral("The database must be upgraded before this version of the program can "
+                                            "use it; its schema version is")) +
+                   QLatin1Char(' ') + versions + QLatin1Char('.');
+        return false;
+    }
+    try {
+        if (m_dialect->engine() == DbEngine::SQLite)
+            qCInfo(lcDb) << "copied the database before its upgrade to" << copySqliteFile(stored);
+        const LongStatements upgrade(*this);
+        SchemaUpgrade::upgrade(*this, stored);
+    } catch (const ChvError& error) {
+        // Another workstation may have upgraded it at the same moment.
+        try {
+            if (SchemaUpgrade::storedVersion(*this) == SchemaUpgrade::CurrentVersion)
+                return true;
+        } catch (const ChvError&) {
+        }
+        ErrorMsg = error.message();
+        qCWarning(lcDb) << "schema upgrade failed:" << error.message();
+        return false;
+    }
+    return true;
+}
+
+// A SQLite database is this workstation's alone: it is upgraded without a question (a copy is kept). A server's
+// database serves every workstation, and those of the older version cannot write to it afterwards.
+bool TDM::agreeToUpgrade(int stored) {
+    if (m_dialect->engine() == DbEngine::SQLite)
+        return true;
+    const QString question =
+        Translate(QStringLiteral("The database")) + QLatin1Char(' ') + m_config.DataBaseName + QLatin1Char(' ') +
+        Translate(QStringLiteral("has schema version")) + QLatin1Char(' ') + QString::number(stored) +
+        QStringLiteral("; ") + Translate(QStringLiteral("this version of the program needs schema version")) +
+        QLatin1Char(' ') + QString::number(SchemaUpgrade::CurrentVersion) + QStringLiteral(".\n\n") +
+        Translate(QStringLiteral("An administrator should answer: after the upgrade, workstations with the older "
+                                 "version can only read the database until they are updated. Make sure a backup "
+                                 "of the database exists.")) +
+        QStringLiteral("\n\n") + Translate(QStringLiteral("Upgrade the database now?"));
+    return ShowConfirmation(m_prompt, question) == PromptButton::Yes;
+}
+
+QString TDM::copySqliteFile(int stored) const {
+    const QString base = m_db.databaseName() + QStringLiteral(".schema%1").arg(stored);
+    QString copy = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = base + QStringLiteral("-%1.bak").arg(n);
+    // SQLite writes the copy itself: the database file is never opened beside its connection.
+    const OwnerOnlyFiles ownerOnly;
+    if (const std::optional<QSqlError> error = tryExec(QStringLiteral("VACUUM INTO ?"), {copy}))
+        throw ChvError(Translate(QStringLiteral("The database could not be copied before its upgrade:")) +
+                           quoted(copy) + QStringLiteral(". ") + error->text(),
+                       QStringLiteral("VACUUM INTO"));
+    return copy;
+}
+
+void TDM::refuseWrites(const QString& sql) const {
+    if (m_writeRefusal.isEmpty())
+        return;
+    static const QRegularExpression changing(
+        QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|MERGE|REPLACE|UPSERT|CREATE|ALTER|DROP|TRUNCATE|RENAME|GRANT|)"
+                       R"(REVOKE|CALL|EXEC|EXECUTE)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (changing.match(sql).hasMatch())
+        throw ChvError(m_writeRefusal, sql);
 }
 
 void TDM::Disconnect() {
@@ -516,7 +693,7 @@ void TDM::RecordProgramEnd() {
 
 void TDM::writeUserRow(const QString& insertSql, const QString& updateSql) {
     const QString user = StoredLoginID(WindowsUserName());
-    if (user.isEmpty())
+    if (user.isEmpty() || !m_writeRefusal.isEmpty()) // a read-only workstation leaves no trace either
         return;
     const QDateTime now = m_clock.now();
     if (!hasRow(QStringLiteral("SELECT LoginID FROM Users WHERE LoginID = ?"), {user})) {
@@ -549,20 +726,9 @@ void TDM::WriteSharedSettings(const QString& text) {
 }
 
 std::optional<QSqlError> TDM::tryExec(const QString& sql, const QVariantList& values) const {
+    refuseWrites(sql);
     QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant& value : values)
-                query.addBindValue(bindable(value));
-            ok = query.exec();
-        }
-    }
-    if (ok)
+    if (run(query, sql, values))
         return std::nullopt;
     return query.lastError();
 }
@@ -570,15 +736,16 @@ std::optional<QSqlError> TDM::tryExec(const QString& sql, const QVariantList& va
 bool TDM::run(QSqlQuery& query, const QString& sql, const QVariantList& values) const {
     query.setForwardOnly(true);
     if (values.isEmpty())
-        return query.exec(sql);
-    if (!query.prepare(sql))
+        return answered([&] { return query.exec(sql); });
+    if (!answered([&] { return query.prepare(sql); }))
         return false;
     for (const QVariant& value : values)
         query.addBindValue(bindable(value));
-    return query.exec();
+    return answered([&] { return query.exec(); });
 }
 
 QSqlQuery TDM::exec(const QString& sql, const QVariantList& values) const {
+    refuseWrites(sql);
     // A connection that was lost earlier is opened again first; one never made is the driver's to report.
     if (!isOpen() && TablesExist && !reconnect())
         throw unreachable();

@@ -18,6 +18,7 @@
 class ChvError;
 class Clock;
 class SqlDialect;
+class StatementWatchdog;
 class TConfig;
 struct Session;
 class UserPrompt;
@@ -55,8 +56,13 @@ public:
     // opened while the machine settings could not be read. False with ErrorMsg on failure.
     bool Connect();
     // The schema test; false (with the connection closed and ErrorMsg set) when table TimeHist is missing. With
-    // the tables there, the step set with setAfterConnect runs before it returns true.
+    // the tables there, the schema version is met (SchemaUpgrade): an older schema is upgraded (a SQLite file after
+    // a copy of it, a server's after an administrator agreed; false when refused or failed), a newer one leaves the
+    // connection read-only (writeRefusal). Then the step set with setAfterConnect runs before it returns true.
     bool CheckTables();
+    // Why this workstation saves nothing in the database (its schema is newer than this program's); empty when
+    // it writes. Every statement that changes data then throws ChvError with this text.
+    const QString& writeRefusal() const { return m_writeRefusal; }
     // A step of an upper floor that runs whenever a connect found the tables (the application hands in the upkeep
     // of stored passwords). It catches its own errors: the connection goes on whatever it does. None by default.
     using AfterConnect = std::function<void(const TDM&)>;
@@ -106,6 +112,19 @@ public:
     // Outside a transaction, a statement that failed because the connection was lost (a server restart, an
     // outage) is run once more after reconnecting; when the server cannot be reached, DbUnreachableError.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // Lifts the limit on a statement's answer while it lives: for work that may take long on a large database
+    // (schema upgrades). Elsewhere a server that has not answered within seconds counts as unreachable. Where the
+    // limit is an option of the connection (MySQL), the connection is opened again with and without it.
+    class LongStatements {
+    public:
+        explicit LongStatements(const TDM& dm);
+        ~LongStatements();
+        LongStatements(const LongStatements&) = delete;
+        LongStatements& operator=(const LongStatements&) = delete;
+
+    private:
+        const TDM& m_dm;
+    };
     // True when the connection is open, reconnecting first (with the stored settings, a few attempts with a
     // short pause between them) when it was lost.
     bool ensureOpen() const;
@@ -114,6 +133,10 @@ public:
     void beginTransaction() const;
     void commitTransaction() const;
     void rollbackTransaction() const;
+    // Runs work that opens its own transaction; when the connection was lost before the answer came (to the commit
+    // as well), reconnects and runs it once more. The work must change nothing when it was done already: the
+    // first try may have been carried out without the answer reaching this workstation.
+    void runRepeatable(const std::function<void()>& work) const;
     // The same, returning the error instead of throwing (for the callers that act on a duplicate key).
     std::optional<QSqlError> tryExec(const QString& sql, const QVariantList& values = {}) const;
     // The first column of the first row; an invalid QVariant when there is no row.
@@ -145,6 +168,10 @@ private:
     // Opens the connection again with the stored settings; false when the server cannot be reached.
     bool reconnect() const;
     DbUnreachableError unreachable() const;
+    // Opens the connection again with the given connect options (LongStatements); false when that failed.
+    bool reopenWithOptions(const QString& options) const;
+    // Runs a call into the driver that waits for the server, cut off when the answer is late (StatementWatchdog).
+    template <typename Call> bool answered(Call call) const;
     void prepareSqliteFile();
     void createSqliteSchema();
     void probeSqliteWrite();
@@ -157,6 +184,12 @@ private:
     // workstation's becomes the update), otherwise updated. Both statements take the time and the user.
     void writeUserRow(const QString& insertSql, const QString& updateSql);
     void runScript(const QString& script);
+    // The schema version part of CheckTables; false with ErrorMsg set.
+    bool meetSchemaVersion();
+    bool agreeToUpgrade(int stored);
+    // A copy of the SQLite database made by SQLite itself beside the file, owner-only; throws ChvError.
+    QString copySqliteFile(int stored) const;
+    void refuseWrites(const QString& sql) const;
     QString schemaScriptText() const;
     QString noTablesMessage() const;
 
@@ -172,6 +205,9 @@ private:
     bool m_createdSchema = false; // this connection made a new SQLite database's tables
     mutable int m_transactionDepth = 0;
     mutable bool m_reconnecting = false;
-    bool m_newSqliteFile = false; // this connection made the SQLite database file
+    mutable int m_longStatements = 0;
+    mutable std::unique_ptr<StatementWatchdog> m_watchdog; // made for the first connection that has a socket
+    bool m_newSqliteFile = false;                          // this connection made the SQLite database file
     AfterConnect m_afterConnect;
+    QString m_writeRefusal;
 };

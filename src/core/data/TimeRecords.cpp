@@ -158,8 +158,10 @@ void RestartTimeRecord(const TDM& dm, int recordId, const QString& login, const 
 
 namespace {
 
-// "UPDATE TimeHist SET " + the given assignments + the optional item, amount and comment of the charge.
-void updateWithCharge(const TDM& dm, int recordId, QString sql, QVariantList values, const ClosedCharge& charge) {
+// "UPDATE TimeHist SET " + the given assignments + the optional item, amount and comment of the charge, for the
+// record and the further condition; returns the number of rows changed.
+int updateWithCharge(const TDM& dm, int recordId, QString sql, QVariantList values, const ClosedCharge& charge,
+                     const QString& condition = QString()) {
     if (!charge.item.isEmpty()) {
         sql += QStringLiteral(", Item = ?");
         values << charge.item;
@@ -172,9 +174,9 @@ void updateWithCharge(const TDM& dm, int recordId, QString sql, QVariantList val
         sql += QStringLiteral(", Comments = ?");
         values << charge.comment;
     }
-    sql += QStringLiteral(" WHERE ID = ?");
+    sql += QStringLiteral(" WHERE ID = ?") + condition;
     values << recordId;
-    dm.exec(sql, values);
+    return dm.exec(sql, values).numRowsAffected();
 }
 
 } // namespace
@@ -186,22 +188,26 @@ void CloseTimeRecord(const TDM& dm, int recordId, const QString& login, const Cl
     const bool split = end.time() > QTime(0, 0) && start.date() < end.date();
     if (split)
         firstEnd = WallDateTime(start.date(), QTime(23, 59, 59, 999));
-    // The record and its continuation days stand or fall together.
-    DbTransaction transaction(dm);
-    updateWithCharge(dm, recordId,
-                     QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, EndTime = ?, "
-                                    "BillingType = ?"),
-                     {account.client, account.project, account.task, firstEnd, charge.billingType}, charge);
-    if (split) {
-        for (QDate day = start.date().addDays(1); day <= end.date(); day = day.addDays(1)) {
-            const QDateTime dayEnd = day < end.date() ? WallDateTime(day, QTime(23, 59, 59, 999)) : end;
-            dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
-                                   "Comments,BillingType) VALUES (?,?,?,?,?,?,?,?)"),
-                    {login, account.client, account.project, account.task, WallDayStart(day), dayEnd, charge.comment,
-                     charge.billingType});
+    // The record and its continuation days stand or fall together. When the connection dies before the answer to
+    // the commit, the close is repeated once; a record the first try closed already is left alone then.
+    dm.runRepeatable([&] {
+        DbTransaction transaction(dm);
+        const int closed = updateWithCharge(
+            dm, recordId,
+            QStringLiteral("UPDATE TimeHist SET ClientID = ?, ProjectID = ?, TaskID = ?, EndTime = ?, BillingType = ?"),
+            {account.client, account.project, account.task, firstEnd, charge.billingType}, charge,
+            QStringLiteral(" AND EndTime IS NULL"));
+        if (split && closed > 0) {
+            for (QDate day = start.date().addDays(1); day <= end.date(); day = day.addDays(1)) {
+                const QDateTime dayEnd = day < end.date() ? WallDateTime(day, QTime(23, 59, 59, 999)) : end;
+                dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,"
+                                       "Comments,BillingType) VALUES (?,?,?,?,?,?,?,?)"),
+                        {login, account.client, account.project, account.task, WallDayStart(day), dayEnd,
+                         charge.comment, charge.billingType});
+            }
         }
-    }
-    transaction.commit();
+        transaction.commit();
+    });
 }
 
 void SaveEditedTimeRecord(const TDM& dm, int recordId, const ClosedCharge& charge, const QDateTime& start,

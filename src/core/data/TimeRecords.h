@@ -96,7 +96,8 @@ void RestartTimeRecord(const TDM& dm, int recordId, const QString& login, const 
                        const QString& item, int amount, const QDateTime& start);
 // Closes the record that started at start with end. A charge that ends on a later day (after midnight) is split:
 // the record ends at 23:59:59.999 of its day and the login gets one record per following day, from midnight to
-// the end of that day or to end, with the account, comment and billing type (no item, no amount).
+// the end of that day or to end, with the account, comment and billing type (no item, no amount). A record that
+// is closed already stays as it is, so the close can be repeated when the connection died before its answer.
 void CloseTimeRecord(const TDM& dm, int recordId, const QString& login, const ClosedCharge& charge,
                      const QDateTime& start, const QDateTime& end);
 // Rewrites the last charge from the edit of the main window: account, times, billing type 0, and item, amount

@@ -6,7 +6,7 @@
 #include "data/ProgramRecords.h"
 #include "data/TDM.h"
 
-QStringList SampleTrackedPrograms(const TDM& dm, const ProcessList& processes) {
+QStringList SampleTrackedPrograms(const TDM& dm, const ProcessList& processes, const QString& workstation) {
     if (!dm.isOpen())
         return {};
     const QStringList running = RefreshPrograms(processes);
@@ -14,11 +14,11 @@ QStringList SampleTrackedPrograms(const TDM& dm, const ProcessList& processes) {
     // Executables on this system carry no ".exe": the watched name is compared and stored as it is listed.
     for (const QString& program : ReadWatchedPrograms(dm)) {
         const bool isRunning = IsProgramRunning(running, program);
-        const bool isOpen = HasOpenProgramTime(dm, loginId, program);
+        const bool isOpen = HasOpenProgramTime(dm, loginId, workstation, program);
         if (!isRunning && isOpen)
-            CloseProgramTime(dm, loginId, program, dm.clock().now());
+            CloseProgramTime(dm, loginId, workstation, program, dm.clock().now());
         else if (isRunning && !isOpen)
-            OpenProgramTime(dm, loginId, program, dm.clock().now());
+            OpenProgramTime(dm, loginId, workstation, program, dm.clock().now());
     }
     return running;
 }

@@ -1,7 +1,9 @@
 #include "WidgetPrompt.h"
 #include "DialogFrame.h"
+#include "NameOnlyIconProvider.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -88,16 +90,45 @@ std::optional<QString> WidgetPrompt::inputText(const QString& caption, const QSt
     return dialog.textValue();
 }
 
+// Qt's own file dialog, never the desktop's: a dialog drawn by a toolkit inside this process reads the files it
+// lists to guess their types, and so would the widget dialog with its usual icons (see NameOnlyIconProvider). It
+// is made on the root folder and sent to the caller's folder only once its icons come from names alone, as its
+// model starts listing a folder at once.
+QString WidgetPrompt::runFileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(parentWidget(), request.caption, QDir::rootPath(), request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    NameOnlyIconProvider icons;
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(request.acceptMode);
+    dialog.setFileMode(request.fileMode);
+    if (request.fileMode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.folder.isEmpty()) {
+        const QFileInfo start(request.folder);
+        if (start.isDir()) {
+            dialog.setDirectory(start.absoluteFilePath());
+        } else {
+            dialog.setDirectory(start.absolutePath());
+            dialog.selectFile(start.fileName());
+        }
+    }
+    if (m_fileDialogShown)
+        m_fileDialogShown(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QString WidgetPrompt::chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(parentWidget(), caption, folder, filter);
+    return runFileDialog({caption, folder, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile});
 }
 
 QString WidgetPrompt::chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getSaveFileName(parentWidget(), caption, folder, filter);
+    return runFileDialog({caption, folder, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile});
 }
 
 QString WidgetPrompt::chooseFolder(const QString& caption, const QString& folder) {
-    return QFileDialog::getExistingDirectory(parentWidget(), caption, folder);
+    return runFileDialog({caption, folder, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory});
 }
 
 void WidgetPrompt::showNotice(const QString& text) {

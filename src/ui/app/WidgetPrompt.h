@@ -2,6 +2,7 @@
 
 #include "app/UserPrompt.h"
 
+#include <QFileDialog>
 #include <QPointer>
 #include <functional>
 
@@ -25,10 +26,22 @@ public:
     // The window the boxes belong to while no window of the program is active (the main window), so that the
     // desktop treats them as its dialogs.
     void setMainWindow(QWidget* window);
+    // Called with each file dialog just before it runs (tests answer it from there).
+    void setFileDialogHook(std::function<void(QFileDialog*)> hook) { m_fileDialogShown = std::move(hook); }
 
 private:
+    struct FileDialogRequest {
+        QString caption;
+        QString folder;
+        QString filter;
+        QFileDialog::AcceptMode acceptMode;
+        QFileDialog::FileMode fileMode;
+    };
     QWidget* parentWidget() const;
+    // Runs a file dialog; the chosen path, or empty when cancelled.
+    QString runFileDialog(const FileDialogRequest& request);
 
     std::function<void(const QString&)> m_noticeSink;
     QPointer<QWidget> m_mainWindow;
+    std::function<void(QFileDialog*)> m_fileDialogShown;
 };

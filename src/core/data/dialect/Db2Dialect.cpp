@@ -7,7 +7,7 @@
 
 void Db2Dialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
     db.setDatabaseName(OdbcConnectionString::forDataSource(settings.database, settings.user, settings.password));
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+    db.setConnectOptions(OdbcConnectionString::timeoutOptions());
 }
 
 QString Db2Dialect::schemaTest() const {
@@ -35,4 +35,8 @@ QString Db2Dialect::reportWeekOfYear() const {
 
 QString Db2Dialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("DAYOFWEEK_ISO(StartTime)=%1").arg(isoDay);
+}
+
+QString Db2Dialect::indexTest() const {
+    return QStringLiteral("SELECT INDNAME FROM SYSCAT.INDEXES WHERE INDNAME = UPPER(?)");
 }

@@ -10,6 +10,7 @@ public:
     QString driverPackage() const override { return QStringLiteral("libqt6sql6-odbc"); }
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     QString schemaTest() const override;
+    QString indexTest() const override;
     QString pingStatement() const override { return QStringLiteral("SELECT 1 FROM SYSIBM.SYSDUMMY1"); }
     QString elapsedHours() const override;
     QString firstRow(const QString& select) const override {

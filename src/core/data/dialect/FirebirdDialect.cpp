@@ -35,3 +35,7 @@ QString FirebirdDialect::reportElapsedSeconds() const {
 QString FirebirdDialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("EXTRACT(WEEKDAY FROM StartTime)=%1").arg(isoDay % 7);
 }
+
+QString FirebirdDialect::indexTest() const {
+    return QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME = UPPER(?)");
+}

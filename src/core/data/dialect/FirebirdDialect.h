@@ -12,6 +12,7 @@ public:
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     QString schemaScript() const override { return QStringLiteral("firebird.sql"); }
     QString schemaTest() const override;
+    QString indexTest() const override;
     QString pingStatement() const override { return QStringLiteral("SELECT 1 FROM RDB$DATABASE"); }
     QString elapsedHours() const override;
     QString firstRow(const QString& select) const override { return select + QStringLiteral(" ROWS 1"); }

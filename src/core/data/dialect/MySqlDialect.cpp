@@ -9,7 +9,14 @@ void MySqlDialect::configure(QSqlDatabase& db, const ConnectionSettings& setting
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    // The client library limits connecting and each wait for the server on its own.
+    db.setConnectOptions(
+        longStatementOptions() +
+        QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(AnswerTimeoutSeconds));
+}
+
+QString MySqlDialect::longStatementOptions() const {
+    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(ConnectTimeoutSeconds);
 }
 
 QStringList MySqlDialect::sessionStatements() const {
@@ -38,4 +45,13 @@ QString MySqlDialect::reportElapsedSeconds() const {
 // WEEKDAY counts from 0 for Monday.
 QString MySqlDialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("WEEKDAY(StartTime)=%1").arg(isoDay - 1);
+}
+
+QString MySqlDialect::indexTest() const {
+    return QStringLiteral(
+        "SELECT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME = ?");
+}
+
+QString MySqlDialect::readOnlyStatement() const {
+    return QStringLiteral("SET SESSION TRANSACTION READ ONLY");
 }

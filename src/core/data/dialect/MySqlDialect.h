@@ -11,8 +11,11 @@ public:
     QString driverPackage() const override { return QStringLiteral("libqt6sql6-mysql"); }
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     QStringList sessionStatements() const override;
+    QString longStatementOptions() const override;
     QString schemaScript() const override { return QStringLiteral("mysql.sql"); }
     QString schemaTest() const override { return QStringLiteral("SHOW TABLES LIKE 'TimeHist'"); }
+    QString indexTest() const override;
+    QString readOnlyStatement() const override;
     QString elapsedHours() const override;
     QString reportElapsedSeconds() const override;
     QString reportDayOfWeekIs(int isoDay) const override;

@@ -1,5 +1,7 @@
 #include "OdbcConnectionString.h"
 
+#include "SqlDialect.h"
+
 #include <QRegularExpression>
 
 QString OdbcConnectionString::escape(const QString& value) {
@@ -112,4 +114,10 @@ QString OdbcConnectionString::forDataSource(const QString& database, const QStri
     if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
         text += QLatin1Char(';');
     return text + build({{QStringLiteral("UID"), user}, {QStringLiteral("PWD"), password}});
+}
+
+QString OdbcConnectionString::timeoutOptions() {
+    return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+        .arg(SqlDialect::ConnectTimeoutSeconds)
+        .arg(SqlDialect::AnswerTimeoutSeconds);
 }

@@ -26,4 +26,7 @@ public:
     static QString forDataSource(const QString& database, const QString& user, const QString& password);
 
     static bool namesDriverOrDsn(const QString& text);
+
+    // The connect options of every ODBC connection: limits for logging in and for each request's answer.
+    static QString timeoutOptions();
 };

@@ -8,7 +8,7 @@
 
 void OracleDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
     db.setDatabaseName(OdbcConnectionString::forDataSource(settings.database, settings.user, settings.password));
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+    db.setConnectOptions(OdbcConnectionString::timeoutOptions());
 }
 
 QString OracleDialect::schemaTest() const {
@@ -43,4 +43,12 @@ QString OracleDialect::reportWeekOfYear() const {
 // Days since the Monday of the ISO week: independent of the session's language and territory.
 QString OracleDialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("(TRUNC(StartTime) - TRUNC(StartTime, 'IW'))=%1").arg(isoDay - 1);
+}
+
+QString OracleDialect::indexTest() const {
+    return QStringLiteral("SELECT index_name FROM user_indexes WHERE index_name = UPPER(?)");
+}
+
+QString OracleDialect::textType(int width) const {
+    return QStringLiteral("VARCHAR2(%1)").arg(width);
 }

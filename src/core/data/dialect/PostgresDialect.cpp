@@ -3,7 +3,9 @@
 #include "app/DateTimeText.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <libpq-fe.h>
 
 void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
     db.setHostName(settings.host);
@@ -11,7 +13,25 @@ void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& sett
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    // A server that cannot be reached is reported within seconds: connecting is limited, an idle connection is
+    // probed, and data the server does not acknowledge ends the connection. A statement whose answer is late is
+    // cut by the data module (socketOf); libpq has no limit of its own for that wait.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
+                                        "keepalives_count=3;tcp_user_timeout=%2")
+                             .arg(ConnectTimeoutSeconds)
+                             .arg(AnswerTimeoutSeconds * 1000));
+}
+
+int PostgresDialect::socketOf(const QSqlDatabase& db) const {
+    const QSqlDriver* driver = db.driver();
+    if (!driver || !db.isOpen())
+        return -1;
+    const QVariant handle = driver->handle();
+    // The driver names the handle by libpq's struct.
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return -1;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return connection ? PQsocket(connection) : -1;
 }
 
 QStringList PostgresDialect::sessionStatements() const {
@@ -49,4 +69,13 @@ QString PostgresDialect::reportElapsedSeconds() const {
 
 QString PostgresDialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("EXTRACT(ISODOW FROM StartTime)=%1").arg(isoDay);
+}
+
+QString PostgresDialect::indexTest() const {
+    return QStringLiteral(
+        "SELECT indexname FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() AND indexname = lower(?)");
+}
+
+QString PostgresDialect::readOnlyStatement() const {
+    return QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
 }

@@ -10,8 +10,11 @@ public:
     QString driverPackage() const override { return QStringLiteral("libqt6sql6-psql"); }
     void configure(QSqlDatabase& db, const ConnectionSettings& settings) const override;
     QStringList sessionStatements() const override;
+    int socketOf(const QSqlDatabase& db) const override;
     QString schemaScript() const override { return QStringLiteral("postgresql.sql"); }
     QString schemaTest() const override;
+    QString indexTest() const override;
+    QString readOnlyStatement() const override;
     QString elapsedHours() const override;
     QVariant dateTimeValue(const QDateTime& value) const override;
     QVariant dateValue(const QDate& value) const override;

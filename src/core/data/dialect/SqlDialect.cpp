@@ -11,6 +11,10 @@
 
 #include <QRegularExpression>
 
+int SqlDialect::socketOf(const QSqlDatabase&) const {
+    return -1;
+}
+
 QString SqlDialect::textLiteral(const QString& text) const {
     QString doubled = text;
     doubled.replace(QLatin1Char('\''), QStringLiteral("''"));

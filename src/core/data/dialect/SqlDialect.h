@@ -19,6 +19,10 @@ class QSqlError;
 // filters), and how the engine reports a duplicate key. One object per engine.
 class SqlDialect {
 public:
+    // How long connecting and a statement's answer may take on a server before the server counts as unreachable.
+    static constexpr int ConnectTimeoutSeconds = 5;
+    static constexpr int AnswerTimeoutSeconds = 10;
+
     virtual ~SqlDialect() = default;
 
     virtual DbEngine engine() const = 0;
@@ -34,9 +38,21 @@ public:
     virtual QString schemaScript() const { return {}; }
     // A query that returns at least one row exactly when table TimeHist exists.
     virtual QString schemaTest() const = 0;
+    // A query that returns a row exactly when the index named by its one bound value exists (schema upgrades).
+    virtual QString indexTest() const = 0;
+    // The statement that makes the session read-only; empty when the engine has none.
+    virtual QString readOnlyStatement() const { return {}; }
+    // The type of a short text column of the given width in schema upgrades.
+    virtual QString textType(int width) const { return QStringLiteral("VARCHAR(%1)").arg(width); }
     // The cheapest statement that succeeds on a live connection: it tells a lost connection from a failing
     // statement.
     virtual QString pingStatement() const { return QStringLiteral("SELECT 1"); }
+    // The connect options for work whose statements may take long (schema upgrades) where the engine's client
+    // limits each answer by an option of the connection; empty when configure's options serve.
+    virtual QString longStatementOptions() const { return {}; }
+    // The socket of an open connection, for cutting a connection whose server does not answer in time; -1 when
+    // the engine's driver waits with a limit of its own (or there is no socket).
+    virtual int socketOf(const QSqlDatabase& db) const;
 
     // The hours between StartTime and EndTime of a row as a fractional number (NULL while EndTime is NULL).
     virtual QString elapsedHours() const = 0;

@@ -24,7 +24,7 @@ QString SqlServerDialect::connectionString(const ConnectionSettings& settings) c
 void SqlServerDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
     // User and password travel inside the connection string, escaped there.
     db.setDatabaseName(connectionString(settings));
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+    db.setConnectOptions(OdbcConnectionString::timeoutOptions());
 }
 
 QStringList SqlServerDialect::sessionStatements() const {
@@ -69,4 +69,12 @@ QString SqlServerDialect::reportWeekOfYear() const {
 // datepart(weekday, ...) counts from 1 for Sunday (the server's default first day of the week).
 QString SqlServerDialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("datepart(weekday,StartTime)=%1").arg(isoDay % 7 + 1);
+}
+
+QString SqlServerDialect::indexTest() const {
+    return QStringLiteral("SELECT name FROM sysindexes WHERE name = ?");
+}
+
+QString SqlServerDialect::textType(int width) const {
+    return QStringLiteral("NVARCHAR(%1)").arg(width);
 }

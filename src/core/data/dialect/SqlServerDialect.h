@@ -15,6 +15,8 @@ public:
     QStringList sessionStatements() const override;
     QString schemaScript() const override { return m_sybase ? QString() : QStringLiteral("sqlserver.sql"); }
     QString schemaTest() const override;
+    QString indexTest() const override;
+    QString textType(int width) const override;
     QString elapsedHours() const override;
     QString startDate() const override;
     QString firstRow(const QString& select) const override;

@@ -65,3 +65,11 @@ QString SqliteDialect::reportWeekOfYear() const {
 QString SqliteDialect::reportDayOfWeekIs(int isoDay) const {
     return QStringLiteral("CAST(strftime('%w', StartTime) AS INTEGER)=%1").arg(isoDay % 7);
 }
+
+QString SqliteDialect::indexTest() const {
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)");
+}
+
+QString SqliteDialect::readOnlyStatement() const {
+    return QStringLiteral("PRAGMA query_only = ON");
+}

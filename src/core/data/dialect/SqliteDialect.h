@@ -14,6 +14,8 @@ public:
     QStringList sessionStatements() const override;
     QString schemaScript() const override { return QStringLiteral("sqlite.sql"); }
     QString schemaTest() const override;
+    QString indexTest() const override;
+    QString readOnlyStatement() const override;
     QString elapsedHours() const override;
     QString startDate() const override { return QStringLiteral("date(StartTime)"); }
     QVariant dateTimeValue(const QDateTime& value) const override;
