@@ -411,12 +411,10 @@ QString TfrmReports::BuildReportFilter(const QString& sql) {
     if (m_filters.client && !SelectedClientID().isEmpty())
         add(QStringLiteral("ClientID = ") + dialect.textLiteral(SelectedClientID()), kClientTables);
     if (m_filters.dates) {
-        const QString range =
-            QStringLiteral("StartTime Between ") + dialect.dateTimeLiteral(WallDateTime(edtFromDate, QTime(0, 0))) +
-            QStringLiteral(" And ") + dialect.dateTimeLiteral(WallDateTime(edtToDate, QTime(23, 59, 59, 999)));
+        const QString range = ReportDateRange(sql, dialect, edtFromDate, edtToDate);
         strWhere = AndCondition(strWhere, range);
         filter = AndCondition(filter, range);
-        if (!sql.contains(QLatin1String("null")))
+        if (ReportDateColumn(sql) == QLatin1String("StartTime") && !sql.contains(QLatin1String("null")))
             strWhere = AndCondition(strWhere, QStringLiteral("EndTime IS NOT Null"));
     }
     return filter;
