@@ -637,6 +637,39 @@ TEST_P(ReportWindowTest, WeekByDayRoundsEachRecordAsTimeDetailDoes) {
     EXPECT_NE(perRecord, perCell);
 }
 
+// A long name in a summary wraps onto more lines and its row grows; nothing of it is cut.
+TEST_P(ReportWindowTest, LongNamesInTheSummariesWrapAndAreNeverCut) {
+    const QString longName = QStringLiteral("Nordlicht Software & Beratung GmbH, Niederlassung Sachsen-Anhalt");
+    const struct {
+        const char* report;
+        const char* update;
+    } cases[] = {
+        {"Summary by Client", "UPDATE Clients SET Name = ? WHERE ClientID = 'C1'"},
+        {"Summary by Project", "UPDATE Projects SET Description = ? WHERE ProjectID = 'P1'"},
+        {"Summary by Task", "UPDATE Tasks SET Description = ? WHERE TaskID = 'T1'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        m_dm->exec(QLatin1String(c.update), {longName});
+        const PreparedReport& report = preview(QLatin1String(c.report));
+        const PreparedItem* name = nullptr;
+        const PreparedItem* rule = nullptr;
+        for (const PreparedItem& item : report.pages.front().items) {
+            const QString object = report.originOf(item).objectName;
+            if (object == QLatin1String("RowName") && item.text == longName)
+                name = &item;
+            else if (name && !rule && object == QLatin1String("RowRule"))
+                rule = &item;
+        }
+        ASSERT_TRUE(name);
+        EXPECT_FALSE(name->clip);
+        EXPECT_GE(name->lines.size(), 2);
+        EXPECT_EQ(name->lines.join(QLatin1Char(' ')), longName);
+        ASSERT_TRUE(rule);
+        EXPECT_GE(rule->rect.top(), name->rect.bottom()); // the row grew with the name
+    }
+}
+
 TEST_P(ReportWindowTest, WarnsAboutMissingSelectionsAndDates) {
     m_window->selectedPath.clear();
     m_window->Execute(QStringLiteral("PrintPreview1"));
