@@ -639,17 +639,22 @@ TEST_P(ReportWindowTest, WeekByDayRoundsEachRecordAsTimeDetailDoes) {
 
 // A long name in a summary wraps onto more lines and its row grows; nothing of it is cut.
 TEST_P(ReportWindowTest, LongNamesInTheSummariesWrapAndAreNeverCut) {
-    const QString longName = QStringLiteral("Nordlicht Software & Beratung GmbH, Niederlassung Sachsen-Anhalt");
+    // As long as the columns allow (names 50 characters, descriptions 40).
     const struct {
         const char* report;
         const char* update;
+        const char* name;
     } cases[] = {
-        {"Summary by Client", "UPDATE Clients SET Name = ? WHERE ClientID = 'C1'"},
-        {"Summary by Project", "UPDATE Projects SET Description = ? WHERE ProjectID = 'P1'"},
-        {"Summary by Task", "UPDATE Tasks SET Description = ? WHERE TaskID = 'T1'"},
+        {"Summary by Client", "UPDATE Clients SET Name = ? WHERE ClientID = 'C1'",
+         "Nordlicht Software & Beratung GmbH Sachsen-Anhalt"},
+        {"Summary by Project", "UPDATE Projects SET Description = ? WHERE ProjectID = 'P1'",
+         "WOLKENKRATZER MONTAGE UND WARTUNG BERLIN"},
+        {"Summary by Task", "UPDATE Tasks SET Description = ? WHERE TaskID = 'T1'",
+         "MAINTENANCE OF THE WAREHOUSE MACHINERY X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
+        const QString longName = QString::fromUtf8(c.name);
         m_dm->exec(QLatin1String(c.update), {longName});
         const PreparedReport& report = preview(QLatin1String(c.report));
         const PreparedItem* name = nullptr;
