@@ -232,7 +232,7 @@ void WidgetWindowFactory::openReports() {
     engine.setPreviewer(&previewer);
     engine.setPrinter(&printer);
     engine.setDesigner(&designer);
-    model.defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
+    model.run().defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
     view.exec();
     engine.setPreviewer(nullptr);
     engine.setPrinter(nullptr);
@@ -242,18 +242,21 @@ void WidgetWindowFactory::openReports() {
 void WidgetWindowFactory::openBilling(const QString& client) {
     if (!m_dm)
         return;
-    // The hidden report window that produces the invoices; it lives as long as the billing window.
-    TfrmReports reports(m_config, *m_dm, m_prompt, *this, m_clock, m_mail);
-    TfrmBilling model(m_config, *m_dm, m_prompt, *this, m_clock, reports, client);
+    // Billing follows the level rules of invoicing: a login that may not make invoices does not see them.
+    if (const std::optional<QString> refusal = InvoiceRun::refusal(m_config, m_dm->session())) {
+        ShowMessageBox(m_prompt, *refusal, MessageIcon::Warning);
+        return;
+    }
+    TfrmBilling model(m_config, *m_dm, m_prompt, *this, m_clock, m_mail, client);
     TfrmBillingView view(model, m_mainWindow);
     WidgetReportPreviewer previewer(m_prompt, m_config.DefaultIniFile, m_localizer, &view);
     previewer.setHooks(reportPreviewHooks());
     previewer.setFolder(m_config.ReportsPath);
     WidgetReportPrinter printer(&view);
-    ReportEngine& engine = reports.engine();
+    ReportEngine& engine = model.reportRun().engine();
     engine.setPreviewer(&previewer);
     engine.setPrinter(&printer);
-    reports.defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
+    model.reportRun().defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
     view.exec();
     engine.setPreviewer(nullptr);
     engine.setPrinter(nullptr);

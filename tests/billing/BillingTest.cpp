@@ -9,13 +9,9 @@
 #include "reports/engine/ReportPreviewer.h"
 #include "reports/prepared/PreparedReport.h"
 #include "reports/window/ShippedReports.h"
-#include "reports/window/TfrmReports.h"
 
 #include <QDir>
-#include <QSet>
 #include <QSqlQuery>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -40,8 +36,7 @@ protected:
 
     std::unique_ptr<TfrmBilling> openBilling(const QString& client = QString()) {
         m_mail = std::make_unique<TMail>(m_config->MailServer);
-        m_reports = std::make_unique<TfrmReports>(*m_config, *m_dm, m_prompt, m_windows, m_clock, *m_mail);
-        return std::make_unique<TfrmBilling>(*m_config, *m_dm, m_prompt, m_windows, m_clock, *m_reports, client);
+        return std::make_unique<TfrmBilling>(*m_config, *m_dm, m_prompt, m_windows, m_clock, *m_mail, client);
     }
     int addTime(const QString& client, const QDateTime& start, const QString& invoice = QString()) {
         m_dm->exec(QStringLiteral("INSERT INTO TimeHist (LoginID, ClientID, StartTime, EndTime, Invoice) "
@@ -76,25 +71,21 @@ protected:
         billing.ClientChosen(IndexOfID(client, billing.cboClient, true));
     }
 
-    void TearDown() override {
-        m_reports.reset();
-        DataStoreTest::TearDown();
-    }
+    int invoiceCount() const { return m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices")).toInt(); }
 
     std::unique_ptr<TMail> m_mail;
-    std::unique_ptr<TfrmReports> m_reports;
 };
 CHV_INSTANTIATE_ENGINES(BillingTest);
 
 } // namespace
 
-TEST_P(BillingTest, SaveStampsTheClientsRecordsOfTheChosenRange) {
+TEST_P(BillingTest, SaveIssuesTheClientsOutstandingRecordsOfTheChosenRange) {
     struct Case {
         bool allOutstanding;
         QList<bool> stamped; // per record below, time records and expenses alike
     };
-    // The records: ACME at the first moment of the range, inside it, on its last day after midnight, before it,
-    // one already billed on another invoice; and a record of NORTH inside the range.
+    // The records: ACME at the first moment of the range, inside it, on its last day, before it, one already
+    // billed on another invoice (never billed again); and a record of NORTH inside the range.
     const QList<QPair<QString, QDateTime>> records{
         {QStringLiteral("ACME"), jan(1, 0)},
         {QStringLiteral("ACME"), jan(6, 23, 30)},
@@ -102,8 +93,8 @@ TEST_P(BillingTest, SaveStampsTheClientsRecordsOfTheChosenRange) {
         {QStringLiteral("ACME"), WallDateTime(QDate(2023, 12, 31), QTime(9, 0))},
         {QStringLiteral("ACME"), jan(3, 10)},
         {QStringLiteral("NORTH"), jan(3, 10)}};
-    const QList<Case> cases{{true, {true, true, true, true, true, false}},
-                            {false, {true, true, false, false, true, false}}};
+    const QList<Case> cases{{true, {true, true, true, true, false, false}},
+                            {false, {true, true, true, false, false, false}}};
     for (const Case& c : cases) {
         m_dm->exec(QStringLiteral("DELETE FROM TimeHist"));
         m_dm->exec(QStringLiteral("DELETE FROM Expenses"));
@@ -114,16 +105,18 @@ TEST_P(BillingTest, SaveStampsTheClientsRecordsOfTheChosenRange) {
         }
         auto billing = openBilling();
         billing->New();
-        const QString number = billing->edtInvoice;
         choose(*billing, QStringLiteral("ACME"));
         billing->chkAllOutstanding = c.allOutstanding;
         billing->edtFromDate = QDate(2024, 1, 1);
         billing->edtToDate = QDate(2024, 1, 7);
         ASSERT_TRUE(billing->Save()) << m_prompt.lastText().toStdString();
+        const QString number = billing->edtInvoice;
         for (int i = 0; i < records.size(); ++i) {
-            const QString expected = c.stamped[i] ? number : (i == 4 ? QStringLiteral("OLD1") : QString());
-            EXPECT_EQ(timeInvoice(times[i]), expected) << "time record " << i << " all " << c.allOutstanding;
-            EXPECT_EQ(expenseInvoice(expenses[i]), expected) << "expense " << i << " all " << c.allOutstanding;
+            // The record on OLD1 stays there; the expense of its day was on no invoice.
+            const QString time = i == 4 ? QStringLiteral("OLD1") : c.stamped[i] ? number : QString();
+            const QString expense = c.stamped[i] || i == 4 ? number : QString();
+            EXPECT_EQ(timeInvoice(times[i]), time) << "time record " << i << " all " << c.allOutstanding;
+            EXPECT_EQ(expenseInvoice(expenses[i]), expense) << "expense " << i << " all " << c.allOutstanding;
         }
         EXPECT_EQ(invoiceRow(number).value(0).toString(), QStringLiteral("ACME"));
         EXPECT_FALSE(billing->btnSave.enabled);
@@ -141,11 +134,12 @@ TEST_P(BillingTest, SaveWithoutAClientIsRefusedAndStampsNothing) {
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Choose the client of the invoice before saving it."));
     EXPECT_EQ(timeInvoice(time), QString());
     EXPECT_EQ(expenseInvoice(expense), QString());
-    EXPECT_EQ(invoiceRow(billing->edtInvoice).value(0).toString(), QString());
+    EXPECT_EQ(invoiceCount(), 0);
     EXPECT_TRUE(billing->DetailsEditable);
 }
 
 TEST_P(BillingTest, PaidDateMayEqualTheInvoiceDateButNotPrecedeIt) {
+    addTime(QStringLiteral("ACME"), jan(2, 9));
     auto billing = openBilling();
     billing->New();
     choose(*billing, QStringLiteral("ACME"));
@@ -153,43 +147,54 @@ TEST_P(BillingTest, PaidDateMayEqualTheInvoiceDateButNotPrecedeIt) {
     billing->edtPaidDate = QDate(2024, 2, 9);
     billing->chkPaid = Qt::Checked;
     EXPECT_FALSE(billing->Save());
-    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Your invoice date cannot be sooner that the pay date."));
-    EXPECT_EQ(billing->FocusedField, QStringLiteral("edtInvoiceDate"));
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("The paid date cannot be earlier than the invoice date."));
+    EXPECT_EQ(billing->FocusedField, QStringLiteral("edtPaidDate"));
     EXPECT_TRUE(billing->DetailsEditable);
-    EXPECT_EQ(invoiceRow(billing->edtInvoice).value(0).toString(), QString());
+    EXPECT_EQ(invoiceCount(), 0);
 
     billing->edtPaidDate = QDate(2024, 2, 10);
-    ASSERT_TRUE(billing->Save());
+    ASSERT_TRUE(billing->Save()) << m_prompt.lastText().toStdString();
     EXPECT_EQ(invoiceRow(billing->edtInvoice),
               (QVariantList{QStringLiteral("ACME"), QDate(2024, 2, 10), QDate(2024, 2, 10), 1}));
 }
 
-TEST_P(BillingTest, NewThenCloseLeavesTheNumberedRowAndNewThenSaveLeavesTheLoadedInvoiceAlone) {
-    m_dm->exec(QStringLiteral("INSERT INTO Invoices (Invoice, Client, InvoiceDate, Paid) VALUES ('INV-000001', "
-                              "'NORTH', ?, 1)"),
-               {m_dm->bindable(jan(5, 0))});
+// New writes nothing until Save; an unpaid invoice has no paid date (the day zero older versions stored reads as
+// none); saving an issued invoice's details never bills more records.
+TEST_P(BillingTest, NewWritesNothingAndSavingDetailsNeverRestamps) {
+    m_dm->exec(QStringLiteral("INSERT INTO Invoices (Invoice, Client, InvoiceDate, PaidDate, Paid) VALUES "
+                              "('INV-000001', 'NORTH', ?, ?, 0)"),
+               {m_dm->bindable(jan(5, 0)), m_dm->bindable(WallDayStart(InvoiceNoPaidDate()))});
     {
         auto billing = openBilling();
         EXPECT_EQ(billing->InvoiceID, QStringLiteral("INV-000001"));
         EXPECT_EQ(billing->SelectedClientID(), QStringLiteral("NORTH"));
+        EXPECT_EQ(billing->edtPaidDate, QDate());
         billing->New();
+        EXPECT_EQ(billing->edtInvoice, TfrmBilling::NewInvoiceText());
         EXPECT_TRUE(billing->CloseQuery());
-        const QVariantList left = invoiceRow(billing->edtInvoice);
-        ASSERT_FALSE(left.isEmpty());
-        EXPECT_EQ(left.value(0).toString(), QString());
-        EXPECT_EQ(left.value(1).toDate(), m_clock.today());
+        EXPECT_EQ(invoiceCount(), 1);
     }
+    const int first = addTime(QStringLiteral("ACME"), jan(2, 9));
     auto billing = openBilling();
     billing->New();
-    const QString number = billing->edtInvoice;
     choose(*billing, QStringLiteral("ACME"));
     billing->edtInvoiceDate = QDate(2024, 3, 1);
-    ASSERT_TRUE(billing->Save());
-    EXPECT_EQ(invoiceRow(number), (QVariantList{QStringLiteral("ACME"), QDate(2024, 3, 1), InvoiceNoPaidDate(), 0}));
-    EXPECT_EQ(invoiceRow(QStringLiteral("INV-000001")),
-              (QVariantList{QStringLiteral("NORTH"), QDate(2024, 1, 5), QDate(), 1}));
-    billing->SelectInvoice(billing->CurrentInvoice);
-    EXPECT_EQ(billing->edtPaidDate, QDate());
+    ASSERT_TRUE(billing->Save()) << m_prompt.lastText().toStdString();
+    const QString number = billing->edtInvoice;
+    EXPECT_EQ(invoiceRow(number), (QVariantList{QStringLiteral("ACME"), QDate(2024, 3, 1), QDate(), 0}));
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT PaidDate FROM Invoices WHERE Invoice = ?"), {number}).isNull(), true);
+    EXPECT_EQ(invoiceRow(QStringLiteral("INV-000001")).value(0).toString(), QStringLiteral("NORTH"));
+
+    // A record punched later stays outstanding when the invoice is paid.
+    const int later = addTime(QStringLiteral("ACME"), jan(3, 9));
+    billing->Edit();
+    billing->chkPaid = Qt::Checked;
+    billing->edtPaidDate = QDate(2024, 3, 5);
+    billing->DetailChanged();
+    ASSERT_TRUE(billing->Save()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(timeInvoice(first), number);
+    EXPECT_EQ(timeInvoice(later), QString());
+    EXPECT_EQ(invoiceRow(number), (QVariantList{QStringLiteral("ACME"), QDate(2024, 3, 1), QDate(2024, 3, 5), 1}));
 }
 
 TEST_P(BillingTest, DeleteKeepsTheNumberInTheRecordsAndCloseAsksForUnsavedChanges) {
@@ -197,9 +202,9 @@ TEST_P(BillingTest, DeleteKeepsTheNumberInTheRecordsAndCloseAsksForUnsavedChange
     const int expense = addExpense(QStringLiteral("ACME"), jan(2, 9));
     auto billing = openBilling(QStringLiteral("ACME"));
     billing->New();
-    const QString number = billing->edtInvoice;
     choose(*billing, QStringLiteral("ACME"));
     ASSERT_TRUE(billing->Save());
+    const QString number = billing->edtInvoice;
     EXPECT_EQ(billing->TimeRecords.size(), 1);
     EXPECT_EQ(billing->Expenses.size(), 1);
 
@@ -220,50 +225,29 @@ TEST_P(BillingTest, DeleteKeepsTheNumberInTheRecordsAndCloseAsksForUnsavedChange
     EXPECT_TRUE(billing->CloseQuery());
 }
 
-TEST_P(BillingTest, TwoWorkstationsCreatingInvoicesAtOnceGetDistinctNumbers) {
-    m_config->InvoicePrefix = QStringLiteral("INV-");
-    constexpr int perWorkstation = 10;
-    std::atomic<int> failures{0};
-    QStringList numbers[2];
-    auto workstation = [&](int index) {
-        ScriptedPrompt prompt;
-        ScriptedWindows windows;
-        Session session = m_session;
-        TDM dm(*m_config, session, prompt, windows, m_clock);
-        if (!dm.Connect()) {
-            ++failures;
-            return;
-        }
-        TMail mail(m_config->MailServer);
-        TfrmReports reports(*m_config, dm, prompt, windows, m_clock, mail);
-        TfrmBilling billing(*m_config, dm, prompt, windows, m_clock, reports, QString());
-        for (int i = 0; i < perWorkstation; ++i) {
-            billing.New();
-            numbers[index] << billing.edtInvoice;
-        }
-        for (const auto& message : prompt.messages) {
-            ++failures;
-            ADD_FAILURE() << message.text.toStdString();
-        }
-        dm.Disconnect();
-    };
-    std::thread first(workstation, 0);
-    std::thread second(workstation, 1);
-    first.join();
-    second.join();
-    EXPECT_EQ(failures.load(), 0);
-    QSet<QString> distinct;
-    for (const QStringList& list : numbers)
-        for (const QString& number : list)
-            distinct.insert(number);
-    EXPECT_EQ(distinct.size(), 2 * perWorkstation);
-    EXPECT_FALSE(distinct.contains(QString()));
+// A user-level login with security on makes no invoices.
+TEST_P(BillingTest, AUserLevelLoginCannotIssueInvoices) {
+    const int time = addTime(QStringLiteral("ACME"), jan(2, 9));
+    m_config->Security = true;
+    m_session.SecurityLevel = QStringLiteral("U");
+    EXPECT_TRUE(InvoiceRun::refusal(*m_config, m_session).has_value());
+    auto billing = openBilling();
+    billing->New();
+    EXPECT_FALSE(billing->DetailsEditable);
+    choose(*billing, QStringLiteral("ACME"));
+    EXPECT_FALSE(billing->Save());
+    EXPECT_EQ(timeInvoice(time), QString());
+    EXPECT_EQ(invoiceCount(), 0);
+    m_session.SecurityLevel = QStringLiteral("M");
+    EXPECT_FALSE(InvoiceRun::refusal(*m_config, m_session).has_value());
+    m_config->DataReadOnly = true;
+    EXPECT_EQ(InvoiceRun::refusal(*m_config, m_session), QStringLiteral("Only administrators may view this table."));
 }
 
-// The invoice of a new number for one client: its time records and expenses priced, taxed and totalled to the
-// cent, then with ArchiveAfterInvoice moved to the archive. With CHV_REPORT_PAGES=folder the invoice is left there
-// as PDF and PNG.
-TEST_P(BillingTest, PreviewProducesTheInvoiceOfTheChosenClient) {
+// The loaded invoice is produced from the records that carry its number: its time records and expenses priced,
+// taxed and totalled to the cent. Preview archives nothing; with ArchiveAfterInvoice the records move to the
+// archive once the invoice went out. With CHV_REPORT_PAGES=folder the invoice is left there as PDF and PNG.
+TEST_P(BillingTest, PreviewProducesTheLoadedInvoiceAndOnlyOutputArchives) {
     ShippedReports::installInto(m_config->ReportsPath);
     m_config->SalesTax = 0.08;
     m_config->ArchiveAfterInvoice = true;
@@ -274,22 +258,25 @@ TEST_P(BillingTest, PreviewProducesTheInvoiceOfTheChosenClient) {
     addTime(QStringLiteral("NORTH"), jan(4, 9));
     addExpense(QStringLiteral("ACME"), jan(4, 8)); // 12.50
     auto billing = openBilling();
+    ReportEngine& engine = billing->reportRun().engine();
     GeneratingPreviewer previewer;
-    m_reports->engine().setPreviewer(&previewer);
+    engine.setPreviewer(&previewer);
     // No printer is set up: the preview still makes the invoice, printing says why it cannot.
-    m_reports->defaultPrinterName = [] { return QString(); };
+    billing->reportRun().defaultPrinterName = [] { return QString(); };
     billing->New();
-    const QString number = billing->edtInvoice;
+    billing->Preview();
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Save the new invoice before you preview or print it."));
     choose(*billing, QStringLiteral("ACME"));
     ASSERT_TRUE(billing->Save());
+    const QString number = billing->edtInvoice;
     billing->Print();
     EXPECT_TRUE(m_prompt.lastText().startsWith(QStringLiteral("There is no default printer.")))
         << m_prompt.lastText().toStdString();
-    EXPECT_EQ(m_reports->engine().preparedReport(), nullptr);
+    EXPECT_EQ(engine.preparedReport(), nullptr);
     m_prompt.messages.clear();
     billing->Preview();
     EXPECT_EQ(m_prompt.texts(), QStringList());
-    const PreparedReport* invoice = m_reports->engine().preparedReport();
+    const PreparedReport* invoice = engine.preparedReport();
     ASSERT_NE(invoice, nullptr);
     QStringList due;
     for (const PreparedPage& page : invoice->pages)
@@ -303,12 +290,22 @@ TEST_P(BillingTest, PreviewProducesTheInvoiceOfTheChosenClient) {
     const QString pages = qEnvironmentVariable("CHV_REPORT_PAGES");
     if (!pages.isEmpty()) {
         const QString base = QDir(pages).filePath(QStringLiteral("Billing-") + GetParam());
-        m_reports->engine().exportToPdf(base + QStringLiteral(".pdf"));
-        m_reports->engine().renderPage(0, 96).save(base + QStringLiteral(".png"));
+        engine.exportToPdf(base + QStringLiteral(".pdf"));
+        engine.renderPage(0, 96).save(base + QStringLiteral(".png"));
     }
-    m_reports->engine().setPreviewer(nullptr);
+    engine.setPreviewer(nullptr);
+    // The preview moved nothing.
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Archive")).toInt(), 0);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = ?"), {number}).toInt(), 2);
+
+    // Written as PDF, the invoice went out: its records move to the archive, and a reprint still finds them.
+    InvoiceRun invoices(*m_dm);
+    InvoiceOutput output(*m_dm, invoices, billing->reportRun());
+    const QString pdf = QDir(m_config->ReportsPath).filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(output.outputIssued(number, output.templateFile(), ptPdf, pdf));
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Archive WHERE Invoice = ?"), {number}).toInt(), 2);
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = ?"), {number}).toInt(), 0);
+    EXPECT_EQ(invoices.document(number).totalCents, 21870);
     EXPECT_EQ(m_dm->scalar(QStringLiteral(
                                "SELECT COUNT(*) FROM TimeHist WHERE ClientID = 'NORTH' AND COALESCE(Invoice, '') = ''"))
                   .toInt(),

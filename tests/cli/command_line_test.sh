@@ -106,6 +106,18 @@ UsersViewReports=0
     expect 1 "There is no report \"No Such\"" -- report "No Such" --from 2000-01-01 --to 2100-01-01 \
         --pdf "$scratch/none.pdf"
 
+    # An invoice needs a client; it bills every login's closed records of the client once.
+    expect 1 "Choose the client of the invoice before saving it." -- report "Invoice Report" --from 2000-01-01 \
+        --to 2100-01-01 --pdf "$scratch/invoice.pdf"
+    [ "$(sql_value "SELECT COUNT(*) FROM Invoices")" = 0 ] || fail "the refused invoice took a number"
+    expect 0 "issued" -- report "Invoice Report" --from 2000-01-01 --to 2100-01-01 --client ACME \
+        --pdf "$scratch/invoice.pdf"
+    [ "$(sql_value "SELECT COUNT(*) FROM TimeHist WHERE Invoice IS NULL AND EndTime IS NOT NULL")" = 0 ] ||
+        fail "the invoice left closed records of the client unbilled"
+    expect 1 "There is nothing to invoice" -- report "Invoice Report" --from 2000-01-01 --to 2100-01-01 \
+        --client ACME --pdf "$scratch/invoice2.pdf"
+    [ "$(sql_value "SELECT COUNT(*) FROM Invoices")" = 1 ] || fail "the second invoice took a number"
+
     expect 0 "Exported 3 rows of TimeHist" -- export TimeHist --csv "$scratch/timehist.csv"
     [ "$(grep -c WEB "$scratch/timehist.csv")" = 3 ] || fail "the CSV file does not hold the three records"
     unset CHRONVALE_LOGIN CHRONVALE_PASSWORD

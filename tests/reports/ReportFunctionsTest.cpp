@@ -26,7 +26,7 @@ protected:
         formatting.shortDateFormat = S("dd.MM.yyyy");
         formatting.shortTimeFormat = S("HH:mm");
         formatting.currencySymbol = S("kr.");
-        ReportUserFunctions({true, 0.25, true}, formatting).registerWith(registry);
+        ReportUserFunctions(HoursRounding(HoursRounding::Mode::Up, 0.25), formatting).registerWith(registry);
         context.userFunctions = &registry;
         context.fields[S("frxDBDataset1.StartTime")] =
             ReportValue::fromDateTime(WallDateTime(QDate(2024, 3, 3), QTime(14, 5)));
@@ -82,7 +82,7 @@ TEST_F(UserFunctionsTest, TheSevenFunctionsAnswerThroughOneCallback) {
 
 TEST_F(UserFunctionsTest, RoundingOffLeavesFracRoundAlone) {
     UserFunctionRegistry plain;
-    ReportUserFunctions({false, 0.25, true}, formatting).registerWith(plain);
+    ReportUserFunctions(HoursRounding(HoursRounding::Mode::None, 0.25), formatting).registerWith(plain);
     EXPECT_EQ(plain.call(S("FRACROUND"), {ReportValue::fromText(S("1.01"))})->describe(), S("number 1.01"));
 }
 

@@ -405,7 +405,8 @@ TEST_F(ReportLayoutTest, TheEngineReadsSetsAndMovesWhatTheReportWindowNeeds) {
     EXPECT_FALSE(m_engine.hasVariable(S("SubSQL")));
     EXPECT_THROW(m_engine.variable(S("SubSQL")), MissingVariableError);
     // Variables are expressions, and may call the program's user functions through the engine's registry.
-    ReportUserFunctions(ReportUserFunctions::Rounding(), ValueFormatting()).registerWith(m_engine.userFunctions());
+    ReportUserFunctions(HoursRounding(HoursRounding::Mode::Nearest, 0.001), ValueFormatting())
+        .registerWith(m_engine.userFunctions());
     m_engine.setVariable(S("varTitle"), S("'Hours of ''Acme'' at ' + FormatCurr(1234.5)"));
 
     // The weekly report moves its day columns: the printed items move with the object.

@@ -485,9 +485,10 @@ TEST_P(ReportWindowTest, EMailAttachesThePdfWhileTheMailWindowIsOpen) {
     EXPECT_EQ(printedCount(), chargesIn().size());
 }
 
-// The invoice of one client: numbered, its records and expenses stamped, its total with sales tax, and with
-// ArchiveAfterInvoice its time records moved to the archive.
-TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
+// The invoice of one client from the report window: its preview is a draft that issues nothing; written out, it
+// is numbered, its billable records and expenses stamped, one line per task priced from the line's hours, its
+// total with sales tax, and with ArchiveAfterInvoice its time records moved to the archive.
+TEST_P(ReportWindowTest, InvoiceIsADraftInThePreviewAndIssuedWhenWritten) {
     m_config->ArchiveAfterInvoice = true;
     m_config->FirmName = QStringLiteral("Hill & Partners");
     m_config->FirmPhone = QStringLiteral("+44 1603 000000");
@@ -497,19 +498,38 @@ TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
     m_config->FirmLogo = m_home.path() + QStringLiteral("/logo.png");
     ASSERT_TRUE(logo.save(m_config->FirmLogo));
     SelectAccountID(m_window->cboClient, QStringLiteral("C1"), m_window->IDsInFirstColumn(), true);
-    const QList<Charge> charges = chargesIn(QStringLiteral("C1"));
+    // The lines: the billable charges of each task, their hours added, then priced once.
+    QMap<QString, QPair<qint64, qint64>> lines; // task: hundredths of an hour, rate in cents
+    int billed = 0;
+    for (const Charge& charge : chargesIn(QStringLiteral("C1"))) {
+        if (!charge.billable)
+            continue;
+        lines[charge.task].first += charge.hourCents();
+        lines[charge.task].second = charge.rateCents;
+        ++billed;
+    }
     qint64 services = 0;
-    for (const Charge& charge : charges)
-        services += charge.amountCents();
+    for (const auto& [hours, rate] : lines)
+        services += roundedDivision(hours * rate, 100);
     qint64 expenses = 0;
     for (const Expense& expense : m_expenses) {
         if (expense.client == QLatin1String("C1") && expense.date >= m_window->edtFromDate &&
             expense.date <= m_window->edtToDate)
             expenses += expense.cents;
     }
-    const PreparedReport& invoice = preview(QStringLiteral("Invoice Report"));
+    const PreparedReport& draft = preview(QStringLiteral("Invoice Report"));
     EXPECT_TRUE(m_window->PrintingInvoice);
+    EXPECT_EQ(m_window->Invoice, QString());
+    EXPECT_EQ(textsOf(draft, QStringLiteral("DraftMark")), QStringList{QStringLiteral("DRAFT - not issued")});
+    EXPECT_EQ(sumOf(draft, QStringLiteral("Services")), services);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices")).toInt(), 0);
+
+    m_prompt.files.enqueue(m_home.path() + QStringLiteral("/invoice.pdf"));
+    m_window->PrintReport(m_config->ReportsPath + QStringLiteral("Invoice Report.fr3"), QString(), ptPdf);
+    EXPECT_EQ(m_prompt.texts(), QStringList());
     EXPECT_EQ(m_window->Invoice, QStringLiteral("2026000001"));
+    const PreparedReport& invoice = *m_window->engine().preparedReport();
     EXPECT_EQ(textsOf(invoice, QStringLiteral("Number")), QStringList{QStringLiteral("2026000001")});
     EXPECT_EQ(textsOf(invoice, QStringLiteral("Company")), QStringList{QStringLiteral("Hill & Partners")});
     const QString firm = textsOf(invoice, QStringLiteral("FirmDetails")).join(QLatin1Char('\n'));
@@ -521,9 +541,9 @@ TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
             printedLogo = invoice.originOf(item).image.size();
     }
     EXPECT_EQ(printedLogo, logo.size());
-    // One line per task, each the sum of its records' rounded amounts, so the lines add up to the services.
-    EXPECT_TRUE(textsOf(invoice, QStringLiteral("LineAmount")).isEmpty());
-    EXPECT_EQ(sumOf(invoice, QStringLiteral("TaskAmount")), services);
+    // One line per task; the lines add up to the services.
+    EXPECT_EQ(textsOf(invoice, QStringLiteral("LineAmount")).size(), lines.size());
+    EXPECT_EQ(sumOf(invoice, QStringLiteral("LineAmount")), services);
     EXPECT_EQ(sumOf(invoice, QStringLiteral("Services")), services);
     EXPECT_EQ(sumOf(invoice, QStringLiteral("Expenses")), expenses);
     const qint64 subtotal = services + expenses;
@@ -534,8 +554,17 @@ TEST_P(ReportWindowTest, InvoiceIsNumberedTotalledAndArchived) {
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = '2026000001'")).toInt(), 0);
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Archive WHERE Invoice = '2026000001' AND Printed = 1"))
                   .toInt(),
-              charges.size());
+              billed);
     EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Expenses WHERE Invoice = '2026000001'")).toInt(), 2);
+}
+
+// Without a client the invoice template is refused and nothing is numbered or stamped.
+TEST_P(ReportWindowTest, InvoiceWithoutAClientIsRefused) {
+    m_prompt.files.enqueue(m_home.path() + QStringLiteral("/invoice.pdf"));
+    m_window->PrintReport(m_config->ReportsPath + QStringLiteral("Invoice Report.fr3"), QString(), ptPdf);
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("Choose the client of the invoice before saving it."));
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices")).toInt(), 0);
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice IS NOT NULL")).toInt(), 0);
 }
 
 // The weekday columns follow the first day of the week: its column is the leftmost.
@@ -605,9 +634,14 @@ TEST_P(ReportWindowTest, ExpensesFollowThePeriodWithTheWholeLastDay) {
 TEST_P(ReportWindowTest, WeekByDayRoundsEachRecordAsTimeDetailDoes) {
     m_config->Rounding = true;
     m_config->Round = 0.25;
-    for (const bool up : {false, true}) {
-        SCOPED_TRACE(up ? "up" : "nearest");
-        m_config->RoundUp = up;
+    const struct {
+        const char* name;
+        bool up, down;
+    } choices[] = {{"nearest", false, false}, {"up", true, false}, {"down", false, true}};
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        m_config->RoundUp = choice.up;
+        m_config->RoundDown = choice.down;
         openWindow();
         const qint64 detail = sumOf(preview(QStringLiteral("Time Detail")), QStringLiteral("GrandHours"));
         const PreparedReport& week = preview(QStringLiteral("Week by Day"));

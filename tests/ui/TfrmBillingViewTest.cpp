@@ -35,8 +35,7 @@ void TfrmBillingViewTest::newInvoiceForAChosenClientStampsItsRecords() {
                 {client, dm.bindable(start), dm.bindable(start.addSecs(5400))});
     }
     TMail mail(fixture.config->MailServer);
-    TfrmReports reports(*fixture.config, dm, fixture.prompt, fixture.windows, fixture.clock, mail);
-    TfrmBilling model(*fixture.config, dm, fixture.prompt, fixture.windows, fixture.clock, reports, QString());
+    TfrmBilling model(*fixture.config, dm, fixture.prompt, fixture.windows, fixture.clock, mail, QString());
     TfrmBillingView view(model);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -51,8 +50,9 @@ void TfrmBillingViewTest::newInvoiceForAChosenClientStampsItsRecords() {
     QCOMPARE(grdTime->item(0, 7)->text(), DisplayFormats::hours(1.5));
 
     view.findChild<QAction*>(QStringLiteral("NewInvoice1"))->trigger();
-    const QString number = model.edtInvoice;
-    QVERIFY(!number.isEmpty());
+    // Nothing is written until the new invoice is saved.
+    QCOMPARE(model.edtInvoice, TfrmBilling::NewInvoiceText());
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices")).toInt(), 0);
     auto* client = view.findChild<QComboBox*>(QStringLiteral("cboClient"));
     const int acme = IndexOfID(QStringLiteral("ACME"), model.cboClient, true);
     client->setCurrentIndex(acme);
@@ -61,6 +61,7 @@ void TfrmBillingViewTest::newInvoiceForAChosenClientStampsItsRecords() {
     QVERIFY(save->isEnabled());
     save->trigger();
     QVERIFY2(fixture.prompt.messages.isEmpty(), qPrintable(fixture.prompt.lastText()));
+    const QString number = model.edtInvoice;
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = ?"), {number}).toInt(), 2);
     QVERIFY(!save->isEnabled());
     QCOMPARE(grdTime->rowCount(), 2);

@@ -130,6 +130,10 @@ void TfrmReportsViewTest::listsAndPreviewsEveryShippedReport() {
     for (int i = 0; i < root->childCount(); ++i) {
         const QString name = root->child(i)->text(0);
         tree->setCurrentItem(root->child(i));
+        // An invoice is for one client: its preview is the draft of ACME's.
+        const bool invoice = name == QLatin1String("Invoice Report");
+        model.ClientChosen(
+            invoice ? IndexOfID(QStringLiteral("ACME"), model.cboClient, m_fixture->config->IDsInFirstColumn) : -1);
         child<QPushButton>(&view, "btnPreview")->click();
         QVERIFY2(m_fixture->prompt.messages.isEmpty(),
                  qPrintable(name + QStringLiteral(": ") + m_fixture->prompt.lastText()));

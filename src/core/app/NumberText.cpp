@@ -194,3 +194,9 @@ double RoundToFactor(double value, double factor, bool up) {
     const double steps = up ? std::ceil(quotient) : RoundHalfEven(quotient);
     return factor * steps;
 }
+
+double RoundDownToFactor(double value, double factor) {
+    if (factor == 0.0)
+        return 0.0;
+    return factor * std::floor(snapped(value / factor));
+}

@@ -45,6 +45,10 @@ double DotTextToReal(const QString& text);
 // that number, so that hours carrying binary noise (1.0000000000000002) are not pushed a whole step.
 double RoundToFactor(double value, double factor, bool up);
 
+// 0 when the factor is 0; otherwise factor * (value / factor rounded down), with the same tolerance for binary
+// noise as RoundToFactor (0.3 hours by 0.1 stays 0.3).
+double RoundDownToFactor(double value, double factor);
+
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4), with the same
 // tolerance for binary noise as RoundToFactor.
 double RoundHalfEven(double value);

@@ -149,6 +149,7 @@ std::span<const SettingRow> TConfig::settingsTable() {
         {Machine, kOptions, u"Language"_s, field<&TConfig::Language>, u"English"_s},
         {Machine, kOptions, u"Rounding"_s, field<&TConfig::Rounding>, true},
         {Machine, kOptions, u"RoundUp"_s, field<&TConfig::RoundUp>, false},
+        {Machine, kOptions, u"RoundDown"_s, field<&TConfig::RoundDown>, false},
         {Machine, kOptions, u"ShowSplash"_s, field<&TConfig::ShowSplash>, true},
         {Machine, kDefaults, u"DayOfWeek"_s, field<&TConfig::wrdDOW>, 1},
         {Machine, kDefaults, u"LastVersionCheck"_s, field<&TConfig::LastVersionCheck>, 1.0},

@@ -130,6 +130,8 @@ public:
     QString Language = QStringLiteral("English");
     bool Rounding = true;
     bool RoundUp = false;
+    // Rounding down to the factor; RoundUp wins when both are set.
+    bool RoundDown = false;
     bool DefaultPrevWeek = false;
     bool AllowPrintedEdits = true;
     bool ShowSplash = true;

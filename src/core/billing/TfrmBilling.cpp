@@ -10,12 +10,8 @@
 #include "data/AccountLists.h"
 #include "data/GridColumns.h"
 #include "data/InvoiceRecords.h"
-#include "data/Invoicing.h"
 #include "data/TDM.h"
 #include "data/TableRows.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 const QStringList TfrmBilling::InvoiceColumns{QStringLiteral("Invoice"), QStringLiteral("Client"),
                                               QStringLiteral("InvoiceDate"), QStringLiteral("PaidDate"),
@@ -47,19 +43,21 @@ enum InvoiceColumn { colInvoice, colClient, colInvoiceDate, colPaidDate, colPaid
 } // namespace
 
 TfrmBilling::TfrmBilling(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
-                         TfrmReports& reports, const QString& client, QObject* parent)
+                         TMail& mail, const QString& client, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_dm(dm)
     , m_prompt(prompt)
     , m_windows(windows)
     , m_clock(clock)
-    , m_reports(reports)
+    , m_run(dm, prompt, windows, clock, mail)
+    , m_invoices(dm)
+    , m_output(dm, m_invoices, m_run)
     , m_client(client == Translate(QStringLiteral("All")) ? QString() : client) {
     btnNew = {QStringLiteral("NewInvoice1"), QStringLiteral("&New Invoice"), {}, QStringLiteral("New invoice")};
     btnSave = {QStringLiteral("SaveInvoice1"), QStringLiteral("&Save Invoice"), {}, QStringLiteral("Save invoice")};
     btnPreview = {
-        QStringLiteral("PreviewInvoice1"), QStringLiteral("Pre&view Invioce"), {}, QStringLiteral("Preview invoice")};
+        QStringLiteral("PreviewInvoice1"), QStringLiteral("Pre&view Invoice"), {}, QStringLiteral("Preview invoice")};
     btnPrint = {QStringLiteral("PrintInvoice1"), QStringLiteral("&Print Invoice"), {}, QStringLiteral("Print invoice")};
     btnEdit = {QStringLiteral("EditInvoice1"), QStringLiteral("Ed&it Invoice"), {}, QStringLiteral("Edit invoice")};
     btnDelete = {
@@ -78,6 +76,10 @@ TfrmBilling::TfrmBilling(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFac
         selectClient(m_client);
     }
     setDefaultDates();
+}
+
+QString TfrmBilling::NewInvoiceText() {
+    return Translate(QStringLiteral("(new)"));
 }
 
 QString TfrmBilling::SelectedClientID() const {
@@ -104,6 +106,11 @@ void TfrmBilling::refreshInvoices(const QString& client) {
     if (!client.isEmpty())
         query.matches << ColumnValue{QStringLiteral("Client"), client};
     Invoices = ReadTableRows(m_dm, query);
+    // An unpaid invoice shows no paid date, also where an older version stored the day zero.
+    for (QVariantList& row : Invoices) {
+        if (TDM::toDate(row.at(colPaidDate)) == InvoiceNoPaidDate())
+            row[colPaidDate] = QVariant();
+    }
     if (CurrentInvoice >= Invoices.size())
         CurrentInvoice = static_cast<int>(Invoices.size()) - 1;
     if (CurrentInvoice < 0 && !Invoices.isEmpty())
@@ -182,6 +189,7 @@ void TfrmBilling::LoadCurrentInvoice() {
     selectClient(row.at(colClient).toString());
     edtInvoiceDate = TDM::toDate(row.at(colInvoiceDate));
     const QDate paid = TDM::toDate(row.at(colPaidDate));
+    // Older versions stored the day zero for "not paid".
     edtPaidDate = paid == InvoiceNoPaidDate() ? QDate() : paid;
     chkPaid = row.at(colPaid).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
     Modified = false;
@@ -204,29 +212,30 @@ void TfrmBilling::Edit() {
 }
 
 void TfrmBilling::New() {
+    try {
+        m_invoices.checkMayBill();
+    } catch (const ChvError& error) {
+        warn(error.message());
+        return;
+    }
+    // Nothing is written until the new invoice is saved.
     btnEdit.enabled = false;
     btnDelete.enabled = false;
-    edtInvoice.clear();
-    chkPaid = Qt::PartiallyChecked;
+    edtInvoice = NewInvoiceText();
+    InvoiceID.clear();
+    chkPaid = Qt::Unchecked;
     cboClient.setItemIndex(-1);
     edtInvoiceDate = m_clock.today();
     edtPaidDate = QDate();
     DetailsEditable = true;
-    try {
-        edtInvoice = NextInvoiceNumber(m_dm);
-    } catch (const ChvError& error) {
-        warn(error.message());
-    }
-    InvoiceID = edtInvoice;
     Modified = false;
-    refreshInvoices(m_client);
     emit changed();
 }
 
 bool TfrmBilling::Save() {
     if (edtPaidDate.isValid() && edtPaidDate < edtInvoiceDate) {
-        warn(Translate(QStringLiteral("Your invoice date cannot be sooner that the pay date.")));
-        FocusedField = QStringLiteral("edtInvoiceDate");
+        warn(Translate(QStringLiteral("The paid date cannot be earlier than the invoice date.")));
+        FocusedField = QStringLiteral("edtPaidDate");
         emit changed();
         return false;
     }
@@ -238,23 +247,27 @@ bool TfrmBilling::Save() {
         emit changed();
         return false;
     }
-    if (!chkAllOutstanding && edtFromDate > edtToDate) {
+    const bool issuing = InvoiceID.isEmpty();
+    if (issuing && !chkAllOutstanding && edtFromDate > edtToDate) {
         warn(Translate(QStringLiteral("The From date should be earlier than the To date.")));
         FocusedField = QStringLiteral("edtFromDate");
         emit changed();
         return false;
     }
-    const InvoiceFields fields{client, edtInvoiceDate, edtPaidDate, chkPaid == Qt::Checked};
-    const InvoiceSelection selection{client, chkAllOutstanding, edtFromDate, edtToDate};
+    InvoiceHeader header{InvoiceID, client, edtInvoiceDate, edtPaidDate, chkPaid == Qt::Checked};
     try {
-        QString key = InvoiceID;
-        if (edtInvoice.isEmpty() || !InvoiceExists(m_dm, edtInvoice)) {
-            // The row was deleted meanwhile (or never made): a new number brings a new row.
-            edtInvoice = NextInvoiceNumber(m_dm);
-            key = edtInvoice;
+        if (issuing) {
+            m_invoices.setLinePerRecord(false);
+            const InvoiceRequest request{InvoiceSelection{client, chkAllOutstanding, edtFromDate, edtToDate},
+                                         edtInvoiceDate};
+            header.number = m_invoices.issue(request).number;
+            InvoiceID = header.number;
+            if (header.paid || header.paidDate.isValid())
+                m_invoices.saveDetails(header);
+        } else {
+            m_invoices.saveDetails(header);
         }
-        SaveInvoice(m_dm, key, edtInvoice, fields, selection);
-        InvoiceID = edtInvoice;
+        edtInvoice = InvoiceID;
         refreshInvoices(m_client);
         for (int row = 0; row < Invoices.size(); ++row)
             if (Invoices.at(row).at(colInvoice).toString() == InvoiceID)
@@ -282,7 +295,9 @@ void TfrmBilling::Delete() {
         PromptButton::Yes)
         return;
     try {
-        DeleteInvoice(m_dm, edtInvoice);
+        // A new invoice that was never saved has nothing to delete.
+        if (!InvoiceID.isEmpty())
+            m_invoices.remove(InvoiceID);
         refreshInvoices(m_client);
     } catch (const ChvError& error) {
         warn(error.message());
@@ -312,36 +327,21 @@ void TfrmBilling::ClientChosen(int index) {
 }
 
 void TfrmBilling::printInvoice(TPrintType kind) {
-    const QString file = QDir(m_config.ReportsPath).filePath(InvoiceTemplate);
-    if (!QFileInfo(file).isFile()) {
-        warn(Translate(QStringLiteral("Cannot find report:")) + QLatin1Char(' ') + InvoiceTemplate + QLatin1Char(' ') +
-             Translate(QStringLiteral("in")) + QLatin1Char(' ') + m_config.ReportsPath);
-        return;
-    }
-    if (edtFromDate > edtToDate) {
-        warn(Translate(QStringLiteral("The From date should be earlier than the To date.")));
+    if (InvoiceID.isEmpty()) {
+        warn(Translate(QStringLiteral("Save the new invoice before you preview or print it.")));
         return;
     }
     // The preview needs no printer (it saves and mails the invoice as PDF); printing without one would do nothing.
-    if (kind == ptPrint && !m_reports.CheckDefaultPrinter()) {
+    if (kind == ptPrint && !m_run.hasDefaultPrinter()) {
         warn(Translate(QStringLiteral("There is no default printer. Set one up in the desktop's printer settings, or "
                                       "preview the invoice and save it as PDF.")));
         return;
     }
-    m_reports.ClientChosen(IndexOfID(SelectedClientID(), m_reports.cboClient, m_config.IDsInFirstColumn));
-    if (chkAllOutstanding) {
-        m_reports.edtFromDate = QDate(1980, 1, 1);
-        m_reports.edtToDate = QDate(2900, 1, 1);
-    } else {
-        m_reports.edtFromDate = edtFromDate;
-        m_reports.edtToDate = edtToDate;
-    }
-    m_reports.PrintReport(file, edtInvoice, kind);
-    // The report engine may have taken a number and stamped or archived records.
     try {
+        m_output.outputIssued(InvoiceID, m_output.templateFile(), kind);
+        // Archiving after the invoice may have moved its records.
         refreshInvoices(m_client);
-        if (!InvoiceID.isEmpty())
-            refreshRecords(QStringLiteral("Invoice"), InvoiceID);
+        refreshRecords(QStringLiteral("Invoice"), InvoiceID);
     } catch (const ChvError& error) {
         warn(error.message());
     }

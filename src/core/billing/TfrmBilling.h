@@ -2,7 +2,9 @@
 
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
-#include "reports/window/TfrmReports.h"
+#include "billing/InvoiceOutput.h"
+#include "billing/InvoiceRun.h"
+#include "reports/run/ReportRun.h"
 
 #include "app/DisplayFormats.h"
 #include <QDate>
@@ -15,13 +17,15 @@
 class Clock;
 class TConfig;
 class TDM;
+class TMail;
 class UserPrompt;
 class WindowFactory;
 
 // The billing window "Billing" without widgets: the invoices of table Invoices, the time records and expenses of
-// the chosen client or of the loaded invoice, the details of one invoice and the filter of the records an invoice
-// bills. Saving stamps the invoice number into those records; preview and print go through the report window it
-// is given (hidden, living as long as this window), on the template "Invoice Report.fr3".
+// the chosen client or of the loaded invoice, the details of one invoice and the filter of the records a new
+// invoice bills. Saving a new invoice issues it through the invoice run (number, row and stamps together); saving
+// an issued one stores its dates and paid state only. Preview and print produce the loaded invoice from the
+// records that carry its number, with the template "Invoice Report.fr3".
 class TfrmBilling : public QObject {
     Q_OBJECT
 public:
@@ -36,10 +40,15 @@ public:
     QList<DisplayFormats::GridColumn> expenseGrid() const;
 
     // client: the main window's current client; empty or "All" shows every client's rows.
-    TfrmBilling(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock,
-                TfrmReports& reports, const QString& client, QObject* parent = nullptr);
+    TfrmBilling(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock, TMail& mail,
+                const QString& client, QObject* parent = nullptr);
+
+    // The report run that produces the invoices; the program sets its printer and preview.
+    ReportRun& reportRun() { return m_run; }
 
     QString Caption = QStringLiteral("Billing");
+    // What a new invoice shows as its number until it is saved.
+    static QString NewInvoiceText();
 
     // The three grids: one list of values per row in the order of their columns.
     QList<QVariantList> Invoices;
@@ -83,7 +92,8 @@ public:
     void EditInvoiceRow(int row);
     void New();
     void Edit();
-    // Stores the details and stamps the records; false (after a message) when the save was refused or failed.
+    // Issues a new invoice, or stores the dates and paid state of an issued one; false (after a message) when the
+    // save was refused or failed.
     bool Save();
     void Delete();
     // A client was chosen in the list.
@@ -112,7 +122,9 @@ private:
     UserPrompt& m_prompt;
     WindowFactory& m_windows;
     Clock& m_clock;
-    TfrmReports& m_reports;
+    ReportRun m_run;
+    InvoiceRun m_invoices;
+    InvoiceOutput m_output;
     QString m_client;
     bool m_loadedByDoubleClick = false;
 };

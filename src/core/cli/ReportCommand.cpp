@@ -2,11 +2,17 @@
 
 #include "CommandLine.h"
 #include "ConsolePrompt.h"
+#include "app/ChvError.h"
+#include "app/PickList.h"
 #include "app/Session.h"
 #include "app/TConfig.h"
+#include "billing/InvoiceOutput.h"
+#include "billing/InvoiceRun.h"
+#include "data/AccountLists.h"
 #include "data/TDM.h"
+#include "reports/run/ReportRun.h"
+#include "reports/window/ReportCatalogue.h"
 #include "reports/window/ShippedReports.h"
-#include "reports/window/TfrmReports.h"
 
 #include <QFileInfo>
 
@@ -54,45 +60,65 @@ void ReportCommand::run(const CommandLine& command, CommandResult& result) {
     if (QFileInfo(config.ReportsPath).isDir() || config.ReportsPath == config.DefaultReportsPath())
         ShippedReports::installInto(config.ReportsPath);
 
-    TfrmReports window(config, m_dm, m_prompt, m_windows, m_clock, m_mail);
     m_prompt.clearRefusals();
     QString name = command.templateName;
     if (name.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))
         name.chop(4);
     QStringList path;
-    if (window.tvReportsEmpty() || !findReport(window.tvReports, name.split(QLatin1Char('/')), path)) {
+    const ReportCatalogueNode catalogue =
+        QFileInfo(config.ReportsPath).isDir() ? ReportCatalogue::scan(config.ReportsPath) : ReportCatalogueNode();
+    if (catalogue.text.isEmpty() || !findReport(catalogue, name.split(QLatin1Char('/')), path)) {
         result.fail(ExitCode::Refused,
                     QStringLiteral("There is no report \"%1\" in the report folder %2.").arg(name, config.ReportsPath));
         return;
     }
-    window.SelectNode(path);
-    window.edtFromDate = command.from;
-    window.edtToDate = command.to;
+    if (command.from > command.to) {
+        result.fail(ExitCode::Refused, QStringLiteral("The From date should be earlier than the To date."));
+        return;
+    }
+    ReportFilters filters;
+    filters.from = command.from;
+    filters.to = command.to;
     if (!command.reportClient.isEmpty()) {
-        const int row = IndexOfID(command.reportClient, window.cboClient, config.IDsInFirstColumn);
-        if (row < 0) {
+        PickList clients;
+        LoadClientList(m_dm, clients);
+        if (IndexOfID(command.reportClient, clients, config.IDsInFirstColumn) < 0) {
             result.fail(ExitCode::Refused, QStringLiteral("There is no %1 %2 among yours.")
                                                .arg(config.ClientTerm.toLower(), command.reportClient));
             return;
         }
-        window.ClientChosen(row);
-    }
-    if (m_prompt.refused()) {
-        result.fail(ExitCode::Refused);
-        return;
+        filters.client = command.reportClient;
     }
     const QString pdf = QFileInfo(command.pdfFile).absoluteFilePath();
-    m_prompt.setChosenFile(pdf);
-    const QDateTime before = QFileInfo(pdf).lastModified();
-    window.RunSelectedReport(ptPdf);
-    m_prompt.setChosenFile(QString());
-    if (m_prompt.refused()) {
-        result.fail(ExitCode::Refused);
+    const QString file = ReportCatalogue::fileOf(path);
+    ReportRun run(m_dm, m_prompt, m_windows, m_clock, m_mail);
+    try {
+        run.load(file);
+        bool produced = false;
+        if (run.isInvoiceTemplate()) {
+            InvoiceRun invoices(m_dm);
+            InvoiceOutput output(m_dm, invoices, run);
+            const InvoiceRequest request{InvoiceSelection{filters.client, false, filters.from, filters.to}, QDate()};
+            const std::optional<InvoiceDocument> issued = output.issueAndOutput(request, file, ptPdf, pdf);
+            produced = issued.has_value();
+            if (produced)
+                result.line(QStringLiteral("Invoice %1 issued").arg(issued->number));
+        } else {
+            const bool userMayChoose = !config.Security || session.IsAdmin();
+            const ReportFilterSwitches switches = ReportFilterSwitches::forSql(run.templateSql(), userMayChoose);
+            run.prepareQueries(filters, switches);
+            produced = run.output(ptPdf, pdf);
+        }
+        if (!produced) {
+            result.fail(ExitCode::Refused, QStringLiteral("The report was not written."));
+            return;
+        }
+    } catch (const ChvError& error) {
+        result.fail(ExitCode::Refused, error.message());
         return;
     }
-    const QFileInfo written(pdf);
-    if (!written.exists() || (before.isValid() && written.lastModified() == before)) {
-        result.fail(ExitCode::Refused, QStringLiteral("The report was not written."));
+    if (m_prompt.refused()) {
+        result.fail(ExitCode::Refused);
         return;
     }
     result.line(QStringLiteral("Report \"%1\" from %2 to %3 written to %4")

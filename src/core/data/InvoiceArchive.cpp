@@ -10,9 +10,10 @@ int ArchiveInvoiceRecords(const TDM& dm, const QString& invoice) {
                                                   "Invoice, Synch, Printed, Billable, Item, NumItems, BillingType");
     DbTransaction transaction(dm);
     dm.exec(QStringLiteral("INSERT INTO Archive (") + columns + QStringLiteral(") SELECT ") + columns +
-                QStringLiteral(" FROM TimeHist WHERE Invoice = ?"),
+                QStringLiteral(" FROM TimeHist WHERE Invoice = ? AND EndTime IS NOT NULL"),
             {invoice});
-    QSqlQuery deleted = dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE Invoice = ?"), {invoice});
+    QSqlQuery deleted =
+        dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE Invoice = ? AND EndTime IS NOT NULL"), {invoice});
     const int moved = deleted.numRowsAffected();
     transaction.commit();
     return moved;

@@ -10,32 +10,36 @@
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
 
+#include <QSqlQuery>
+
+#include <optional>
+
 namespace {
 
 // Enough attempts for every workstation of a firm creating an invoice at the same moment.
 constexpr int kMaxNumberAttempts = 100;
 
-// The sequence number in the last six characters of an invoice number; 0 when there is none yet.
-qint64 sequenceOf(const QString& invoice) {
-    if (invoice.isEmpty())
-        return 0;
-    const QString digits = invoice.right(6);
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    if (!ok || value < 0 || digits.contains(QLatin1Char('+')))
-        throw ChvError(QStringLiteral("'%1' ").arg(digits) + Translate(QStringLiteral("is not a valid integer value")));
-    return value;
-}
+// Room for the number in the Invoices column.
+constexpr int kNumberColumnWidth = 15;
+constexpr int kSequenceDigits = 6;
 
-// Removes the first occurrence of the text, if any.
-QString withoutFirst(QString text, const QString& part) {
-    const qsizetype at = text.indexOf(part);
-    if (at >= 0)
-        text.remove(at, part.size());
-    return text;
+// The sequence in the last six characters of an invoice number; nothing when they are not all digits.
+std::optional<qint64> sequenceOf(const QString& invoice) {
+    const QString digits = invoice.trimmed().right(kSequenceDigits);
+    if (digits.size() < kSequenceDigits)
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    return digits.toLongLong();
 }
 
 } // namespace
+
+int MaxInvoicePrefixLength() {
+    return kNumberColumnWidth - kSequenceDigits;
+}
 
 QString NextInvoiceNumber(TDM& dm) {
     TConfig& config = dm.config();
@@ -43,8 +47,16 @@ QString NextInvoiceNumber(TDM& dm) {
     QString prefix = config.InvoicePrefix;
     if (const qsizetype at = prefix.indexOf(QStringLiteral("yyyy")); at >= 0)
         prefix.replace(at, 4, QStringLiteral("%1").arg(today.year(), 4, 10, QLatin1Char('0')));
-    // The highest number by text order, as ORDER BY Invoice DESC would give it first.
-    qint64 next = sequenceOf(dm.scalar(QStringLiteral("SELECT MAX(Invoice) FROM Invoices")).toString()) + 1;
+    if (prefix.size() > MaxInvoicePrefixLength())
+        throw ChvError(QStringLiteral("The invoice prefix \"%1\" is too long: at most %2 characters leave room for "
+                                      "the number. Shorten it in Options > Reporting.")
+                           .arg(config.InvoicePrefix)
+                           .arg(MaxInvoicePrefixLength()));
+    qint64 highest = 0;
+    QSqlQuery numbers = dm.exec(QStringLiteral("SELECT Invoice FROM Invoices"));
+    while (numbers.next())
+        highest = std::max(highest, sequenceOf(numbers.value(0).toString()).value_or(0));
+    qint64 next = highest + 1;
     for (int attempt = 0;; ++attempt) {
         const QString number = prefix + QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
         const std::optional<QSqlError> error =
@@ -59,52 +71,9 @@ QString NextInvoiceNumber(TDM& dm) {
     }
 }
 
-QString ExpenseCondition(const TDM& dm, const QString& condition, const QDate& toDate, const QDate& fromDate) {
-    QString e = withoutFirst(condition, QStringLiteral("AND EndTime IS NOT Null"));
-    e = withoutFirst(e, QStringLiteral("EndTime IS NOT Null"));
-    const SqlDialect& dialect = dm.dialect();
-    // The whole last day counts, whether the date was stored with a time of day or without.
-    const QString range = QStringLiteral("ExpenseDate Between ") + dialect.dateLiteral(fromDate) +
-                          QStringLiteral(" And ") +
-                          dialect.dateTimeLiteral(WallDateTime(toDate, QTime(23, 59, 59, 999)));
-    for (const QString& phrase : {QStringLiteral("AND StartTime Between "), QStringLiteral("StartTime Between ")}) {
-        const qsizetype at = e.indexOf(phrase);
-        if (at >= 0) {
-            // Only blanks before the range (its AND went with the EndTime test) is no condition at all.
-            return AndCondition(e.left(at).trimmed(), range);
-        }
-    }
-    return e.trimmed();
-}
-
-void MarkInvoiceRecords(TDM& dm, const QString& invoice, const QDate& toDate, const QDate& fromDate) {
-    const QString where = dm.config().strWhere.trimmed();
-    // Without a condition every record of the firm would be billed: mark nothing.
-    if (where.isEmpty())
+void MarkPrinted(const TDM& dm, const QString& condition, const QVariantList& values) {
+    if (condition.trimmed().isEmpty())
         return;
-    dm.exec(QStringLiteral("UPDATE TimeHist SET Invoice = ? WHERE ") + where, {invoice});
-    const QString e = ExpenseCondition(dm, where, toDate, fromDate);
-    if (!e.isEmpty())
-        dm.exec(QStringLiteral("UPDATE Expenses SET Invoice = ? WHERE ") + e, {invoice});
-}
-
-PreparedInvoice PrepareInvoice(TDM& dm, const QString& invoice, const QString& condition, const QDate& toDate,
-                               const QDate& fromDate) {
-    PreparedInvoice prepared;
-    prepared.invoice = invoice.isEmpty() ? NextInvoiceNumber(dm) : invoice;
-    MarkInvoiceRecords(dm, prepared.invoice, toDate, fromDate);
-    const QString quoted = dm.dialect().textLiteral(prepared.invoice);
-    prepared.reportCondition = QStringLiteral("Invoice = ") + quoted;
-    const QString c = ExpenseCondition(dm, condition, toDate, fromDate);
-    prepared.subReportCondition = QStringLiteral(" WHERE Invoice = ") + quoted +
-                                  (c.isEmpty() ? QString() : QStringLiteral(" AND ") + c) +
-                                  QStringLiteral(" ORDER BY ProjectID, TaskID");
-    return prepared;
-}
-
-void MarkPrinted(TDM& dm) {
-    const QString where = dm.config().strWhere.trimmed();
-    if (where.isEmpty())
-        return;
-    dm.exec(QStringLiteral("UPDATE TimeHist SET Printed = ? WHERE ") + where, {dm.config().SQLTrue.toInt()});
+    dm.exec(QStringLiteral("UPDATE TimeHist SET Printed = ? WHERE ") + condition,
+            QVariantList{dm.config().SQLTrue.toInt()} + values);
 }

@@ -1,5 +1,8 @@
 #include "ReportingOptionsPage.h"
 
+#include "app/HoursRounding.h"
+#include "data/Invoicing.h"
+
 #include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/NumberText.h"
@@ -33,11 +36,25 @@ ReportingOptionsPage::ReportingOptionsPage(TConfig& config, const Session& sessi
     , m_config(config)
     , m_session(session)
     , m_prompt(prompt) {
-    rgRoundItems = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("None")};
+    // "Nearest" is the stored meaning of rounding on without rounding up; "Down" is stored in a setting of its own.
+    rgRoundItems = {QStringLiteral("Up"), QStringLiteral("Nearest"), QStringLiteral("None"), QStringLiteral("Down")};
 }
 
 void ReportingOptionsPage::load() {
-    rgRound.text = !m_config.Rounding ? rgRoundItems[2] : m_config.RoundUp ? rgRoundItems[0] : rgRoundItems[1];
+    switch (HoursRounding::fromSettings(m_config).mode()) {
+    case HoursRounding::Mode::None:
+        rgRound.text = rgRoundItems[2];
+        break;
+    case HoursRounding::Mode::Up:
+        rgRound.text = rgRoundItems[0];
+        break;
+    case HoursRounding::Mode::Down:
+        rgRound.text = rgRoundItems[3];
+        break;
+    case HoursRounding::Mode::Nearest:
+        rgRound.text = rgRoundItems[1];
+        break;
+    }
     edtRound.text = OptionsText::shortest(m_config.Round);
     edtReportsPath.text = m_config.ReportsPath;
     edtSalesTax.text = OptionsText::fixed(m_config.SalesTax * 100, 4);
@@ -153,6 +170,12 @@ std::optional<OptionsFailure> ReportingOptionsPage::validate() {
     if (!path.isEmpty() && !defaultFolder && !QFileInfo(path).isDir())
         return failure(OptionsText::invalid(edtReportsPath.text, QStringLiteral("is not a valid report path.")),
                        "edtReportsPath");
+    // The number needs six digits of the invoice number's column.
+    if (edtInvoicePrefix.text.size() > MaxInvoicePrefixLength())
+        return failure(Translate(QStringLiteral("The invoice prefix can have at most %1 characters: the rest of the "
+                                                "invoice number is six digits."))
+                           .arg(MaxInvoicePrefixLength()),
+                       "edtInvoicePrefix");
     // A rounding factor that does not convert is refused here, before anything is stored.
     try {
         TextToReal(edtRound.text);
@@ -176,6 +199,7 @@ void ReportingOptionsPage::store() {
     m_config.InvoicePrefix = edtInvoicePrefix.text;
     m_config.Rounding = rgRound.text != rgRoundItems[2];
     m_config.RoundUp = rgRound.text == rgRoundItems[0];
+    m_config.RoundDown = rgRound.text == rgRoundItems[3];
     m_config.DefaultPrevWeek = chkDefaultPrevWeek.checked;
     m_config.AllowPrintedEdits = chkAllowPrintedEdits.checked;
 }

@@ -25,7 +25,7 @@ public:
     // Lets the user pick the report folder in the desktop's folder chooser.
     void BrowseReportsPath();
 
-    TextField rgRound; // "Up", "Down" or "None"
+    TextField rgRound; // "Up", "Nearest", "None" or "Down"
     QStringList rgRoundItems;
     TextField edtRound;
     TextField edtReportsPath;

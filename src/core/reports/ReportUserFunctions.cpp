@@ -50,9 +50,9 @@ std::optional<ReportValue> ReportUserFunctions::call(const QString& name, const 
     };
     if (upper == QLatin1String("FRACROUND")) {
         const ExactDecimal value = amount(argument);
-        if (!m_rounding.enabled)
+        if (m_rounding.mode() == HoursRounding::Mode::None)
             return ReportValue::fromNumber(value);
-        const double rounded = RoundToFactor(value.toDouble(), m_rounding.factor, m_rounding.up);
+        const double rounded = m_rounding.apply(value.toDouble());
         return ReportValue::fromNumber(ExactDecimal::fromDouble(rounded).value_or(ExactDecimal()));
     }
     if (upper == QLatin1String("WEEKDAYNAME")) {

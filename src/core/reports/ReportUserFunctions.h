@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HoursRounding.h"
 #include "reports/ReportValue.h"
 #include "reports/ValueFormatting.h"
 
@@ -16,14 +17,8 @@ class ReportUserFunctions {
 public:
     static const QString Category; // "Userfunctions"
 
-    // The rounding settings FracRound follows (Rounding, Round, RoundUp).
-    struct Rounding {
-        bool enabled = true;
-        double factor = 0.001;
-        bool up = false;
-    };
-
-    ReportUserFunctions(const Rounding& rounding, const ValueFormatting& formatting)
+    // rounding: what FracRound does (the Rounding, RoundUp, RoundDown and Round settings).
+    ReportUserFunctions(const HoursRounding& rounding, const ValueFormatting& formatting)
         : m_rounding(rounding)
         , m_formatting(formatting) {}
 
@@ -36,14 +31,14 @@ public:
     //  - WeekDayName(date): the English day name; HoursToTime(hours): "h:m" (FormatHoursHM);
     //  - FormatTime(date-time) and FormatDate(date-time): the short time and short date formats;
     //  - FormatCurr(x): currency symbol and "#,##0.00"; FormatDec(x): "#,##0.00"; FracRound(x): x rounded to the
-    //    factor (up or to nearest) when rounding is on, else x. Their argument is a number, or a text read with the
-    //    workstation's decimal separator (0 when it does not read).
+    //    factor (to the nearest multiple, up or down) when rounding is on, else x. Their argument is a number, or a
+    //    text read with the workstation's decimal separator (0 when it does not read).
     // A null date gives an empty text. Throws ChvError when an argument does not convert.
     std::optional<ReportValue> call(const QString& name, const QList<ReportValue>& arguments) const;
 
 private:
     ExactDecimal amount(const ReportValue& value) const;
 
-    Rounding m_rounding;
+    HoursRounding m_rounding;
     ValueFormatting m_formatting;
 };

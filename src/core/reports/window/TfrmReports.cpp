@@ -14,24 +14,16 @@
 #include "clock/AccountRows.h"
 #include "comm/TMail.h"
 #include "data/AccountLists.h"
-#include "data/InvoiceArchive.h"
-#include "data/Invoicing.h"
 #include "data/Lookups.h"
 #include "data/StoredLogin.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
-#include "reports/MissingVariableError.h"
-#include "reports/ReportPictureObject.h"
-#include "reports/ReportUnits.h"
-#include "reports/ReportUserFunctions.h"
-#include "reports/export/ReportMail.h"
 #include "security/SecurityHelp.h"
 #include "security/WorkGroups.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 const QStringList TfrmReports::OldReportFiles{
     QStringLiteral("ClientSumm.frf"),       QStringLiteral("DetAcct.frf"),
@@ -44,29 +36,6 @@ const QStringList TfrmReports::OldReportFiles{
     QStringLiteral("rTimeSheet.frf")};
 
 namespace {
-
-// The tables whose rows each filter narrows, for the alias of a joined statement.
-const QString kLoginTables =
-    QStringLiteral("TimeHist,Expenses,Estimate,Archive,ProgramTime,UserClients,UserProjects,UserTasks,Security,Users,"
-                   "WorkGrp");
-const QString kProjectTables = QStringLiteral("TimeHist,Expenses,Estimate,Archive,UserProjects,Projects,Tasks");
-const QString kTaskTables = QStringLiteral("TimeHist,Expenses,Estimate,Archive,UserTasks,Tasks");
-const QString kClientTables = QStringLiteral("TimeHist,Expenses,Estimate,Archive,UserClients,Clients,Projects");
-
-// A text as a report expression: in single quotes, inner quotes doubled.
-QString quotedExpression(const QString& text) {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
-// A number as a report expression: "." as decimal point, never an exponent.
-QString numberExpression(double value) {
-    QString text = QString::number(value, 'f', 10);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
 
 Command makeCommand(const char* name, const char* caption, const char* shortcut) {
     Command command;
@@ -103,7 +72,9 @@ TfrmReports::TfrmReports(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFac
     , m_clock(clock)
     , m_mail(mail)
     , m_launcher(&DesktopShellLauncher::instance())
-    , m_formatting(ValueFormatting::fromWorkstation()) {
+    , m_run(dm, prompt, windows, clock, mail)
+    , m_invoices(dm)
+    , m_invoiceOutput(dm, m_invoices, m_run) {
     setObjectName(QStringLiteral("frmReports"));
     addCommand("PrintSetup1", "Print &Setup");
     addCommand("Print1", "&Print", "Alt+P");
@@ -128,16 +99,10 @@ TfrmReports::TfrmReports(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFac
     addCommand("btnClose", "Cl&ose");
     command(QStringLiteral("UpgradeReports1")).visible = false;
 
-    // 1. The two report queries stay bound for the window's life.
-    m_qryReport = std::make_unique<SqlReportQuery>(m_dm.database(), ReportTemplate::MainDataSource);
-    m_qrySubReport = std::make_unique<SqlReportQuery>(m_dm.database(), ReportTemplate::DetailDataSource);
-    m_engine.bindDataSource(ReportTemplate::MainDataSource, m_qryReport.get());
-    m_engine.bindDataSource(ReportTemplate::DetailDataSource, m_qrySubReport.get());
-    m_engine.setFormatting(m_formatting);
-    connect(&m_engine, &ReportEngine::endOfDocument, this, &TfrmReports::AfterGeneration);
+    connect(&m_run, &ReportRun::busy, this, &TfrmReports::busy);
 
     const Login who = login();
-    // Every filter applies until a report's SQL says otherwise (the billing window's hidden instance selects none).
+    // Every filter applies until a report's SQL says otherwise.
     m_filters = {!who.security || who.isAdmin(), true, true, true, true};
     // 2. Users do not edit report layouts.
     if (who.security && who.isUser()) {
@@ -167,14 +132,9 @@ TfrmReports::TfrmReports(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFac
     // 5. - 7.
     RemoveOldReports();
     LoadReportTree();
-    ReportUserFunctions({m_config.Rounding, m_config.Round, m_config.RoundUp}, m_formatting)
-        .registerWith(m_engine.userFunctions());
 }
 
-TfrmReports::~TfrmReports() {
-    m_engine.bindDataSource(ReportTemplate::MainDataSource, nullptr);
-    m_engine.bindDataSource(ReportTemplate::DetailDataSource, nullptr);
-}
+TfrmReports::~TfrmReports() = default;
 
 TfrmReports::Login TfrmReports::login() const {
     return Login{m_config.Security, m_dm.session().SecurityLevel, m_dm.session().LoginID};
@@ -197,11 +157,12 @@ void TfrmReports::warn(const QString& text) const {
 }
 
 void TfrmReports::setFormatting(const ValueFormatting& formatting) {
-    m_formatting = formatting;
-    m_engine.setFormatting(formatting);
-    m_engine.userFunctions() = UserFunctionRegistry();
-    ReportUserFunctions({m_config.Rounding, m_config.Round, m_config.RoundUp}, m_formatting)
-        .registerWith(m_engine.userFunctions());
+    m_run.setFormatting(formatting);
+}
+
+ReportFilters TfrmReports::currentFilters() const {
+    return ReportFilters{edtFromDate,         edtToDate,        SelectedClientID(),
+                         SelectedProjectID(), SelectedTaskID(), cboUser.text};
 }
 
 void TfrmReports::fillUserList() {
@@ -353,24 +314,16 @@ void TfrmReports::SelectNode(const QStringList& path) {
 
 // Report SQL and filters
 
-QString TfrmReports::templateVariable(const QString& name) const {
-    try {
-        return m_engine.variable(name);
-    } catch (const MissingVariableError&) {
-        return QString();
-    }
-}
-
 QString TfrmReports::LoadReportSQL(const QString& fileName) {
     m_templateLoaded = false;
     try {
-        m_engine.loadFromFile(fileName);
+        m_run.load(fileName);
     } catch (const ChvError& error) {
         warn(error.message());
         return QString();
     }
     m_templateLoaded = true;
-    return m_dm.dialect().translateReportSql(ReplaceBooleanWords(templateVariable(QStringLiteral("SQL"))));
+    return m_run.templateSql();
 }
 
 void TfrmReports::EnableFilters(const QString& sql) {
@@ -386,47 +339,11 @@ void TfrmReports::EnableFilters(const QString& sql) {
 }
 
 QString TfrmReports::BuildReportFilter(const QString& sql) {
-    const SqlDialect& dialect = m_dm.dialect();
-    QString& strWhere = m_config.strWhere;
-    strWhere.clear();
-    QString filter;
-    auto add = [&](const QString& condition, const QString& tables) {
-        strWhere = AndCondition(strWhere, condition);
-        filter = AndCondition(filter, GetTableAlias(sql, tables) + condition);
-    };
-    const Login who = login();
-    if (who.security) {
-        if (who.isAdmin()) {
-            if (m_filters.user && !cboUser.text.isEmpty())
-                add(QStringLiteral("LoginID = ") + dialect.textLiteral(cboUser.text), kLoginTables);
-        } else {
-            // Everybody but an administrator reports on their own records only.
-            add(QStringLiteral("LoginID = ") + dialect.textLiteral(StoredLoginID(who.loginId)), kLoginTables);
-        }
-    }
-    if (m_filters.project && !SelectedProjectID().isEmpty())
-        add(QStringLiteral("ProjectID = ") + dialect.textLiteral(SelectedProjectID()), kProjectTables);
-    if (m_filters.task && !SelectedTaskID().isEmpty())
-        add(QStringLiteral("TaskID = ") + dialect.textLiteral(SelectedTaskID()), kTaskTables);
-    if (m_filters.client && !SelectedClientID().isEmpty())
-        add(QStringLiteral("ClientID = ") + dialect.textLiteral(SelectedClientID()), kClientTables);
-    if (m_filters.dates) {
-        const QString range = ReportDateRange(sql, dialect, edtFromDate, edtToDate);
-        strWhere = AndCondition(strWhere, range);
-        filter = AndCondition(filter, range);
-        if (ReportDateColumn(sql) == QLatin1String("StartTime") && !sql.contains(QLatin1String("null")))
-            strWhere = AndCondition(strWhere, QStringLiteral("EndTime IS NOT Null"));
-    }
-    return filter;
+    return m_run.buildFilter(sql, currentFilters(), m_filters, &m_config.strWhere);
 }
 
 QString TfrmReports::GetReportUser() const {
-    const Login who = login();
-    if (!who.security)
-        return QString();
-    if (who.isAdmin())
-        return cboUser.text;
-    return who.loginId;
+    return m_run.reportUser(cboUser.text);
 }
 
 // Producing
@@ -448,13 +365,11 @@ void TfrmReports::RunSelectedReport(TPrintType kind) {
 }
 
 bool TfrmReports::CheckDefaultPrinter() const {
-    return defaultPrinterName && !defaultPrinterName().isEmpty();
+    return m_run.hasDefaultPrinter();
 }
 
-bool TfrmReports::PrepareReportData(const QString& fileName, const QString& invoice) {
+bool TfrmReports::PrepareReportData(const QString& fileName) {
     PrintingInvoice = false;
-    Invoice.clear();
-    m_readsTimeRecords = false;
     if (!QFileInfo(fileName).isFile()) {
         if (!fileName.isEmpty())
             warn(Translate(QStringLiteral("Could not find report file:")) + QLatin1Char(' ') + fileName +
@@ -462,185 +377,71 @@ bool TfrmReports::PrepareReportData(const QString& fileName, const QString& invo
         return false;
     }
     const BusyScope busyCursor(*this);
-    // The queries follow the data module's connection, which may have been opened again since.
-    m_qryReport = std::make_unique<SqlReportQuery>(m_dm.database(), ReportTemplate::MainDataSource);
-    m_qrySubReport = std::make_unique<SqlReportQuery>(m_dm.database(), ReportTemplate::DetailDataSource);
-    m_engine.bindDataSource(ReportTemplate::MainDataSource, m_qryReport.get());
-    m_engine.bindDataSource(ReportTemplate::DetailDataSource, m_qrySubReport.get());
-    QString sql = LoadReportSQL(fileName);
+    LoadReportSQL(fileName);
     if (!m_templateLoaded)
         return false; // shown
-    const QString neutral = ReplaceBooleanWords(templateVariable(QStringLiteral("SQL"))).toLower();
     if (templateVariable(QStringLiteral("Timesheet")).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) ==
         0)
         warn(QStringLiteral("This version of Chronvale does not support timesheet variable reports."));
-    // Looked for in the neutral text: the translation rewrites it on most engines.
-    if (neutral.contains(QLatin1String("when extract(dayofweek from starttime)=6")))
-        ArrangeWeekdayColumns();
-
-    // Only an invoice puts its conditions behind the sub-report query: one report's conditions never run with the
-    // next report's query.
-    QString subCondition;
-    const bool invoiceTemplate =
-        templateVariable(QStringLiteral("Invoice")).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    // Designing an invoice template neither numbers an invoice nor bills records.
-    if (invoiceTemplate && !m_designing) {
+    // Designing an invoice template neither numbers an invoice nor bills records: it previews the template's own
+    // queries like any other report.
+    if (m_run.isInvoiceTemplate() && !m_designing) {
         PrintingInvoice = true;
-        BuildReportFilter(QString());
-        const PreparedInvoice prepared = PrepareInvoice(m_dm, invoice, m_config.strWhere, edtToDate, edtFromDate);
-        const QDateTime invoiceDate = GetInvoiceDate(m_dm, prepared.invoice);
-        const bool late =
-            invoiceDate.isValid() && invoiceDate.date().daysTo(m_clock.today()) > qint64(m_config.InterestDays);
-        m_engine.setVariable(QStringLiteral("varInterest"), numberExpression(late ? m_config.LateInterestRate : 0));
-        // The invoice's own date (today for one without) and the day after which late interest applies.
-        const QDate billed = invoiceDate.isValid() ? invoiceDate.date() : m_clock.today();
-        const QString dateFormat = m_formatting.shortDateFormat;
-        m_engine.setVariable(QStringLiteral("varInvoiceDate"), quotedExpression(billed.toString(dateFormat)));
-        m_engine.setVariable(QStringLiteral("varDueDate"),
-                             quotedExpression(billed.addDays(m_config.InterestDays).toString(dateFormat)));
-        Invoice = prepared.invoice;
-        sql = AddWhereCondition(sql, prepared.reportCondition);
-        subCondition = prepared.subReportCondition;
+        return true;
     }
-    const QString filter = BuildReportFilter(sql);
-    SetReportVariables();
-    m_qryReport->close();
-    m_qrySubReport->close();
-    sql = AddWhereCondition(sql, filter);
-    m_readsTimeRecords = sql.toLower().contains(QLatin1String("timehist"));
-    // A template without SQL prints from no rows, never from the previous report's query.
-    m_qryReport->setSql(sql);
-    const QString sub = m_dm.dialect().translateReportSql(templateVariable(QStringLiteral("SubSQL")));
-    m_qrySubReport->setSql(sub.isEmpty() ? QString() : sub + subCondition);
+    BuildReportFilter(m_run.templateSql());
+    m_run.prepareQueries(currentFilters(), m_filters);
     return true;
 }
 
 QString TfrmReports::ComposeStatement(const QString& dataSource, const QString& sql) {
-    const QString translated = m_dm.dialect().translateReportSql(ReplaceBooleanWords(sql));
-    if (dataSource != ReportTemplate::MainDataSource || translated.trimmed().isEmpty())
-        return translated;
-    return AddWhereCondition(translated, BuildReportFilter(translated));
+    return m_run.composeStatement(dataSource, sql, currentFilters(), m_filters);
 }
 
 void TfrmReports::PrepareDesignedReport() {
-    if (!m_qryReport || !m_qrySubReport)
-        return; // the designer opens only after the queries were made
     const QString sql = ComposeStatement(ReportTemplate::MainDataSource, templateVariable(QStringLiteral("SQL")));
-    SetReportVariables();
-    m_qryReport->close();
-    m_qrySubReport->close();
-    m_qryReport->setSql(sql);
-    m_qrySubReport->setSql(
+    try {
+        m_run.setReportVariables(currentFilters());
+    } catch (const ChvError& error) {
+        warn(error.message());
+    }
+    qryReport().close();
+    qrySubReport().close();
+    qryReport().setSql(sql);
+    qrySubReport().setSql(
         ComposeStatement(ReportTemplate::DetailDataSource, templateVariable(QStringLiteral("SubSQL"))));
 }
 
-void TfrmReports::ArrangeWeekdayColumns() {
-    static const char* const rows[3][7] = {
-        {"Memo11", "Memo12", "Memo13", "Memo14", "Memo15", "Memo16", "Memo17"},
-        {"Memo5", "Memo6", "Memo7", "Memo8", "Memo9", "Memo10", "Memo4"},
-        {"Memo22", "Memo23", "Memo24", "Memo25", "Memo26", "Memo27", "Memo21"},
-    };
-    const int firstDay = m_config.wrdDOW;
-    for (const auto& row : rows) {
-        for (int k = 1; k <= 7; ++k) {
-            const QString name = QLatin1String(row[k - 1]);
-            // A week template may leave out a row.
-            if (!m_engine.findObject(name))
-                continue;
-            const int column = ((7 - firstDay + k) % 7 + 7) % 7;
-            m_engine.setObjectLeft(name, WeekdayColumnLeft[column] * ReportUnits::PerCentimetre);
-        }
-    }
-}
-
-void TfrmReports::setFirmLogo() {
-    // A template shows the logo in its picture "FirmLogo"; without the setting the template's own picture stays.
-    auto* picture = dynamic_cast<ReportPictureObject*>(m_engine.findObject(QStringLiteral("FirmLogo")));
-    if (!picture || m_config.FirmLogo.isEmpty())
+void TfrmReports::printInvoice(const QString& fileName, const QString& invoice, TPrintType printType) {
+    if (!invoice.isEmpty()) {
+        m_invoiceOutput.outputIssued(invoice, fileName, printType);
+        Invoice = invoice;
         return;
-    QFile file(m_config.FirmLogo);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ChvError(
-            QStringLiteral("The firm's logo %1 cannot be read: %2").arg(m_config.FirmLogo, file.errorString()));
-    picture->embedded = file.readAll();
-    picture->file.clear();
-}
-
-void TfrmReports::SetReportVariables() {
-    const QString dateFormat = m_formatting.shortDateFormat;
-    m_engine.setVariable(QStringLiteral("varSystemDate"), quotedExpression(m_clock.today().toString(dateFormat)));
-    m_engine.setVariable(QStringLiteral("varDateFrom"), quotedExpression(edtFromDate.toString(dateFormat)));
-    m_engine.setVariable(QStringLiteral("varDateTo"), quotedExpression(edtToDate.toString(dateFormat)));
-    const QString user = GetReportUser();
-    m_engine.setVariable(QStringLiteral("varLogin"),
-                         quotedExpression(user.isEmpty() ? QString() : Translate(QStringLiteral("User: ")) + user));
-    m_engine.setVariable(QStringLiteral("varTermCharge"), quotedExpression(m_config.ProjectTerm));
-    m_engine.setVariable(QStringLiteral("varTermProject"), quotedExpression(m_config.TaskTerm));
-    m_engine.setVariable(QStringLiteral("varTermClient"), quotedExpression(m_config.ClientTerm));
-    m_engine.setVariable(QStringLiteral("varCurrencyStr"), quotedExpression(m_formatting.currencySymbol));
-    m_engine.setVariable(QStringLiteral("varSalesTax"), numberExpression(m_config.SalesTax));
-    // The firm that sends the invoices.
-    m_engine.setVariable(QStringLiteral("varFirmName"), quotedExpression(m_config.FirmName));
-    m_engine.setVariable(QStringLiteral("varFirmAddress"), quotedExpression(m_config.FirmAddress));
-    m_engine.setVariable(QStringLiteral("varFirmPhone"), quotedExpression(m_config.FirmPhone));
-    m_engine.setVariable(QStringLiteral("varFirmEMail"), quotedExpression(m_config.FirmEMail));
-    m_engine.setVariable(QStringLiteral("varFirmTaxNumber"), quotedExpression(m_config.FirmTaxNumber));
-    setFirmLogo();
-    if (!PrintingInvoice && !m_engine.hasVariable(QStringLiteral("varInterest")))
-        m_engine.setVariable(QStringLiteral("varInterest"), QStringLiteral("0"));
+    }
+    // The invoice bills the chosen client's records of the period; without a client it is refused.
+    const InvoiceRequest request{InvoiceSelection{SelectedClientID(), false, edtFromDate, edtToDate}, QDate()};
+    if (printType == ptPreview) {
+        m_invoiceOutput.previewDraft(request, fileName);
+        return;
+    }
+    if (const std::optional<InvoiceDocument> issued = m_invoiceOutput.issueAndOutput(request, fileName, printType))
+        Invoice = issued->number;
 }
 
 void TfrmReports::PrintReport(const QString& fileName, const QString& invoice, TPrintType printType) {
+    Invoice.clear();
     try {
-        if (PrepareReportData(fileName, invoice)) {
-            switch (printType) {
-            case ptPrint:
-                m_engine.prepareReport();
-                m_engine.printPreparedReport();
-                break;
-            case ptPreview:
-                m_engine.showPreview();
-                break;
-            case ptEMail: {
-                const PreparedReport& report = m_engine.prepareReport();
-                // The attachment lives in a folder of its own until the mail window has closed.
-                QTemporaryDir folder(TempFolder() + QStringLiteral("chv-report-XXXXXX"));
-                if (!folder.isValid())
-                    throw ChvError(QStringLiteral("Could not create a temporary folder in %1").arg(TempFolder()));
-                const QString pdf = MailPreparedReport(report, m_mail, m_config.DefaultFromEMailAddress, folder.path());
-                if (!QFileInfo::exists(pdf))
-                    break;
-                m_windows.openMail();
-                break;
-            }
-            case ptPdf: {
-                const QString pdf = m_prompt.chooseSaveFile(Translate(QStringLiteral("Save as PDF")), m_config.DataPath,
-                                                            QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
-                if (pdf.isEmpty())
-                    break;
-                m_engine.prepareReport();
-                m_engine.exportToPdf(pdf);
-                break;
-            }
-            }
+        if (PrepareReportData(fileName)) {
+            if (PrintingInvoice)
+                printInvoice(fileName, invoice, printType);
+            else
+                m_run.output(printType);
         }
     } catch (const ChvError& error) {
         warn(error.message());
     }
-    m_qryReport->close();
-    m_qrySubReport->close();
-}
-
-void TfrmReports::AfterGeneration() {
-    try {
-        // A report of expenses or accounts prints no time records: none is marked.
-        if (m_readsTimeRecords)
-            MarkPrinted(m_dm);
-        if (PrintingInvoice && m_config.ArchiveAfterInvoice)
-            ArchiveInvoiceRecords(m_dm, Invoice);
-    } catch (const ChvError& error) {
-        warn(error.message());
-    }
+    qryReport().close();
+    qrySubReport().close();
 }
 
 void TfrmReports::DesignReportFile(const QString& fileName) {
@@ -649,34 +450,35 @@ void TfrmReports::DesignReportFile(const QString& fileName) {
         return;
     }
     try {
-        m_engine.loadFromFile(fileName);
+        m_run.load(fileName);
         m_designing = true;
-        const bool prepared = PrepareReportData(fileName, QString());
+        const bool prepared = PrepareReportData(fileName);
         m_designing = false;
         if (prepared)
-            m_engine.design();
+            engine().design();
     } catch (const ChvError& error) {
         m_designing = false;
         warn(error.message());
     }
-    m_qryReport->close();
-    m_qrySubReport->close();
+    qryReport().close();
+    qrySubReport().close();
 }
 
 void TfrmReports::NewReport() {
-    m_readsTimeRecords = false; // the designer's previews of a new report mark nothing
+    m_run.setMarksPrinted(false); // the designer's previews of a new report mark nothing
     m_config.strWhere.clear();
     try {
-        m_engine.clear();
-        m_engine.reportTemplate().setFolder(m_config.ReportsPath);
-        m_engine.setVariable(QStringLiteral("SQL"), QStringLiteral("Select * From TimeHist"));
-        m_engine.reportTemplate().addDataSource(ReportTemplate::MainDataSource);
-        m_qryReport->setSql(QStringLiteral("Select * From TimeHist"));
-        m_engine.design();
+        ReportEngine& reportEngine = engine();
+        reportEngine.clear();
+        reportEngine.reportTemplate().setFolder(m_config.ReportsPath);
+        reportEngine.setVariable(QStringLiteral("SQL"), QStringLiteral("Select * From TimeHist"));
+        reportEngine.reportTemplate().addDataSource(ReportTemplate::MainDataSource);
+        qryReport().setSql(QStringLiteral("Select * From TimeHist"));
+        reportEngine.design();
     } catch (const ChvError& error) {
         warn(error.message());
     }
-    m_qryReport->close();
+    qryReport().close();
 }
 
 QString TfrmReports::ChooseCustomReport() {

@@ -2,9 +2,12 @@
 
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
+#include "billing/InvoiceOutput.h"
+#include "billing/InvoiceRun.h"
 #include "reports/ValueFormatting.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/SqlReportQuery.h"
+#include "reports/run/ReportRun.h"
 #include "reports/window/ReportCatalogue.h"
 #include "reports/window/ReportSqlText.h"
 
@@ -24,15 +27,11 @@ class TMail;
 class UserPrompt;
 class WindowFactory;
 
-// How a report is produced. ptPdf writes it as a PDF file, which the prompt's file chooser names.
-enum TPrintType { ptPrint, ptPreview, ptEMail, ptPdf };
-
 // The "Time Reporting" window without widgets: the catalogue of report templates in the report folder, the
 // filters (dates, client, project, task, user) and the production of the selected report on the printer, in the
-// preview or as a PDF attachment of the mail window. It reads the template's SQL, translates it to the engine's
-// dialect, splices the filters into it, hands the queries and the report variables to the report engine, and
-// after every generation marks the reported time records as printed (and archives an invoice's records when
-// ArchiveAfterInvoice is on). The billing window keeps a hidden instance and calls PrintReport.
+// preview or as a PDF attachment of the mail window, through a report run. The invoice template issues an
+// invoice for the chosen client and period through the invoice run (its preview shows a draft and issues
+// nothing).
 class TfrmReports : public QObject {
     Q_OBJECT
 public:
@@ -42,19 +41,17 @@ public:
 
     // The old-format report files that no longer run; offered for deletion when the window opens.
     static const QStringList OldReportFiles;
-    // The left edges (centimetres) of the seven weekday columns of a week report, first day of the week first.
-    static constexpr double WeekdayColumnLeft[7] = {4.03, 5.93, 7.84, 10.04, 11.95, 13.85, 15.76};
-
     // Creates the window: binds the two report queries, registers the user functions, sets the filters by the
     // login's level, fills the account and user lists, offers to delete old report files and loads the catalogue.
     TfrmReports(TConfig& config, TDM& dm, UserPrompt& prompt, WindowFactory& windows, Clock& clock, TMail& mail,
                 QObject* parent = nullptr);
     ~TfrmReports() override;
 
-    // The report engine this window drives; the program sets its printer, preview and designer.
-    ReportEngine& engine() { return m_engine; }
-    SqlReportQuery& qryReport() { return *m_qryReport; }
-    SqlReportQuery& qrySubReport() { return *m_qrySubReport; }
+    // The report run this window drives; the program sets its printer, preview and designer on its engine.
+    ReportRun& run() { return m_run; }
+    ReportEngine& engine() { return m_run.engine(); }
+    SqlReportQuery& qryReport() { return m_run.qryReport(); }
+    SqlReportQuery& qrySubReport() { return m_run.qrySubReport(); }
 
     QString Caption = QStringLiteral("Time Reporting");
 
@@ -87,9 +84,11 @@ public:
     bool CustomReportsEnabled = true; // the Custom Reports menu
     Command& command(const QString& name);
 
-    // The state of the report being produced.
+    // The state of the report being produced: an invoice template, and the number it issued.
     bool PrintingInvoice = false;
     QString Invoice;
+    // The filters as the user set them.
+    ReportFilters currentFilters() const;
 
     bool IDsInFirstColumn() const;
     QString SelectedClientID() const;
@@ -140,17 +139,13 @@ public:
     void RunSelectedReport(TPrintType kind);
     // True when the desktop names a default printer.
     bool CheckDefaultPrinter() const;
-    // Prepares the template for generation; false when it cannot be produced (after a warning).
-    bool PrepareReportData(const QString& fileName, const QString& invoice);
-    void ArrangeWeekdayColumns();
-    void SetReportVariables();
-    // Puts the firm's logo setting into the template's picture "FirmLogo". Throws ChvError when it cannot be read.
-    void setFirmLogo();
-    // Prepares the template and produces it; errors are shown as warnings.
+    // Prepares a report template for generation; false when it cannot be produced (after a warning). An invoice
+    // template only notes that it is one: PrintReport produces invoices through the invoice run.
+    bool PrepareReportData(const QString& fileName);
+    void ArrangeWeekdayColumns() { m_run.arrangeWeekdayColumns(); }
+    // Prepares the template and produces it; errors are shown as warnings. invoice: an issued invoice to print
+    // again; empty issues a new one for the chosen client and period (a preview shows a draft).
     void PrintReport(const QString& fileName, const QString& invoice, TPrintType printType);
-    // After every generation: marks the reported time records as printed and, for an invoice with
-    // ArchiveAfterInvoice on, moves its time records to the archive. Errors are shown as warnings.
-    void AfterGeneration();
     // Opens the designer on the template (empty tree: a warning).
     void DesignReportFile(const QString& fileName);
     // A new template on "Select * From TimeHist" in the designer.
@@ -163,8 +158,6 @@ public:
 
     // How values print in reports; the workstation's unless a test sets its own.
     void setFormatting(const ValueFormatting& formatting);
-    // The default printer's name; the desktop's when the program hands it in. Empty: none.
-    std::function<QString()> defaultPrinterName;
     // Where help pages and the template editor are opened; the desktop's unless a test hands in its own.
     void setShellLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }
     TConfig& config() const { return m_config; }
@@ -194,8 +187,9 @@ private:
     void fillUserList();
     void reloadTasks(const QString& projectId);
     void addCommand(const char* name, const char* caption, const char* shortcut = "");
-    QString templateVariable(const QString& name) const;
+    QString templateVariable(const QString& name) const { return m_run.templateVariable(name); }
     void warn(const QString& text) const;
+    void printInvoice(const QString& fileName, const QString& invoice, TPrintType printType);
 
     TConfig& m_config;
     TDM& m_dm;
@@ -204,13 +198,10 @@ private:
     Clock& m_clock;
     TMail& m_mail;
     ShellLauncher* m_launcher;
-    ReportEngine m_engine;
-    std::unique_ptr<SqlReportQuery> m_qryReport;
-    std::unique_ptr<SqlReportQuery> m_qrySubReport;
-    ValueFormatting m_formatting;
+    ReportRun m_run;
+    InvoiceRun m_invoices;
+    InvoiceOutput m_invoiceOutput;
     ReportFilterSwitches m_filters;
-    // Whether the report being produced reads time records: only then are they marked as printed.
-    bool m_readsTimeRecords = false;
     bool m_templateLoaded = false; // the last LoadReportSQL read its template
     bool m_designing = false;      // the preparation is for the designer
 };
