@@ -237,6 +237,49 @@ TEST_F(ExpressionTest, TextObjectsPrintTheirExpressionsThroughTheDisplayFormat) 
     EXPECT_EQ(print("[2.25]"), S("2,25"));
 }
 
+// A text that prints one number alone hands that number on as printed, for spreadsheets; any other text none.
+TEST_F(ExpressionTest, ATextThatPrintsOneNumberAloneCarriesItAsPrinted) {
+    using Kind = DisplayFormat::Kind;
+    const struct {
+        const char* text;
+        DisplayFormat format;
+        bool germanSeparators;
+        const char* number; // plain, with the printed decimals; empty: none
+        bool grouped;
+        const char* currency;
+    } cases[] = {
+        {"[1234.5]", {Kind::Number, S("#,##0.00")}, false, "1234.50", true, ""},
+        {" [8.456] ", {Kind::Number, S("0.00")}, false, "8.46", false, ""},
+        {"[-1234.5]", {Kind::Currency, {}}, false, "-1234.50", true, "$"},
+        {"[1234567.891]", {Kind::Number, {}}, true, "1234567.89", true, ""},
+        {"[0.1 + 0.2]", {}, false, "0.3", false, ""},
+        {"[COUNT(MasterData1)]", {}, false, "4", false, ""},
+        {"[frxDBDataset1.Rate]", {}, false, "75", false, ""},
+        {"[-1234.5]", {Kind::Number, S("#,##0.00;(#,##0.00)")}, false, "", false, ""},
+        {"[1.5]", {Kind::Number, S("0.0 h")}, false, "", false, ""},
+        {"[0]", {Kind::Number, S("0.00;-0.00;-")}, false, "", false, ""},
+        {"[2.5] h", {}, false, "", false, ""},
+        {"[1] [2]", {}, false, "", false, ""},
+        {"['1234']", {}, false, "", false, ""}, // a text, as an ID, stays text
+        {"[frxDBDataset1.ClientID]", {}, false, "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        context.format = ValueFormatting();
+        if (c.germanSeparators) {
+            context.format.decimalSeparator = QLatin1Char(',');
+            context.format.thousandSeparator = QLatin1Char('.');
+        }
+        std::optional<PrintedNumber> number;
+        TextWithExpressions::compile(S("Memo1"), S(c.text), &functions).evaluate(context, c.format, &number);
+        EXPECT_EQ(number ? number->plainText() : QString(), S(c.number));
+        if (number) {
+            EXPECT_EQ(number->grouped, c.grouped);
+            EXPECT_EQ(number->currencySymbol, S(c.currency));
+        }
+    }
+}
+
 TEST_F(ExpressionTest, ErrorsInTextObjectsNameTheObjectAndTheExpression) {
     const auto error = [&](const char* text) -> QString {
         try {

@@ -94,6 +94,7 @@ TEST_F(PreparedReportFileTest, ASavedReportLoadsWithEveryPageItemAndLookAsItWas)
             EXPECT_EQ(a.items[i].text, b.items[i].text);
             EXPECT_EQ(a.items[i].lines, b.items[i].lines);
             EXPECT_EQ(a.items[i].clip, b.items[i].clip);
+            EXPECT_EQ(a.items[i].number, b.items[i].number);
         }
     }
     // And so it draws the same.
@@ -113,7 +114,7 @@ TEST_F(PreparedReportFileTest, AFileThatIsNoSoundPreparedReportIsRefusedByName) 
     QByteArray flipped = bytes;
     flipped[bytes.size() / 2] = char(flipped[bytes.size() / 2] ^ 0x20);
     QByteArray newer = bytes;
-    newer[magic + 3] = 2; // the version, big endian
+    newer[magic + 3] = char(PreparedReportFile::Version + 1); // the version, big endian
 
     struct Case {
         const char* name;

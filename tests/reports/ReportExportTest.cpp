@@ -96,6 +96,73 @@ protected:
         return run(S("unzip"), {S("-p"), archive, member});
     }
 
+    // The cells of the workbook's sheet by reference ("D7").
+    static QHash<QString, SheetCell> xlsxCells(const QString& file) {
+        const QByteArray sheet = unzip(file, S("xl/worksheets/sheet1.xml"));
+        EXPECT_FALSE(sheet.isEmpty()) << "the workbook unzips";
+        QHash<QString, SheetCell> cells;
+        QXmlStreamReader xml(sheet);
+        QString ref;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == S("c")) {
+                ref = xml.attributes().value(S("r")).toString();
+                cells[ref].type = xml.attributes().value(S("t")).toString();
+            } else if (xml.isCharacters() && !ref.isEmpty()) {
+                cells[ref].text += xml.text().toString();
+            } else if (xml.isEndElement() && xml.name() == S("c")) {
+                ref.clear();
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        return cells;
+    }
+
+    // The rows of the OpenDocument spreadsheet: each cell's value type and its value (numbers) or text.
+    static std::vector<std::vector<SheetCell>> odsRows(const QString& file) {
+        QXmlStreamReader xml(unzip(file, S("content.xml")));
+        std::vector<std::vector<SheetCell>> rows;
+        SheetCell* cell = nullptr;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            const auto attribute = [&](const char* name) {
+                for (const QXmlStreamAttribute& each : xml.attributes()) {
+                    if (each.name() == S(name))
+                        return each.value().toString();
+                }
+                return QString();
+            };
+            if (xml.isStartElement() && xml.name() == S("table-row")) {
+                rows.emplace_back();
+            } else if (xml.isStartElement() && xml.name() == S("table-cell")) {
+                const int repeated = std::max(1, attribute("number-columns-repeated").toInt());
+                for (int i = 0; i < repeated; ++i)
+                    rows.back().push_back({attribute("value-type"), QString()});
+                cell = &rows.back().back();
+                cell->text = attribute("value");
+            } else if (xml.isStartElement() && xml.name() == S("p") && cell && cell->type == S("string")) {
+                if (!cell->text.isEmpty())
+                    cell->text += QLatin1Char('\n');
+                cell->text += xml.readElementText();
+            } else if (xml.isEndElement() && xml.name() == S("table-cell")) {
+                cell = nullptr;
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        return rows;
+    }
+
+    // "1234.5" from hundredths: a number as a spreadsheet file writes it, without needless zeros.
+    static QString plainDecimal(qint64 hundredths) {
+        QString text = QString::number(hundredths / 100) + QLatin1Char('.') +
+                       QString::number(hundredths % 100).rightJustified(2, QLatin1Char('0'));
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text;
+    }
+
     qint64 hoursOf(const QString& client) const {
         qint64 hours = 0;
         for (const Charge& charge : m_charges)
@@ -180,23 +247,7 @@ TEST_F(ReportExportTest, CsvHoldsTheHeadingsAndEveryPrintedRowInTheColumnsOfTheD
 
 TEST_F(ReportExportTest, ExcelWorkbookKeepsNumbersAsNumbersAndTextAsText) {
     const QString file = exportTo(ReportExportFormat::Xlsx);
-    const QByteArray sheet = unzip(file, S("xl/worksheets/sheet1.xml"));
-    ASSERT_FALSE(sheet.isEmpty()) << "the workbook unzips";
-    QHash<QString, SheetCell> cells;
-    QXmlStreamReader xml(sheet);
-    QString ref;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == S("c")) {
-            ref = xml.attributes().value(S("r")).toString();
-            cells[ref].type = xml.attributes().value(S("t")).toString();
-        } else if (xml.isCharacters() && !ref.isEmpty()) {
-            cells[ref].text += xml.text().toString();
-        } else if (xml.isEndElement() && xml.name() == S("c")) {
-            ref.clear();
-        }
-    }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    QHash<QString, SheetCell> cells = xlsxCells(file);
     EXPECT_EQ(cells[S("A1")].text, S("Date"));
     EXPECT_EQ(cells[S("E1")].text, S("Amount"));
 
@@ -208,15 +259,19 @@ TEST_F(ReportExportTest, ExcelWorkbookKeepsNumbersAsNumbersAndTextAsText) {
         const SheetCell hours = cells[S("D") + row];
         const SheetCell amount = cells[S("E") + row];
         const QString client = it->text.mid(6);
-        // A plain number is a number cell (no type or "n") with its value; an amount with "$" stays text.
-        EXPECT_TRUE(hours.type.isEmpty() || hours.type == S("n")) << hours.type.toStdString();
-        EXPECT_EQ(qRound64(hours.text.toDouble() * 100), hoursOf(client)) << client.toStdString();
-        EXPECT_NE(amount.type, S("n"));
-        EXPECT_TRUE(amount.type == S("inlineStr") || amount.type == S("s")) << amount.type.toStdString();
-        EXPECT_EQ(amount.text, S("$") + grouped(centsOf(client)));
+        // Hours and amounts (printed "$1,234.50") are number cells (no type or "n") holding the printed value in
+        // its shortest decimals, without the digits of a binary fraction.
+        for (const SheetCell& number : {hours, amount})
+            EXPECT_TRUE(number.type.isEmpty() || number.type == S("n")) << number.type.toStdString();
+        EXPECT_EQ(hours.text, plainDecimal(hoursOf(client))) << client.toStdString();
+        EXPECT_EQ(amount.text, plainDecimal(centsOf(client))) << client.toStdString();
+        EXPECT_GE(centsOf(client), 100000) << "an amount of 1,000 and more";
         ++numbers;
     }
     EXPECT_EQ(numbers, 3);
+    // The amounts keep their look: the currency symbol and grouped thousands.
+    EXPECT_TRUE(unzip(file, S("xl/styles.xml")).contains("formatCode=\"&quot;$&quot;#,##0.00\""))
+        << unzip(file, S("xl/styles.xml")).toStdString();
     // The first charge: hours a number, the comment text.
     EXPECT_EQ(cells[S("A3")].text, S("Mon 2 Mar 2026"));
     EXPECT_EQ(cells[S("D3")].text.toDouble(), 0.25);
@@ -227,35 +282,7 @@ TEST_F(ReportExportTest, OpenDocumentSpreadsheetHasTheSameCells) {
     const QString file = exportTo(ReportExportFormat::Ods);
     EXPECT_EQ(unzip(file, S("mimetype")), QByteArray("application/vnd.oasis.opendocument.spreadsheet"));
     ASSERT_FALSE(unzip(file, S("META-INF/manifest.xml")).isEmpty());
-    QXmlStreamReader xml(unzip(file, S("content.xml")));
-    std::vector<std::vector<SheetCell>> rows;
-    SheetCell* cell = nullptr;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        const auto attribute = [&](const char* name) {
-            for (const QXmlStreamAttribute& each : xml.attributes()) {
-                if (each.name() == S(name))
-                    return each.value().toString();
-            }
-            return QString();
-        };
-        if (xml.isStartElement() && xml.name() == S("table-row")) {
-            rows.emplace_back();
-        } else if (xml.isStartElement() && xml.name() == S("table-cell")) {
-            const int repeated = std::max(1, attribute("number-columns-repeated").toInt());
-            for (int i = 0; i < repeated; ++i)
-                rows.back().push_back({attribute("value-type"), QString()});
-            cell = &rows.back().back();
-            cell->text = attribute("value");
-        } else if (xml.isStartElement() && xml.name() == S("p") && cell && cell->type == S("string")) {
-            if (!cell->text.isEmpty())
-                cell->text += QLatin1Char('\n');
-            cell->text += xml.readElementText();
-        } else if (xml.isEndElement() && xml.name() == S("table-cell")) {
-            cell = nullptr;
-        }
-    }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const std::vector<std::vector<SheetCell>> rows = odsRows(file);
     ASSERT_GT(rows.size(), 180u);
     int totals = 0;
     bool awkward = false;
@@ -266,13 +293,75 @@ TEST_F(ReportExportTest, OpenDocumentSpreadsheetHasTheSameCells) {
             continue;
         const QString client = row[2].text.mid(6);
         EXPECT_EQ(row[3].type, S("float"));
-        EXPECT_EQ(qRound64(row[3].text.toDouble() * 100), hoursOf(client));
-        EXPECT_EQ(row[4].type, S("string"));
-        EXPECT_EQ(row[4].text, S("$") + grouped(centsOf(client)));
+        EXPECT_EQ(row[3].text, plainDecimal(hoursOf(client)));
+        EXPECT_EQ(row[4].type, S("float"));
+        EXPECT_EQ(row[4].text, plainDecimal(centsOf(client)));
         ++totals;
     }
     EXPECT_EQ(totals, 3);
     EXPECT_TRUE(awkward);
+    // Every number is the exact decimal printed: no more than the two decimals of the report.
+    int numbers = 0;
+    for (const std::vector<SheetCell>& row : rows) {
+        for (const SheetCell& cell : row) {
+            if (cell.type != S("float"))
+                continue;
+            EXPECT_TRUE(QRegularExpression(S("^-?[0-9]+(\\.[0-9]{1,2})?$")).match(cell.text).hasMatch())
+                << cell.text.toStdString();
+            ++numbers;
+        }
+    }
+    EXPECT_GT(numbers, 360) << "the hours and amounts of every charge";
+}
+
+// A right-aligned total whose box is wider than the amounts above it, reaching into the column of the hours, still
+// stands in the column of the amounts it adds up, in every export that writes columns.
+TEST_F(ReportExportTest, ATotalStandsInTheColumnOfTheValuesItAddsUpWhateverItsWidth) {
+    QString wide = formatExample();
+    const QString amountBox = S(R"(<text name="GrandAmount" left="563.1496" top="9.4488" width="117.1654")");
+    ASSERT_TRUE(wide.contains(amountBox));
+    wide.replace(amountBox, S(R"(<text name="GrandAmount" left="500" top="9.4488" width="180.315")"));
+    loadTemplate(wide);
+    m_engine.prepareReport();
+    const qint64 hours = hoursOf(S("ACME")) + hoursOf(S("BETA")) + hoursOf(S("CITY"));
+    const qint64 cents = centsOf(S("ACME")) + centsOf(S("BETA")) + centsOf(S("CITY"));
+
+    QFile csv(exportTo(ReportExportFormat::Csv));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList summary = parseCsv(QString::fromUtf8(csv.readAll().mid(3))).back();
+    EXPECT_EQ(summary,
+              QStringList({S("Total (180 charges)"), QString(), QString(), grouped(hours), S("$") + grouped(cents)}));
+
+    const std::vector<SheetCell> last = odsRows(exportTo(ReportExportFormat::Ods)).back();
+    ASSERT_EQ(last.size(), 5u);
+    EXPECT_EQ(last[3].text, plainDecimal(hours));
+    EXPECT_EQ(last[4].text, plainDecimal(cents));
+
+    const QHash<QString, SheetCell> cells = xlsxCells(exportTo(ReportExportFormat::Xlsx));
+    QString row;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it->text == S("Total (180 charges)"))
+            row = it.key().mid(1);
+    }
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(cells.value(S("D") + row).text, plainDecimal(hours));
+    EXPECT_EQ(cells.value(S("E") + row).text, plainDecimal(cents));
+
+    QFile text(exportTo(ReportExportFormat::Text));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split(QLatin1Char('\n'));
+    QString heading, total;
+    for (const QString& line : lines) {
+        if (heading.isEmpty() && line.startsWith(S("Date ")))
+            heading = line;
+        if (line.contains(S("Total (180 charges)")))
+            total = line;
+    }
+    const QString hoursText = grouped(hours);
+    const QString amountText = S("$") + grouped(cents);
+    EXPECT_TRUE(total.endsWith(amountText)) << total.toStdString();
+    EXPECT_EQ(total.size(), heading.size()) << total.toStdString() << "\n" << heading.toStdString();
+    EXPECT_EQ(total.indexOf(hoursText) + hoursText.size(), heading.indexOf(S("Hours")) + 5) << total.toStdString();
 }
 
 TEST_F(ReportExportTest, HtmlIsOneWellFormedDocumentWithEveryPageAndEscapedTexts) {

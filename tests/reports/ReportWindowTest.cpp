@@ -281,7 +281,7 @@ TEST(ReportSqlText, FiltersFollowTheTablesTheSqlNames) {
         {"select * from TimeHist", false, {false, true, true, true, true}},
         {"SELECT * FROM Tasks", true, {false, false, true, true, false}},
         {"SELECT * FROM UserProjects", true, {true, true, true, false, false}},
-        {"SELECT * FROM Expenses", true, {true, true, true, true, false}},
+        {"SELECT * FROM Expenses", true, {true, true, true, true, true}},
         {"SELECT * FROM Items", true, {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -309,6 +309,26 @@ TEST(ReportSqlText, AliasesQualifyTheFirstListedTableOfAJoin) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetTableAlias(QLatin1String(c.sql), logins), QLatin1String(c.alias)) << c.sql;
+}
+
+// The period applies to the expense date of a statement on expenses, to the start of time records otherwise.
+TEST(ReportSqlText, ThePeriodFollowsTheDateOfWhatTheStatementReads) {
+    const auto dialect = SqlDialect::forEngine(DbEngine::SQLite);
+    const struct {
+        const char* sql;
+        const char* range;
+    } cases[] = {
+        {"SELECT e.Amount FROM Expenses e LEFT JOIN Projects p ON p.ProjectID = e.ProjectID",
+         "ExpenseDate Between '2026-03-02' And '2026-03-08 23:59:59.999'"},
+        {"SELECT * FROM TimeHist", "StartTime Between '2026-03-02 00:00:00.000' And '2026-03-08 23:59:59.999'"},
+        {"SELECT * FROM Archive a JOIN Expenses e ON e.Invoice = a.Invoice",
+         "StartTime Between '2026-03-02 00:00:00.000' And '2026-03-08 23:59:59.999'"},
+        {"", "StartTime Between '2026-03-02 00:00:00.000' And '2026-03-08 23:59:59.999'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportDateRange(QLatin1String(c.sql), *dialect, QDate(2026, 3, 2), QDate(2026, 3, 8)),
+                  QLatin1String(c.range))
+            << c.sql;
 }
 
 TEST(ReportSqlText, FlagWordsBecomeNumbers) {
@@ -402,16 +422,11 @@ TEST_P(ReportWindowTest, ShippedReportsPrintTheIndependentlyComputedTotals) {
         EXPECT_EQ(sumOf(summary, QStringLiteral("RowAmount")), amount) << name;
     }
 
-    // The week: one cell per account and day of the week, each rounded once.
-    QMap<QString, qint64> seconds;
+    // The week: each record rounded once, as everywhere else.
+    qint64 mondayHours = 0;
     for (const Charge& charge : charges)
-        seconds[charge.project + charge.task + QString::number(charge.start.date().dayOfWeek())] += charge.seconds;
-    qint64 weekHours = 0, mondayHours = 0;
-    for (auto it = seconds.cbegin(); it != seconds.cend(); ++it) {
-        weekHours += roundedDivision(it.value() * 100, 3600);
-        if (it.key().endsWith(QLatin1Char('1')))
-            mondayHours += roundedDivision(it.value() * 100, 3600);
-    }
+        mondayHours += charge.start.date().dayOfWeek() == 1 ? charge.hourCents() : 0;
+    const qint64 weekHours = hours;
     const PreparedReport& week = preview(QStringLiteral("Week by Day"));
     EXPECT_EQ(sumOf(week, QStringLiteral("GrandTotal")), weekHours);
     EXPECT_EQ(sumOf(week, QStringLiteral("Memo22")), mondayHours);
@@ -422,8 +437,11 @@ TEST_P(ReportWindowTest, ShippedReportsPrintTheIndependentlyComputedTotals) {
     EXPECT_EQ(sumOf(timesheet, QStringLiteral("WeekHours")), hours);
 
     qint64 expenses = 0;
-    for (const Expense& expense : m_expenses)
-        expenses += expense.cents;
+    for (const Expense& expense : m_expenses) {
+        if (expense.date >= m_window->edtFromDate && expense.date <= m_window->edtToDate)
+            expenses += expense.cents;
+    }
+    ASSERT_GT(expenses, 0);
     const PreparedReport& expenseReport = preview(QStringLiteral("Expenses by Project"));
     EXPECT_EQ(sumOf(expenseReport, QStringLiteral("GrandAmount")), expenses);
     EXPECT_EQ(sumOf(expenseReport, QStringLiteral("ProjectAmount")), expenses);
@@ -578,6 +596,117 @@ TEST_P(ReportWindowTest, WeekdayColumnsStartWithTheFirstDayOfTheWeek) {
     };
     EXPECT_LT(leftOf("Memo17"), leftOf("Memo11")); // Sun before Mon in the heading
     EXPECT_LT(leftOf("Memo21"), leftOf("Memo22")); // and in the totals
+}
+
+// Expenses follow the window's period by their date, the last day whole, and the heading says which period.
+TEST_P(ReportWindowTest, ExpensesFollowThePeriodWithTheWholeLastDay) {
+    m_window->edtFromDate = QDate(2026, 3, 3);
+    m_window->edtToDate = QDate(2026, 3, 7);
+    const auto addExpense = [this](const QDateTime& date, double amount) {
+        m_dm->exec(QStringLiteral("INSERT INTO Expenses (Description, ClientID, ProjectID, LoginID, Amount, "
+                                  "ExpenseDate) VALUES ('Hotel', 'C1', 'P1', 'alice', ?, ?)"),
+                   {amount, date});
+    };
+    addExpense(WallDateTime(QDate(2026, 3, 7), QTime(23, 30)), 1000.01); // the last evening counts
+    addExpense(WallDateTime(QDate(2026, 3, 8), QTime(0, 0)), 2000.00);
+    addExpense(WallDateTime(QDate(2026, 3, 2), QTime(23, 59)), 4000.00);
+    qint64 expected = 100001;
+    int count = 1;
+    for (const Expense& expense : m_expenses) {
+        if (expense.date >= QDate(2026, 3, 3) && expense.date <= QDate(2026, 3, 7)) {
+            expected += expense.cents;
+            ++count;
+        }
+    }
+    ASSERT_EQ(count, 4); // 3, 5 and 7 March, the first day among them
+
+    select(QStringLiteral("Expenses by Project"));
+    EXPECT_TRUE(m_window->datesEnabled);
+    const PreparedReport& report = preview(QStringLiteral("Expenses by Project"));
+    EXPECT_EQ(sumOf(report, QStringLiteral("GrandAmount")), expected);
+    EXPECT_EQ(textsOf(report, QStringLiteral("LineAmount")).size(), count);
+    EXPECT_TRUE(textsOf(report, QStringLiteral("Period")).value(0).startsWith(QStringLiteral("3/3/2026 - 3/7/2026")))
+        << textsOf(report, QStringLiteral("Period")).value(0).toStdString();
+    EXPECT_EQ(printedCount(), 0); // a report of expenses marks no time record
+}
+
+// With quarter hours, the week rounds each record as "Time Detail" does, so both print the same total.
+TEST_P(ReportWindowTest, WeekByDayRoundsEachRecordAsTimeDetailDoes) {
+    m_config->Rounding = true;
+    m_config->Round = 0.25;
+    const struct {
+        const char* name;
+        bool up, down;
+    } choices[] = {{"nearest", false, false}, {"up", true, false}, {"down", false, true}};
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        m_config->RoundUp = choice.up;
+        m_config->RoundDown = choice.down;
+        openWindow();
+        const qint64 detail = sumOf(preview(QStringLiteral("Time Detail")), QStringLiteral("GrandHours"));
+        const PreparedReport& week = preview(QStringLiteral("Week by Day"));
+        EXPECT_EQ(sumOf(week, QStringLiteral("GrandTotal")), detail);
+        EXPECT_EQ(sumOf(week, QStringLiteral("LineTotal")), detail);
+        qint64 days = 0;
+        for (const char* total : {"Memo22", "Memo23", "Memo24", "Memo25", "Memo26", "Memo27", "Memo21"})
+            days += sumOf(week, QLatin1String(total));
+        EXPECT_EQ(days, detail);
+        qint64 cells = 0;
+        for (const char* cell : {"Memo5", "Memo6", "Memo7", "Memo8", "Memo9", "Memo10", "Memo4"})
+            cells += sumOf(week, QLatin1String(cell));
+        EXPECT_EQ(cells, detail);
+        // Every total a multiple of a quarter hour.
+        EXPECT_EQ(detail % 25, 0);
+    }
+    // The records of one account and day differ from their rounded sum: the fixture tells both ways apart.
+    QMap<QString, qint64> seconds;
+    qint64 perRecord = 0, perCell = 0;
+    const auto quarters = [](qint64 secs) { return roundedDivision(secs, 900) * 25; };
+    for (const Charge& charge : chargesIn()) {
+        seconds[charge.project + charge.task + QString::number(charge.start.date().dayOfWeek())] += charge.seconds;
+        perRecord += quarters(charge.seconds);
+    }
+    for (const qint64 each : seconds)
+        perCell += quarters(each);
+    EXPECT_NE(perRecord, perCell);
+}
+
+// A long name in a summary wraps onto more lines and its row grows; nothing of it is cut.
+TEST_P(ReportWindowTest, LongNamesInTheSummariesWrapAndAreNeverCut) {
+    // As long as the columns allow (names 50 characters, descriptions 40).
+    const struct {
+        const char* report;
+        const char* update;
+        const char* name;
+    } cases[] = {
+        {"Summary by Client", "UPDATE Clients SET Name = ? WHERE ClientID = 'C1'",
+         "Nordlicht Software & Beratung GmbH Sachsen-Anhalt"},
+        {"Summary by Project", "UPDATE Projects SET Description = ? WHERE ProjectID = 'P1'",
+         "WOLKENKRATZER MONTAGE UND WARTUNG BERLIN"},
+        {"Summary by Task", "UPDATE Tasks SET Description = ? WHERE TaskID = 'T1'",
+         "MAINTENANCE OF THE WAREHOUSE MACHINERY X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const QString longName = QString::fromUtf8(c.name);
+        m_dm->exec(QLatin1String(c.update), {longName});
+        const PreparedReport& report = preview(QLatin1String(c.report));
+        const PreparedItem* name = nullptr;
+        const PreparedItem* rule = nullptr;
+        for (const PreparedItem& item : report.pages.front().items) {
+            const QString object = report.originOf(item).objectName;
+            if (object == QLatin1String("RowName") && item.text == longName)
+                name = &item;
+            else if (name && !rule && object == QLatin1String("RowRule"))
+                rule = &item;
+        }
+        ASSERT_TRUE(name);
+        EXPECT_FALSE(name->clip);
+        EXPECT_GE(name->lines.size(), 2);
+        EXPECT_EQ(name->lines.join(QLatin1Char(' ')), longName);
+        ASSERT_TRUE(rule);
+        EXPECT_GE(rule->rect.top(), name->rect.bottom()); // the row grew with the name
+    }
 }
 
 TEST_P(ReportWindowTest, WarnsAboutMissingSelectionsAndDates) {

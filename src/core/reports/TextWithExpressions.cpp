@@ -61,18 +61,32 @@ TextWithExpressions TextWithExpressions::compile(const QString& objectName, cons
     return compiled;
 }
 
-QString TextWithExpressions::evaluate(ExpressionContext& context, const DisplayFormat& format) const {
+QString TextWithExpressions::evaluate(ExpressionContext& context, const DisplayFormat& format,
+                                      std::optional<PrintedNumber>* number) const {
     QString result;
+    int expressionCount = 0;
+    bool onlyBlanksBeside = true;
+    ReportValue lastValue;
+    QString lastPrinted;
     for (const Part& part : m_parts) {
         if (part.expression.isEmpty()) {
             result += part.literal;
+            onlyBlanksBeside = onlyBlanksBeside && part.literal.trimmed().isEmpty();
             continue;
         }
         try {
-            result += format.apply(part.expression.evaluate(context), context.formatting());
+            lastValue = part.expression.evaluate(context);
+            lastPrinted = format.apply(lastValue, context.formatting());
         } catch (const ChvError& error) {
             throw ChvError(errorMessage(m_objectName, part.expression.text(), error.message()), error.detail());
         }
+        result += lastPrinted;
+        ++expressionCount;
+    }
+    if (number) {
+        *number = expressionCount == 1 && onlyBlanksBeside
+                      ? PrintedNumber::read(lastValue, format, lastPrinted, context.formatting())
+                      : std::nullopt;
     }
     return result;
 }

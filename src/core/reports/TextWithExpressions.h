@@ -2,6 +2,7 @@
 
 #include "reports/CompiledExpression.h"
 #include "reports/DisplayFormat.h"
+#include "reports/PrintedNumber.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,10 @@ public:
                                        const UserFunctionRegistry* userFunctions = nullptr);
 
     // The printed text. Errors of an expression are thrown again as ChvError naming the object and the expression.
-    QString evaluate(ExpressionContext& context, const DisplayFormat& format) const;
+    // With number given, it receives the number the text printed when the text is one expression (blanks around it
+    // aside) whose value is a number (PrintedNumber::read), and nothing otherwise.
+    QString evaluate(ExpressionContext& context, const DisplayFormat& format,
+                     std::optional<PrintedNumber>* number = nullptr) const;
 
     // The expressions in order of appearance.
     QList<CompiledExpression> expressions() const;

@@ -70,12 +70,35 @@ void writeContent(QDataStream& out, const PreparedReport& report) {
             out << band.top << band.height << band.repeated;
         }
         out << quint32(page.items.size());
-        for (const PreparedItem& item : page.items)
+        for (const PreparedItem& item : page.items) {
             out << qint32(item.origin) << qint32(item.band) << item.rect << item.text << item.lines << item.clip;
+            out << item.number.has_value();
+            if (item.number)
+                out << item.number->plainText() << qint32(item.number->decimals) << item.number->grouped
+                    << item.number->currencySymbol;
+        }
     }
 }
 
-PreparedReport readContent(QDataStream& in) {
+// The number of a text as writeContent wrote it.
+std::optional<PrintedNumber> readNumber(QDataStream& in) {
+    bool present = false;
+    in >> present;
+    if (!present)
+        return std::nullopt;
+    QString plain;
+    qint32 decimals = 0;
+    PrintedNumber number;
+    in >> plain >> decimals >> number.grouped >> number.currencySymbol;
+    const std::optional<ExactDecimal> value = ExactDecimal::fromText(plain);
+    if (in.status() != QDataStream::Ok || !value || decimals < 0 || decimals > ExactDecimal::MaxScale)
+        throw Damaged();
+    number.value = *value;
+    number.decimals = decimals;
+    return number;
+}
+
+PreparedReport readContent(QDataStream& in, int version) {
     using Kind = ReportBand::Kind;
     using HorizontalAlignment = ReportTextObject::HorizontalAlignment;
     using VerticalAlignment = ReportTextObject::VerticalAlignment;
@@ -122,6 +145,8 @@ PreparedReport readContent(QDataStream& in) {
             qint32 origin = 0;
             qint32 band = 0;
             in >> origin >> band >> item.rect >> item.text >> item.lines >> item.clip;
+            if (version >= 2)
+                item.number = readNumber(in);
             // Every item must name an object and a band that exist: drawing and exports look them up.
             if (in.status() != QDataStream::Ok || origin < 0 || quint32(origin) >= origins || band < 0 ||
                 quint32(band) >= bands)
@@ -201,7 +226,7 @@ PreparedReport PreparedReportFile::load(const QString& fileName) {
     QDataStream contentStream(&buffer);
     contentStream.setVersion(StreamVersion);
     try {
-        return readContent(contentStream);
+        return readContent(contentStream, version);
     } catch (const Damaged&) {
         throw damaged;
     }

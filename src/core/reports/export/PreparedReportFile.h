@@ -9,7 +9,8 @@ struct PreparedReport;
 // pictures, in a versioned binary form (QDataStream) with a check sum over its content.
 class PreparedReportFile {
 public:
-    static constexpr int Version = 1;
+    // 2: texts carry the number they print.
+    static constexpr int Version = 2;
 
     // "chvp", and the file-dialog filter "Prepared report (*.chvp)".
     static QString suffix();

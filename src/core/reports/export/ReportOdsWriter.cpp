@@ -5,7 +5,7 @@
 #include "reports/export/ReportXlsxWriter.h"
 #include "reports/prepared/PreparedReport.h"
 
-#include <QSet>
+#include <QMap>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -16,18 +16,24 @@ using namespace OpenDocumentPackage;
 
 const QString MimeType = QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
 
-// What a cell is: its text, whether it is a number (decimals >= 0) and bold.
+// What a cell is: its text, the number it shows (none: a text) and whether it is bold.
 struct CellValue {
     QString text;
-    double number = 0;
-    int decimals = -1;
+    std::optional<PrintedNumber> number;
     bool bold = false;
 
-    // The name of its cell style; empty for the default.
+    // The name of its cell style, which says all of its look: "ceB" bold, then for a number "N", its decimals, "G"
+    // when grouped and "C" with the currency symbol's code points; empty for the default.
     QString style() const {
-        if (decimals < 0)
-            return bold ? QStringLiteral("ceB") : QString();
-        return QStringLiteral("ce%1%2").arg(bold ? QStringLiteral("B") : QString()).arg(decimals);
+        QString name = bold ? QStringLiteral("ceB") : QStringLiteral("ce");
+        if (number) {
+            name += QStringLiteral("N%1").arg(number->decimals);
+            if (number->grouped)
+                name += QLatin1Char('G');
+            for (const char32_t c : number->currencySymbol.toUcs4())
+                name += QStringLiteral("C%1").arg(quint32(c));
+        }
+        return name == QLatin1String("ce") ? QString() : name;
     }
 };
 
@@ -35,13 +41,11 @@ CellValue valueOf(const PreparedReport& report, const ReportTable::Cell& cell) {
     CellValue value;
     value.text = ReportTable::text(cell);
     value.bold = report.originOf(*cell.items.front()).font.bold;
-    int decimals = 0;
-    if (ReportXlsxWriter::plainNumber(value.text, value.number, decimals))
-        value.decimals = decimals;
+    value.number = ReportTable::number(cell);
     return value;
 }
 
-void writeStyles(QXmlStreamWriter& xml, const QSet<QString>& styles, const std::vector<qsizetype>& widths) {
+void writeStyles(QXmlStreamWriter& xml, const QMap<QString, CellValue>& styles, const std::vector<qsizetype>& widths) {
     xml.writeStartElement(OfficeNs, QStringLiteral("automatic-styles"));
     for (size_t c = 0; c < widths.size(); ++c) {
         xml.writeStartElement(StyleNs, QStringLiteral("style"));
@@ -54,25 +58,27 @@ void writeStyles(QXmlStreamWriter& xml, const QSet<QString>& styles, const std::
                                QLatin1String("cm"));
         xml.writeEndElement();
     }
-    QList<QString> names = styles.values();
-    std::sort(names.begin(), names.end());
-    for (const QString& name : names) {
-        const bool bold = name.startsWith(QLatin1String("ceB"));
-        const QString digits = name.mid(bold ? 3 : 2);
-        if (!digits.isEmpty()) {
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it) {
+        const QString& name = it.key();
+        const CellValue& look = it.value();
+        if (look.number) {
             xml.writeStartElement(NumberNs, QStringLiteral("number-style"));
             xml.writeAttribute(StyleNs, QStringLiteral("name"), QLatin1Char('N') + name);
+            if (!look.number->currencySymbol.isEmpty())
+                xml.writeTextElement(NumberNs, QStringLiteral("text"), look.number->currencySymbol);
             xml.writeEmptyElement(NumberNs, QStringLiteral("number"));
-            xml.writeAttribute(NumberNs, QStringLiteral("decimal-places"), digits);
+            xml.writeAttribute(NumberNs, QStringLiteral("decimal-places"), QString::number(look.number->decimals));
             xml.writeAttribute(NumberNs, QStringLiteral("min-integer-digits"), QStringLiteral("1"));
+            if (look.number->grouped)
+                xml.writeAttribute(NumberNs, QStringLiteral("grouping"), QStringLiteral("true"));
             xml.writeEndElement();
         }
         xml.writeStartElement(StyleNs, QStringLiteral("style"));
         xml.writeAttribute(StyleNs, QStringLiteral("name"), name);
         xml.writeAttribute(StyleNs, QStringLiteral("family"), QStringLiteral("table-cell"));
-        if (!digits.isEmpty())
+        if (look.number)
             xml.writeAttribute(StyleNs, QStringLiteral("data-style-name"), QLatin1Char('N') + name);
-        if (bold) {
+        if (look.bold) {
             xml.writeEmptyElement(StyleNs, QStringLiteral("text-properties"));
             xml.writeAttribute(FoNs, QStringLiteral("font-weight"), QStringLiteral("bold"));
         }
@@ -85,9 +91,10 @@ void writeCell(QXmlStreamWriter& xml, const CellValue& value) {
     xml.writeStartElement(TableNs, QStringLiteral("table-cell"));
     if (!value.style().isEmpty())
         xml.writeAttribute(TableNs, QStringLiteral("style-name"), value.style());
-    if (value.decimals >= 0) {
+    if (value.number) {
         xml.writeAttribute(OfficeNs, QStringLiteral("value-type"), QStringLiteral("float"));
-        xml.writeAttribute(OfficeNs, QStringLiteral("value"), QString::number(value.number, 'g', 17));
+        // The exact decimal, never a binary fraction's digits.
+        xml.writeAttribute(OfficeNs, QStringLiteral("value"), value.number->value.toText());
     } else {
         xml.writeAttribute(OfficeNs, QStringLiteral("value-type"), QStringLiteral("string"));
     }
@@ -109,13 +116,13 @@ void emptyCells(QXmlStreamWriter& xml, int count) {
 
 QByteArray content(const PreparedReport& report) {
     const ReportTable table = ReportTable::build(report, ReportTable::Content::Data);
-    QSet<QString> styles;
+    QMap<QString, CellValue> styles; // by name, one cell of that look
     std::vector<qsizetype> widths(size_t(table.columnCount()), 8);
     for (const ReportTable::Row& row : table.rows()) {
         for (const ReportTable::Cell& cell : row.cells) {
             const CellValue value = valueOf(report, cell);
             if (!value.style().isEmpty())
-                styles.insert(value.style());
+                styles.insert(value.style(), value);
             if (cell.span == 1) {
                 for (const QString& line : value.text.split(QLatin1Char('\n')))
                     widths[size_t(cell.column)] = std::max(widths[size_t(cell.column)], line.size() + 1);

@@ -2,7 +2,10 @@
 
 #include "reports/prepared/PreparedReport.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -81,8 +84,10 @@ std::vector<BandItems> collect(const PreparedReport& report, ReportTable::Conten
     return result;
 }
 
-std::vector<double> columnEdges(const PreparedReport& report, const std::vector<BandItems>& bands) {
-    std::vector<double> lefts;
+// The texts that make the columns: those of the data bands, or of every band when the data bands print none (a
+// summary that prints only group footers).
+std::vector<const PreparedItem*> columnTexts(const PreparedReport& report, const std::vector<BandItems>& bands) {
+    std::vector<const PreparedItem*> texts;
     const auto gather = [&](bool dataOnly) {
         for (const BandItems& band : bands) {
             const Kind kind = report.pages[size_t(band.page)].bands[size_t(band.band)].kind;
@@ -90,13 +95,20 @@ std::vector<double> columnEdges(const PreparedReport& report, const std::vector<
                 continue;
             for (const PreparedItem* item : band.items) {
                 if (report.originOf(*item).kind == PreparedItemOrigin::Kind::Text)
-                    lefts.push_back(item->rect.left());
+                    texts.push_back(item);
             }
         }
     };
     gather(true);
-    if (lefts.empty())
+    if (texts.empty())
         gather(false);
+    return texts;
+}
+
+std::vector<double> columnEdges(const std::vector<const PreparedItem*>& texts) {
+    std::vector<double> lefts;
+    for (const PreparedItem* item : texts)
+        lefts.push_back(item->rect.left());
     std::sort(lefts.begin(), lefts.end());
     std::vector<double> edges;
     for (double left : lefts) {
@@ -113,15 +125,88 @@ int columnOf(const std::vector<double>& edges, double left) {
     return std::max(0, int(after - edges.begin()) - 1);
 }
 
+// Where a text stands by the edge its alignment keeps: the right edge of a right-aligned text, the middle of a
+// centred one, else the left edge.
+double alignedEdge(const PreparedReport& report, const PreparedItem& item) {
+    using Alignment = ReportTextObject::HorizontalAlignment;
+    switch (report.originOf(item).horizontalAlignment) {
+    case Alignment::Right:
+        return item.rect.right();
+    case Alignment::Center:
+        return item.rect.center().x();
+    case Alignment::Left:
+    case Alignment::Justify:
+        break;
+    }
+    return item.rect.left();
+}
+
+// The columns of the table and where the texts of the other bands go.
+class ColumnMap {
+public:
+    ColumnMap(const PreparedReport& report, const std::vector<BandItems>& bands)
+        : m_report(report) {
+        const std::vector<const PreparedItem*> texts = columnTexts(report, bands);
+        m_edges = columnEdges(texts);
+        m_extents.assign(m_edges.size(), {0.0, 0.0});
+        std::vector<bool> seen(m_edges.size(), false);
+        for (const PreparedItem* item : texts) {
+            const int column = columnOf(m_edges, item->rect.left());
+            m_columnTexts.push_back({column, item});
+            auto& [left, right] = m_extents[size_t(column)];
+            left = seen[size_t(column)] ? std::min(left, item->rect.left()) : item->rect.left();
+            right = seen[size_t(column)] ? std::max(right, item->rect.right()) : item->rect.right();
+            seen[size_t(column)] = true;
+        }
+    }
+
+    const std::vector<double>& edges() const { return m_edges; }
+
+    // A text of a data band goes into the column of its left edge. Any other text (a heading, a total) goes into
+    // the column of the data texts it is aligned with: a right-aligned total whose box is wider than the amounts
+    // above it, and so starts left of their column, still stands under them. A text that is aligned with no data
+    // text, or spans another column whole (a heading over several columns), goes into the column its left edge
+    // lies in.
+    int columnFor(const PreparedItem& item, Kind bandKind) const {
+        const int byLeft = columnOf(m_edges, item.rect.left());
+        if (isDataKind(bandKind) || m_report.originOf(item).kind != PreparedItemOrigin::Kind::Text)
+            return byLeft;
+        const double edge = alignedEdge(m_report, item);
+        for (const auto& [column, text] : m_columnTexts) {
+            if (std::abs(alignedEdge(m_report, *text) - edge) <= Tolerance &&
+                m_report.originOf(*text).horizontalAlignment == m_report.originOf(item).horizontalAlignment)
+                return spansAnotherColumn(item, column) ? byLeft : column;
+        }
+        return byLeft;
+    }
+
+private:
+    bool spansAnotherColumn(const PreparedItem& item, int column) const {
+        for (size_t other = 0; other < m_extents.size(); ++other) {
+            const auto& [left, right] = m_extents[other];
+            if (int(other) != column && left >= item.rect.left() - Tolerance && right <= item.rect.right() + Tolerance)
+                return true;
+        }
+        return false;
+    }
+
+    const PreparedReport& m_report;
+    std::vector<double> m_edges;
+    std::vector<std::pair<int, const PreparedItem*>> m_columnTexts;
+    std::vector<std::pair<double, double>> m_extents; // per column: the left and right edges of its data texts
+};
+
 } // namespace
 
 ReportTable ReportTable::build(const PreparedReport& report, Content content) {
     ReportTable table;
     const std::vector<BandItems> bands = collect(report, content);
-    table.m_columnLefts = columnEdges(report, bands);
+    const ColumnMap columns(report, bands);
+    table.m_columnLefts = columns.edges();
     const std::vector<double>& edges = table.m_columnLefts;
 
     for (const BandItems& band : bands) {
+        const Kind kind = report.pages[size_t(band.page)].bands[size_t(band.band)].kind;
         std::vector<const PreparedItem*> items = band.items;
         std::stable_sort(items.begin(), items.end(),
                          [](const PreparedItem* a, const PreparedItem* b) { return a->rect.top() < b->rect.top(); });
@@ -135,17 +220,19 @@ ReportTable ReportTable::build(const PreparedReport& report, Content content) {
             }
             lines.back().push_back(item);
         }
-        for (std::vector<const PreparedItem*>& line : lines) {
-            std::stable_sort(line.begin(), line.end(), [](const PreparedItem* a, const PreparedItem* b) {
-                return a->rect.left() < b->rect.left();
+        for (const std::vector<const PreparedItem*>& line : lines) {
+            std::vector<std::pair<int, const PreparedItem*>> placed;
+            for (const PreparedItem* item : line)
+                placed.emplace_back(columns.columnFor(*item, kind), item);
+            std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first < b.first : a.second->rect.left() < b.second->rect.left();
             });
             Row row;
             row.page = band.page;
             row.band = band.band;
-            row.kind = report.pages[size_t(band.page)].bands[size_t(band.band)].kind;
-            for (const PreparedItem* item : line) {
-                const int column = columnOf(edges, item->rect.left());
-                if (!row.cells.empty() && row.cells.back().column >= column) {
+            row.kind = kind;
+            for (const auto& [column, item] : placed) {
+                if (!row.cells.empty() && row.cells.back().column == column) {
                     row.cells.back().items.push_back(item);
                     continue;
                 }
@@ -170,6 +257,30 @@ QString ReportTable::text(const Cell& cell) {
             parts.append(item->text);
     }
     return parts.join(QLatin1Char(' '));
+}
+
+std::optional<PrintedNumber> ReportTable::number(const Cell& cell) {
+    constexpr int MaxDigits = 15;
+    std::optional<PrintedNumber> found;
+    if (cell.items.size() == 1 && cell.items.front()->number) {
+        found = cell.items.front()->number;
+    } else {
+        static const QRegularExpression plain(QStringLiteral("^-?(?:0|[1-9][0-9]*)(?:\\.([0-9]+))?$"));
+        const QString shown = text(cell);
+        const QRegularExpressionMatch match = plain.match(shown);
+        const std::optional<ExactDecimal> value = match.hasMatch() ? ExactDecimal::fromText(shown) : std::nullopt;
+        if (!value)
+            return std::nullopt;
+        found = PrintedNumber{*value, int(match.capturedLength(1)), false, QString()};
+    }
+    QString digits = found->plainText();
+    digits.remove(QLatin1Char('-'));
+    digits.remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > MaxDigits)
+        return std::nullopt;
+    return found;
 }
 
 QStringList ReportTable::texts(const Row& row) const {

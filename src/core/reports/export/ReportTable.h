@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/PrintedNumber.h"
 #include "reports/ReportBand.h"
 
 #include <QStringList>
@@ -11,9 +12,10 @@ struct PreparedReport;
 
 // A prepared report as rows and columns, for the exports that write tables (CSV, spreadsheets, HTML, plain text).
 // A row is one line of a printed band: the band's texts whose boxes start at the same height (a band whose texts
-// stand on two lines gives two rows). The columns are the left edges of the texts of the data bands, so that a
-// total in a group footer lands in the column of the values it adds up; a text of another band goes into the
-// column its left edge lies in, and two texts of one row in one column share that cell.
+// stand on two lines gives two rows). The columns are the left edges of the texts of the data bands. A text of
+// another band goes into the column of the data texts it is aligned with (the same alignment and the same aligned
+// edge), so that a total lands in the column of the values it adds up even where its box is wider than theirs;
+// a text aligned with none, or spanning another column whole, goes into the column its left edge lies in. Two texts of one row in one column share that cell.
 class ReportTable {
 public:
     enum class Content {
@@ -48,6 +50,10 @@ public:
     QStringList texts(const Row& row) const;
     // The text of a cell: its texts joined by a blank.
     static QString text(const Cell& cell);
+    // The number a cell shows, for spreadsheets: the number its one text printed, or its text when that is a plain
+    // number ("12", "-0.25", no leading zeros); nothing for any other cell, nor for a number of more than 15
+    // digits, which a spreadsheet would not keep whole.
+    static std::optional<PrintedNumber> number(const Cell& cell);
 
 private:
     std::vector<double> m_columnLefts;

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QMap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -15,8 +14,6 @@
 
 namespace {
 
-// Excel keeps 15 significant digits: a longer number stays text so that no digit is lost.
-constexpr int MaxDigits = 15;
 constexpr int MaxCellText = 32767;
 
 } // namespace
@@ -36,6 +33,19 @@ QString ReportXlsxWriter::sheetName(const QString& title) {
 }
 
 namespace {
+
+// An Excel number format that prints the number as the report did: "#,##0.00", "\"$\"0".
+QString numberPattern(const PrintedNumber& number) {
+    QString pattern = number.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (number.decimals > 0)
+        pattern += QLatin1Char('.') + QString(number.decimals, QLatin1Char('0'));
+    if (!number.currencySymbol.isEmpty()) {
+        QString symbol = number.currencySymbol;
+        symbol.remove(QLatin1Char('"'));
+        pattern = QLatin1Char('"') + symbol + QLatin1Char('"') + pattern;
+    }
+    return pattern;
+}
 
 class Workbook {
 public:
@@ -65,9 +75,10 @@ public:
                 QStringLiteral("Could not make the Excel workbook: %1").arg(QString::fromUtf8(lxw_strerror(error))));
     }
 
-    // The cell format for bold or not, wrapping or not, and a number of decimals (-1: a text).
-    lxw_format* format(bool bold, bool wrap, int decimals) {
-        const int key = (bold ? 1 : 0) | (wrap ? 2 : 0) | ((decimals + 1) << 2);
+    // The cell format for bold or not, wrapping or not, and for a number how it was printed (none: a text).
+    lxw_format* format(bool bold, bool wrap, const std::optional<PrintedNumber>& number = std::nullopt) {
+        const QString pattern = number ? numberPattern(*number) : QString();
+        const QString key = QStringLiteral("%1%2%3").arg(bold ? 'B' : '-').arg(wrap ? 'W' : '-').arg(pattern);
         if (lxw_format* existing = m_formats.value(key))
             return existing;
         lxw_format* created = workbook_add_format(m_workbook);
@@ -75,10 +86,8 @@ public:
             format_set_bold(created);
         if (wrap)
             format_set_text_wrap(created);
-        if (decimals >= 0) {
-            const QByteArray pattern = decimals == 0 ? QByteArray("0") : QByteArray("0.") + QByteArray(decimals, '0');
-            format_set_num_format(created, pattern.constData());
-        }
+        if (number)
+            format_set_num_format(created, pattern.toUtf8().constData());
         m_formats.insert(key, created);
         return created;
     }
@@ -86,7 +95,7 @@ public:
 private:
     QByteArray m_tempFolder;
     lxw_workbook* m_workbook = nullptr;
-    QMap<int, lxw_format*> m_formats;
+    QMap<QString, lxw_format*> m_formats;
 };
 
 void check(lxw_error error) {
@@ -98,19 +107,6 @@ void check(lxw_error error) {
 }
 
 } // namespace
-
-bool ReportXlsxWriter::plainNumber(const QString& text, double& value, int& decimals) {
-    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
-        return false;
-    decimals = int(match.capturedLength(3));
-    if (match.capturedLength(1) + decimals > MaxDigits)
-        return false;
-    bool ok = false;
-    value = text.toDouble(&ok);
-    return ok;
-}
 
 QByteArray ReportXlsxWriter::toXlsx(const PreparedReport& report) {
     const ReportTable table = ReportTable::build(report, ReportTable::Content::Data);
@@ -151,16 +147,15 @@ QByteArray ReportXlsxWriter::toXlsx(const PreparedReport& report) {
                 if (text.isEmpty())
                     continue;
                 const bool bold = report.originOf(*cell.items.front()).font.bold;
-                double value = 0;
-                int decimals = 0;
-                if (plainNumber(text, value, decimals)) {
-                    check(worksheet_write_number(sheet, rowNumber, lxw_col_t(cell.column), value,
-                                                 workbook.format(bold, false, decimals)));
+                if (const std::optional<PrintedNumber> number = ReportTable::number(cell)) {
+                    // Through the decimal text, so that the cell holds the double nearest to what was printed.
+                    check(worksheet_write_number(sheet, rowNumber, lxw_col_t(cell.column),
+                                                 number->plainText().toDouble(), workbook.format(bold, false, number)));
                 } else {
                     const bool wrap = text.contains(QLatin1Char('\n'));
                     check(worksheet_write_string(sheet, rowNumber, lxw_col_t(cell.column),
                                                  text.left(MaxCellText).toUtf8().constData(),
-                                                 workbook.format(bold, wrap, -1)));
+                                                 workbook.format(bold, wrap)));
                 }
             }
             ++rowNumber;

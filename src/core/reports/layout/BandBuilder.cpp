@@ -53,9 +53,10 @@ BandInstance BandBuilder::build(const ReportBand& band, ExpressionContext& conte
                 pending.deferred = std::make_shared<DeferredText>(*planned.expressions, planned.text->displayFormat,
                                                                   planned.references, context, accumulators);
             } else {
-                const QString text = planned.constant
-                                         ? planned.text->text
-                                         : planned.expressions->evaluate(context, planned.text->displayFormat);
+                const QString text =
+                    planned.constant
+                        ? planned.text->text
+                        : planned.expressions->evaluate(context, planned.text->displayFormat, &pending.item.number);
                 layOut(pending.item, text, *planned.text, &growth[i]);
                 anyGrowth = anyGrowth || growth[i] > 0;
             }

@@ -69,7 +69,8 @@ DeferredText::DeferredText(const TextWithExpressions& text, const DisplayFormat&
     }
 }
 
-QString DeferredText::evaluate(ExpressionContext& context, int pageNumber, int totalPages) const {
+QString DeferredText::evaluate(ExpressionContext& context, int pageNumber, int totalPages,
+                               std::optional<PrintedNumber>* number) const {
     Values values(*this, context, pageNumber, totalPages);
-    return m_text.evaluate(values, m_format);
+    return m_text.evaluate(values, m_format, number);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/AggregateAccumulator.h"
+#include "reports/PrintedNumber.h"
 #include "reports/ReportValue.h"
 
 #include <QHash>
@@ -28,8 +29,9 @@ public:
                  const QHash<const ExpressionNode*, std::shared_ptr<AggregateAccumulator>>& aggregates);
 
     // The printed text on the given page. Variables and user functions are answered by context. Throws ChvError
-    // naming the object and the expression.
-    QString evaluate(ExpressionContext& context, int pageNumber, int totalPages) const;
+    // naming the object and the expression. number receives the number printed, as TextWithExpressions gives it.
+    QString evaluate(ExpressionContext& context, int pageNumber, int totalPages,
+                     std::optional<PrintedNumber>* number = nullptr) const;
 
 private:
     class Values;

@@ -426,7 +426,7 @@ void LayoutRun::fillDeferred() {
     const int totalPages = int(m_report.pages.size());
     for (const PageComposer::DeferredPlacement& placement : m_composer->deferred()) {
         PreparedItem& item = m_report.pages[size_t(placement.page)].items[placement.item];
-        const QString text = placement.text->evaluate(m_context, placement.page + 1, totalPages);
+        const QString text = placement.text->evaluate(m_context, placement.page + 1, totalPages, &item.number);
         m_builder.fill(item, text, *m_textOfOrigin[size_t(item.origin)]);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/PrintedNumber.h"
+
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ struct PreparedItem {
     QStringList lines;
     // Texts: some of the text is wider than its box and is cut at the box's edges.
     bool clip = false;
+    // Texts that print one number alone: that number, so that a spreadsheet holds it as a number.
+    std::optional<PrintedNumber> number;
 
     QStringList printedLines() const { return lines.isEmpty() ? text.split(QLatin1Char('\n')) : lines; }
 };

@@ -171,12 +171,10 @@ QString ReportRun::buildFilter(const QString& sql, const ReportFilters& filters,
     if (switches.client && !filters.client.isEmpty())
         add(QStringLiteral("ClientID = ") + dialect.textLiteral(filters.client), kClientTables);
     if (switches.dates) {
-        const QString range =
-            QStringLiteral("StartTime Between ") + dialect.dateTimeLiteral(WallDateTime(filters.from, QTime(0, 0))) +
-            QStringLiteral(" And ") + dialect.dateTimeLiteral(WallDateTime(filters.to, QTime(23, 59, 59, 999)));
+        const QString range = ReportDateRange(sql, dialect, filters.from, filters.to);
         printed = AndCondition(printed, range);
         filter = AndCondition(filter, range);
-        if (!sql.contains(QLatin1String("null")))
+        if (ReportDateColumn(sql) == QLatin1String("StartTime") && !sql.contains(QLatin1String("null")))
             printed = AndCondition(printed, QStringLiteral("EndTime IS NOT Null"));
     }
     if (printedCondition)

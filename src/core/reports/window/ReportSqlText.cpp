@@ -1,5 +1,8 @@
 #include "reports/window/ReportSqlText.h"
 
+#include "app/DateTimeText.h"
+#include "data/dialect/SqlDialect.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -33,8 +36,25 @@ ReportFilterSwitches ReportFilterSwitches::forSql(const QString& sql, bool userM
     on.client = containsAny(s, {"projects", "clients", "timehist", "archive", "estimate", "expenses"});
     on.project = containsAny(s, {"projects", "tasks", "timehist", "archive", "estimate", "expenses", "userprojects"});
     on.task = containsAny(s, {"tasks", "timehist", "archive", "estimate", "expenses"});
-    on.dates = containsAny(s, {"timehist", "archive"});
+    on.dates = containsAny(s, {"timehist", "archive", "expenses"});
     return on;
+}
+
+QString ReportDateColumn(const QString& sql) {
+    const QString s = sql.toLower();
+    if (s.contains(QLatin1String("expenses")) && !containsAny(s, {"timehist", "archive"}))
+        return QStringLiteral("ExpenseDate");
+    return QStringLiteral("StartTime");
+}
+
+QString ReportDateRange(const QString& sql, const SqlDialect& dialect, const QDate& from, const QDate& to) {
+    const QString column = ReportDateColumn(sql);
+    // An expense date may be stored without a time of day, which as text sorts before that day's midnight.
+    const QString first = column == QLatin1String("ExpenseDate")
+                              ? dialect.dateLiteral(from)
+                              : dialect.dateTimeLiteral(WallDateTime(from, QTime(0, 0)));
+    return column + QStringLiteral(" Between ") + first + QStringLiteral(" And ") +
+           dialect.dateTimeLiteral(WallDateTime(to, QTime(23, 59, 59, 999)));
 }
 
 QString ReplaceBooleanWords(const QString& sql) {

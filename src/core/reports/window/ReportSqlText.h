@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+class SqlDialect;
 
 // The text rules the report window applies to a template's SQL.
 
@@ -12,10 +15,17 @@ struct ReportFilterSwitches {
     bool client = false;  // projects, clients, timehist, archive, estimate, expenses
     bool project = false; // projects, tasks, timehist, archive, estimate, expenses, userprojects
     bool task = false;    // tasks, timehist, archive, estimate, expenses
-    bool dates = false;   // timehist, archive
+    bool dates = false;   // timehist, archive, expenses
 
     static ReportFilterSwitches forSql(const QString& sql, bool userMayChoose);
 };
+
+// The column the report window's From and To dates apply to: "ExpenseDate" for a statement on expenses (it names
+// Expenses but neither TimeHist nor Archive), "StartTime" for one on time records.
+QString ReportDateColumn(const QString& sql);
+// The condition of the From and To dates for a statement: its date column from the first day's start to the last
+// day's end, both days whole.
+QString ReportDateRange(const QString& sql, const SqlDialect& dialect, const QDate& from, const QDate& to);
 
 // Every "true" becomes "1" and every "false" "0", without regard to case: the flags are numbers in every table.
 QString ReplaceBooleanWords(const QString& sql);
