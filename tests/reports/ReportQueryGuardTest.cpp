@@ -166,7 +166,7 @@ TEST_P(ReportQueryGuardTest, ATemplatesOrCannotWidenTheLoginFilter) {
     TfrmReports window(*m_config, *m_dm, m_prompt, m_windows, m_clock, mail);
     window.edtFromDate = QDate(2026, 1, 1);
     window.edtToDate = QDate(2026, 12, 31);
-    ASSERT_TRUE(window.PrepareReportData(file, QString()));
+    ASSERT_TRUE(window.PrepareReportData(file));
     SqlReportQuery& query = window.qryReport();
     query.open({});
     QStringList logins;
