@@ -36,8 +36,12 @@ QString InvoiceOutput::templateFile() const {
     return file;
 }
 
-void InvoiceOutput::prepare(const InvoiceDocument& document, const QString& templateFile) {
+void InvoiceOutput::loadTemplate(const QString& templateFile) {
     m_run.load(templateFile);
+    m_invoices.setLinePerRecord(m_run.linePerRecord());
+}
+
+void InvoiceOutput::prepare(const InvoiceDocument& document) {
     const InvoiceClient& client = document.client;
     // The columns of the shipped template's earlier form stay, so that a firm's own invoice layout still runs.
     const QStringList lineColumns{
@@ -131,12 +135,10 @@ void InvoiceOutput::prepare(const InvoiceDocument& document, const QString& temp
 
 std::optional<InvoiceDocument> InvoiceOutput::issueAndOutput(const InvoiceRequest& request, const QString& templateFile,
                                                              TPrintType kind, const QString& pdfFile) {
-    m_invoices.setLinePerRecord(false);
-    m_run.load(templateFile);
-    m_invoices.setLinePerRecord(m_run.linePerRecord());
+    loadTemplate(templateFile);
     // The document is laid out before the invoice is kept: a template or logo that fails keeps nothing.
     const InvoiceDocument document = m_invoices.issue(request, [&](const InvoiceDocument& issued) {
-        prepare(issued, templateFile);
+        prepare(issued);
         m_run.engine().prepareReport();
     });
     bool produced = false;
@@ -156,17 +158,15 @@ std::optional<InvoiceDocument> InvoiceOutput::issueAndOutput(const InvoiceReques
 }
 
 void InvoiceOutput::previewDraft(const InvoiceRequest& request, const QString& templateFile) {
-    m_run.load(templateFile);
-    m_invoices.setLinePerRecord(m_run.linePerRecord());
-    prepare(m_invoices.draft(request), templateFile);
+    loadTemplate(templateFile);
+    prepare(m_invoices.draft(request));
     m_run.output(ptPreview);
 }
 
 bool InvoiceOutput::outputIssued(const QString& number, const QString& templateFile, TPrintType kind,
                                  const QString& pdfFile) {
-    m_run.load(templateFile);
-    m_invoices.setLinePerRecord(m_run.linePerRecord());
-    prepare(m_invoices.document(number), templateFile);
+    loadTemplate(templateFile);
+    prepare(m_invoices.document(number));
     if (!m_run.output(kind, pdfFile))
         return false;
     if (kind != ptPreview)

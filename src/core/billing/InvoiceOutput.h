@@ -35,9 +35,11 @@ public:
     bool outputIssued(const QString& number, const QString& templateFile, TPrintType kind,
                       const QString& pdfFile = QString());
 
-    // Loads the template and hands it the document. Throws ChvError when the template cannot be read or its
-    // firm logo is missing.
-    void prepare(const InvoiceDocument& document, const QString& templateFile);
+    // Reads the template; its varLinePerRecord decides how the invoice run lines the document. Throws ChvError
+    // when the template cannot be read.
+    void loadTemplate(const QString& templateFile);
+    // Hands the loaded template the document. Throws ChvError when the firm's logo is missing.
+    void prepare(const InvoiceDocument& document);
 
 private:
     void wentOut(const QString& number);
