@@ -1,5 +1,6 @@
-// The project import of a plan with 1,000 tasks (each with work, cost and a finished expense) into an empty
-// SQLite database: reading the XML and the whole import in its one transaction. Target below 2 s.
+// The project import of a plan with 1,000 tasks (each finished, with work, cost and an expense) into an empty
+// SQLite database: reading the XML and the whole import in its one transaction. Target below 2 s. Beyond 1,000
+// tasks the names ("Task number 1000") cut to IDs that others hold already, which the import numbers.
 //
 //   chv_import_bench [--tasks=N] [--repetitions=N]
 
@@ -42,7 +43,7 @@ QByteArray planWithTasks(int tasks) {
         xml += QStringLiteral("<Task><UID>%1</UID><Name>Task number %1</Name><Summary>0</Summary>"
                               "<Start>2026-12-01T08:00:00</Start><Finish>2026-12-09T17:00:00</Finish>"
                               "<Work>PT8H0M0S</Work><ActualWork>PT7H30M0S</ActualWork><Cost>1000</Cost>"
-                              "<ActualCost>900</ActualCost></Task>")
+                              "<ActualCost>900</ActualCost><PercentComplete>100</PercentComplete></Task>")
                    .arg(i)
                    .toUtf8();
     xml += "</Tasks></Project>";

@@ -6,6 +6,7 @@
 #include "TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,72 @@ TEST(IniFile, UnreadableFileIsAnErrorAndSavedFilesAreOwnerOnly) {
     IniFile back(ini.fileName());
     back.load();
     EXPECT_EQ(back.readString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("line break"));
+}
+
+// A file in a legacy code page is refused like an unreadable one; other Unicode forms carry a byte-order mark.
+TEST(IniFile, TextThatIsNotUtf8IsRefusedNamingTheFile) {
+    TempHome home;
+    const auto fileWith = [&](const char* name, const QByteArray& bytes) {
+        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    };
+    IniFile latin1(fileWith("latin1.ini", "[Options]\nDataBaseName=Zeiten-M\xfcller\n"));
+    try {
+        latin1.load();
+        ADD_FAILURE() << "a Latin-1 file was read";
+    } catch (const ChvError& error) {
+        EXPECT_TRUE(error.message().contains(latin1.fileName())) << error.message().toStdString();
+    }
+    EXPECT_THROW(latin1.loadSettingsFile(), ChvError);
+
+    IniFile utf8(fileWith("utf8.ini", "[Options]\nDataBaseName=Zeiten-M\xc3\xbcller\n"));
+    utf8.loadSettingsFile();
+    EXPECT_EQ(utf8.readString(QStringLiteral("Options"), QStringLiteral("DataBaseName")),
+              QStringLiteral("Zeiten-M\u00fcller"));
+    QByteArray utf16("\xff\xfe");
+    for (const QChar c : QStringLiteral("[S]\nK=\u00fc\n")) {
+        utf16.append(static_cast<char>(c.unicode() & 0xff));
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    IniFile marked(fileWith("utf16.ini", utf16));
+    marked.load();
+    EXPECT_EQ(marked.readString(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("\u00fc"));
+}
+
+// Reading stays linear in the sections and in the keys of one section (bench/SettingsBench.cpp times 200,000
+// sections); the first of a repeated section or key is the one read.
+TEST(IniFile, LargeFilesReadLinearlyAndRepeatsKeepTheFirst) {
+    QString text = QStringLiteral("[Messages]\n");
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("Text %1=Tekst %1\n").arg(i);
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("[Section%1]\nKey=%1\n").arg(i);
+    text += QStringLiteral("[section5]\nkey=again\nOther=x\n[MESSAGES]\ntext 7=late\n");
+    QElapsedTimer timer;
+    timer.start();
+    IniFile ini;
+    ini.setText(text);
+    for (int i = 0; i < 100000; i += 997) {
+        EXPECT_EQ(ini.readString(QStringLiteral("section%1").arg(i), QStringLiteral("KEY")), QString::number(i));
+        EXPECT_EQ(ini.readString(QStringLiteral("messages"), QStringLiteral("text %1").arg(i)),
+                  QStringLiteral("Tekst %1").arg(i));
+    }
+    // A quadratic reading took minutes here; a linear one well under a second, so the bound leaves room for a
+    // loaded machine.
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(ini.readString(QStringLiteral("Section5"), QStringLiteral("Key")), QStringLiteral("5"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Messages"), QStringLiteral("Text 7")), QStringLiteral("Tekst 7"));
+
+    ini.writeString(QStringLiteral("Section5"), QStringLiteral("New"), QStringLiteral("n"));
+    ini.deleteKey(QStringLiteral("Section5"), QStringLiteral("key"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Section5"), QStringLiteral("New")), QStringLiteral("n"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Section5"), QStringLiteral("Key")));
+    ini.eraseSection(QStringLiteral("SECTION4"));
+    EXPECT_FALSE(ini.hasSection(QStringLiteral("Section4")));
+    EXPECT_EQ(ini.readString(QStringLiteral("Section6"), QStringLiteral("Key")), QStringLiteral("6"));
 }
 
 TEST(IniFile, SettingsTextNeedsASectionAndNoBinaryContent) {

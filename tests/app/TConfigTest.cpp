@@ -124,6 +124,8 @@ TEST_F(TConfigTest, MachineSettingsThatDoNotReadAreKeptAndNamed) {
         {"no section at all", common,
          [&](const QString& path) { writeBytes(path, "Protocol=postgresql\nIPAddr=db.firm\n"); }},
         {"empty", common, [&](const QString& path) { writeBytes(path, QByteArray()); }},
+        {"a database name in Latin-1, not UTF-8", common,
+         [&](const QString& path) { writeBytes(path, "[Options]\nDataBaseName=Zeiten-M\xfcller\n"); }},
         {"the user file standing in for a missing one", user,
          [&](const QString& path) {
              const char bytes[] = "\x7f"
@@ -165,6 +167,25 @@ TEST_F(TConfigTest, OrdinarySettingsWithUnknownKeysAndStrayLinesRead) {
     config.Initialize();
     EXPECT_TRUE(config.machineSettingsError().isEmpty()) << config.machineSettingsError().toStdString();
     EXPECT_EQ(config.Protocol, QStringLiteral("postgresql"));
+}
+
+// User settings that are not UTF-8 are reported and left as they were: a save would write them back mangled.
+TEST_F(TConfigTest, UserSettingsThatAreNotUtf8AreReportedAndNotWrittenOver) {
+    const QString user = home.userData() + QStringLiteral("Chv.ini");
+    QDir().mkpath(home.userData());
+    QFile file(user);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray latin1 = "[User Settings]\nCurrentProject=M\xfcller\n";
+    file.write(latin1);
+    file.close();
+    TConfig config(prompt, clock);
+    config.Initialize();
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_TRUE(prompt.messages.first().text.contains(QStringLiteral("not valid UTF-8")))
+        << prompt.messages.first().text.toStdString();
+    EXPECT_TRUE(config.CurrentProject.isEmpty());
+    config.SaveUserSettings();
+    EXPECT_EQ(readBytes(user), latin1);
 }
 
 TEST_F(TConfigTest, UnreadableModeIsReportedLikeAnyUnreadableFile) {

@@ -15,13 +15,29 @@ struct Mistake {
 
 } // namespace
 
+// The window starts without arguments and with its own switches; every other word is the command line's, which
+// runs SQL files and answers words it does not know with its usage.
 TEST(CommandLine, CommandsAreToldFromTheWindowsOwnSwitches) {
     EXPECT_TRUE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("punch")}));
     EXPECT_TRUE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("--help")}));
+    EXPECT_TRUE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("bogus")}));
+    EXPECT_TRUE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("invoice")}));
+    EXPECT_TRUE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("--bogus")}));
+    EXPECT_TRUE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("/EXECSQL"), QStringLiteral("a")}));
     EXPECT_FALSE(CommandLine::isCommand({QStringLiteral("chronvale")}));
-    EXPECT_FALSE(
-        CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("/EXECSQL"), QStringLiteral("a")}));
     EXPECT_FALSE(CommandLine::isCommand({QStringLiteral("chronvale"), QStringLiteral("--create-schema")}));
+    EXPECT_FALSE(CommandLine::isCommand(
+        {QStringLiteral("chronvale"), QStringLiteral("-session"), QStringLiteral("10d4f2a1b3000171234567890")}));
+    EXPECT_FALSE(CommandLine::isCommand(
+        {QStringLiteral("chronvale"), QStringLiteral("-platform"), QStringLiteral("offscreen")}));
+}
+
+TEST(CommandLine, SqlFileSwitchesTakeOneFileInAnyCase) {
+    for (const char* word : {"/EXECSQL", "/execsql", "/ExecSqlScript"}) {
+        const CommandLine command = parse({QString::fromLatin1(word), QStringLiteral("fix.sql")});
+        EXPECT_EQ(command.kind, CommandLine::Kind::ExecuteSqlFile) << word;
+        EXPECT_EQ(command.sqlFile, QStringLiteral("fix.sql"));
+    }
 }
 
 TEST(CommandLine, PunchInTakesAnAccountOfThreeIdsOrNone) {
@@ -84,6 +100,8 @@ TEST(CommandLine, MistakesAreNamed) {
          "report needs --pdf"},
         {{QStringLiteral("export"), QStringLiteral("TimeHist")}, "export needs --csv"},
         {{QStringLiteral("stop")}, "Unknown command stop"},
+        {{QStringLiteral("/EXECSQL")}, "/EXECSQL takes the name of one SQL file"},
+        {{QStringLiteral("/EXECSQL"), QStringLiteral("a.sql"), QStringLiteral("b.sql")}, "/EXECSQL takes"},
     };
     for (const Mistake& mistake : mistakes) {
         const CommandLine command = parse(mistake.words);

@@ -67,6 +67,25 @@ check_engine() {
     [ "$(sql_value "SELECT COUNT(*) FROM TimeHist WHERE Comments = 'first draft'")" = 1 ] ||
         fail "the comment was not written"
 
+    # A word the command line does not know gets the usage and exit code 2, without a window or a display.
+    (
+        failures=0
+        unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+        expect 2 "Unknown command bogus." -- bogus
+        grep -qF "Usage: chronvale" <<<"$err" || fail "chronvale bogus did not print the usage"
+        expect 2 "Usage: chronvale" -- invoice --client ACME
+        exit "$failures"
+    ) || failures=$((failures + 1))
+
+    # An SQL file runs and the program ends with its result; a missing or failing file says so.
+    printf '%s\n' "INSERT INTO Items (ItemID, Description) VALUES ('SQL1', 'From a file');" >"$scratch/items.sql"
+    expect 0 "was run" -- /EXECSQL "$scratch/items.sql"
+    [ "$(sql_value "SELECT COUNT(*) FROM Items WHERE ItemID = 'SQL1'")" = 1 ] || fail "/EXECSQL did not run the file"
+    expect 1 "does not exist" -- /execsqlscript "$scratch/none.sql"
+    expect 1 "" -- /EXECSQL "$scratch/items.sql"
+    [ "$(sql_value "SELECT COUNT(*) FROM Items WHERE ItemID = 'SQL1'")" = 1 ] || fail "a failing file added a row"
+    expect 2 "/EXECSQL takes the name of one SQL file" -- /EXECSQL
+
     # Security on: logins from the environment; a user may neither view reports nor the administrators' tables.
     sql "DELETE FROM Config"
     sql "INSERT INTO Config (ini) VALUES ('[Options]
@@ -87,9 +106,17 @@ UsersViewReports=0
     [ "$(sql_value "SELECT COUNT(*) FROM TimeHist WHERE LoginID = 'bob'")" = 1 ] || fail "bob's record is missing"
     [ "$(sql_value "SELECT Password FROM Security WHERE LoginID = 'bob'")" != "bob-pw" ] ||
         fail "the password is still stored in clear"
+    printf '%s\n' "DELETE FROM Security WHERE LoginID <> 'bob';" >"$scratch/takeover.sql"
+    expect 1 "Only administrators may run SQL files." -- /EXECSQL "$scratch/takeover.sql"
+    [ "$(sql_value "SELECT COUNT(*) FROM Security")" = 2 ] || fail "a user ran an SQL file"
 
     # The report without a display, as the administrator.
     export CHRONVALE_LOGIN=Administrator CHRONVALE_PASSWORD=admin-pw
+    printf '%s\n' "UPDATE Items SET Description = 'Run by the administrator' WHERE ItemID = 'SQL1';" \
+        >"$scratch/admin.sql"
+    expect 0 "was run" -- /EXECSQL "$scratch/admin.sql"
+    [ "$(sql_value "SELECT Description FROM Items WHERE ItemID = 'SQL1'")" = "Run by the administrator" ] ||
+        fail "the administrator's SQL file did not run"
     rm -f "$scratch/report.pdf"
     (
         failures=0

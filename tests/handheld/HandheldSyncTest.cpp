@@ -100,6 +100,43 @@ TEST_P(HandheldSyncTest, AFailedLineLeavesNothingOfTheFile) {
     EXPECT_EQ(timeRecords(), 0);
 }
 
+// A record that ends before it starts, or, with security on, a record of another login brought in by a login
+// below administrator, refuses the file, naming the line; an administrator brings in anyone's time.
+TEST_P(HandheldSyncTest, RecordsThatEndBeforeTheyStartOrBelongToAnotherLoginAreRefused) {
+    const struct {
+        const char* what;
+        bool security;
+        const char* level;
+        const char* secondLine;
+        const char* message; // empty: imported
+    } cases[] = {
+        {"end before start", false, "", "2,alice,C1,P1,,2026-03-02 12:00:00,2026-03-02 11:00:00,", "Line 2 of"},
+        {"another login, user", true, "U", "2,bob,C1,P1,,2026-03-02 11:00:00,2026-03-02 12:00:00,",
+         "Line 2 of timehistce.csv is a record of the login bob"},
+        {"another login, manager", true, "M", "2,bob,C1,P1,,2026-03-02 11:00:00,2026-03-02 12:00:00,", "login bob"},
+        {"another login, administrator", true, "A", "2,bob,C1,P1,,2026-03-02 11:00:00,2026-03-02 12:00:00,", ""},
+        {"another login, security off", false, "", "2,bob,C1,P1,,2026-03-02 11:00:00,2026-03-02 12:00:00,", ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        m_dm->exec(QStringLiteral("DELETE FROM TimeHist"));
+        m_prompt.messages.clear();
+        m_config->Security = each.security;
+        m_session.LoginID = QStringLiteral("alice");
+        m_session.SecurityLevel = QString::fromLatin1(each.level);
+        writeCompanion(QStringLiteral("1,alice,C1,P1,,2026-03-02 09:00:00,2026-03-02 10:30:00,\r\n") +
+                       QString::fromLatin1(each.secondLine) + QStringLiteral("\r\n"));
+        sync();
+        const QString message = QString::fromLatin1(each.message);
+        EXPECT_EQ(timeRecords(), message.isEmpty() ? 2 : 0);
+        if (!message.isEmpty()) {
+            ASSERT_FALSE(m_prompt.messages.isEmpty());
+            EXPECT_TRUE(m_prompt.messages[0].text.contains(message)) << m_prompt.messages[0].text.toStdString();
+        }
+    }
+    m_config->Security = false;
+}
+
 TEST_P(HandheldSyncTest, NoDeviceFolderOnlyWarns) {
     for (const QString& folder : {QString(), m_device.filePath(QStringLiteral("unplugged"))}) {
         m_prompt.messages.clear();

@@ -39,6 +39,17 @@ TEST(IifFileTest, RowsAreDateAndThreeTextsBySeparatedPosition) {
               Bom + utf16le("BEGTRNS\r\n05.03.2026|Acme|12.5|\r\nENDTRNS\r\n"));
 }
 
+// A memo cannot start a field or a row of its own, and a two-digit year in the workstation's format is written
+// with four digits (a 1926 would otherwise read back for 2026).
+TEST(IifFileTest, MemosStayOnTheirRowAndYearsHaveFourDigits) {
+    const QList<QVariantList> rows{{QDate(2026, 3, 5), QStringLiteral("Acme|Ltd"), QStringLiteral("a\tb"),
+                                    QStringLiteral("line one\r\nline two\nENDTRNS")}};
+    EXPECT_EQ(BuildIifFile(rows, QStringLiteral("M/d/yy")),
+              Bom + utf16le("BEGTRNS\r\n3/5/2026|Acme Ltd|a b|line one  line two ENDTRNS\r\nENDTRNS\r\n"));
+    EXPECT_EQ(BuildIifFile({{QDate(1999, 12, 31), 1, 2, 3}}, QStringLiteral("yy-MM-dd")),
+              Bom + utf16le("BEGTRNS\r\n1999-12-31|1|2|3\r\nENDTRNS\r\n"));
+}
+
 TEST(IifFileTest, AFirstColumnThatIsNoDateOrTooFewColumnsAreRefused) {
     EXPECT_THROW(BuildIifFile({{QStringLiteral("soon"), 1, 2, 3}}, QStringLiteral("M/d/yyyy")), ChvError);
     EXPECT_THROW(BuildIifFile({{QVariant(), 1, 2, 3}}, QStringLiteral("M/d/yyyy")), ChvError);

@@ -85,10 +85,29 @@ TEST_P(ProjectImportTest, PlanBecomesProjectLoginsItemsTasksEstimatesAndExpenses
                                   {"Task 'Survey the new floor'", "Office Move", "Survey the new", "1400.5000"}}));
 }
 
-// A second import updates the project, logins and items and adds no second task, estimate or task expense; the
-// resource's expense is booked again.
-TEST_P(ProjectImportTest, ImportingTwiceUpdatesAndDoesNotDuplicateTasks) {
+// Importing the same plan again changes nothing: every table reads the same, the resource's expense included.
+TEST_P(ProjectImportTest, ImportingTheSamePlanAgainChangesNothing) {
+    const QStringList tables{"Projects", "Users",    "UserProjects", "Items",    "Tasks",
+                             "Estimate", "Expenses", "Clients",      "TimeHist", "Invoices"};
+    const auto contents = [&] {
+        QList<QList<QStringList>> all;
+        for (const QString& table : tables)
+            all << rows(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1, 2"));
+        return all;
+    };
     ImportProject(*m_dm, ReadMspdiProjectFile(Fixture));
+    const QList<QList<QStringList>> before = contents();
+    const ProjectImportSummary second = ImportProject(*m_dm, ReadMspdiProjectFile(Fixture));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(second.tasksCreated, 0);
+    EXPECT_EQ(second.expensesCreated, 0);
+}
+
+// A later import updates the project, logins and items and the resource's expense to date, and adds no second
+// task, estimate or expense.
+TEST_P(ProjectImportTest, ImportingAgainUpdatesAndDoesNotDuplicate) {
+    ImportProject(*m_dm, ReadMspdiProjectFile(Fixture));
+    m_dm->exec(QStringLiteral("UPDATE Expenses SET Amount = 1 WHERE TaskID IS NULL"));
     m_dm->exec(QStringLiteral("UPDATE Projects SET Active = 0, Description = 'old'"));
     m_dm->exec(QStringLiteral("UPDATE Items SET Cost = 1"));
     m_dm->exec(QStringLiteral("UPDATE UserProjects SET Rate = 1"));
@@ -108,9 +127,53 @@ TEST_P(ProjectImportTest, ImportingTwiceUpdatesAndDoesNotDuplicateTasks) {
     EXPECT_EQ(count(QStringLiteral("Estimate")), 2);
     EXPECT_EQ(count(QStringLiteral("Users")), 2);
     EXPECT_EQ(count(QStringLiteral("Items")), 2);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Description FROM Expenses ORDER BY Description")),
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Description, Amount FROM Expenses ORDER BY Description")),
+        (QList<QStringList>{{"Resource 'Boxes & tape'", "30.0000"}, {"Task 'Survey the new floor'", "1400.5000"}}));
+}
+
+// What the plan says of each task decides: a task is finished at 100 percent, whatever its planned finish; a
+// finished task without actual cost gets no expense. Money is rounded to the cent once, from the file's digits.
+TEST_P(ProjectImportTest, FinishedIsCompleteAndMoneyIsRoundedOnce) {
+    const QByteArray xml =
+        "<Project xmlns=\"http://schemas.microsoft.com/project\"><Title>P</Title>"
+        "<CurrentDate>2026-12-10T08:00:00</CurrentDate><Resources><Resource><UID>1</UID><ID>1</ID><Name>Ann</Name>"
+        "<Type>1</Type><StandardRate>45.555</StandardRate></Resource></Resources><Tasks>"
+        "<Task><UID>1</UID><Name>Overdue, half done</Name><Finish>2026-12-01T17:00:00</Finish>"
+        "<PercentComplete>50</PercentComplete><Cost>1000</Cost><ActualCost>500</ActualCost></Task>"
+        "<Task><UID>2</UID><Name>Done early, no actual cost</Name><Finish>2026-12-30T17:00:00</Finish>"
+        "<PercentComplete>100</PercentComplete><Cost>1000</Cost><ActualCost>0</ActualCost></Task>"
+        "<Task><UID>3</UID><Name>Done, odd cost</Name><PercentComplete>100</PercentComplete>"
+        "<Cost>29908.45</Cost><ActualCost>29908.5</ActualCost></Task>"
+        "</Tasks></Project>";
+    ImportProject(*m_dm, planFromText(xml));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Description, Active FROM Tasks ORDER BY Description")),
               (QList<QStringList>{
-                  {"Resource 'Boxes & tape'"}, {"Resource 'Boxes & tape'"}, {"Task 'Survey the new floor'"}}));
+                  {"Done early, no actual cost", "0"}, {"Done, odd cost", "0"}, {"Overdue, half done", "1"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Description, Amount FROM Expenses")),
+              (QList<QStringList>{{"Task 'Done, odd cost'", "299.0900"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT EstCost FROM Estimate WHERE TaskID = 'Done, odd cost'")),
+              (QList<QStringList>{{"299.0800"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Rate FROM UserProjects")), (QList<QStringList>{{"45.5600"}}));
+}
+
+// A task the import cannot bring in is named, and then nothing is written.
+TEST_P(ProjectImportTest, ATaskThatCannotComeInIsNamedAndNothingIsApplied) {
+    const QByteArray xml = "<Project xmlns=\"http://schemas.microsoft.com/project\"><Title>P</Title><Tasks>\n"
+                           "<Task><UID>1</UID><Name>Fine</Name></Task>\n"
+                           "<Task><UID>2</UID><Name> </Name></Task>\n"
+                           "<Task><UID>3</UID><Name>Install the network in the new building, floor 1</Name></Task>\n"
+                           "<Task><UID>4</UID><Name>Install the network in the new building, floor 2</Name></Task>\n"
+                           "</Tasks></Project>";
+    try {
+        ImportProject(*m_dm, planFromText(xml));
+        ADD_FAILURE() << "imported";
+    } catch (const ChvError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("line 3 has no name"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("floor 2' on line 5"))) << error.message().toStdString();
+    }
+    for (const char* table : {"Projects", "Tasks", "Estimate", "Expenses"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
 }
 
 // An import the database refuses half-way leaves nothing behind.
@@ -135,6 +198,21 @@ TEST_P(ProjectImportTest, TaskNamesThatCutToTheSameIdGetIdsOfTheirOwn) {
                                   {"Survey the ne~2", "Survey the new floor"}}));
 }
 
+// Many names alike in their first 13 characters are numbered on where the numbering stopped.
+TEST_P(ProjectImportTest, ManyNamesAlikeGetNumberedIds) {
+    MspdiProject plan;
+    plan.title = QStringLiteral("Alike");
+    for (int i = 0; i < 120; ++i) {
+        MspdiTask task;
+        task.name = QStringLiteral("Same beginning %1").arg(i);
+        plan.tasks << task;
+    }
+    ImportProject(*m_dm, plan);
+    EXPECT_EQ(count(QStringLiteral("Tasks")), 120);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TaskID FROM Tasks WHERE Description = 'Same beginning 119'")),
+              (QList<QStringList>{{"Same beginn~120"}}));
+}
+
 // Its time is measured by bench/ProjectImportBench.cpp.
 TEST_P(ProjectImportTest, AThousandTaskPlanImportsEveryTask) {
     QByteArray xml = "<Project xmlns=\"http://schemas.microsoft.com/project\"><Title>Big</Title>"
@@ -142,7 +220,7 @@ TEST_P(ProjectImportTest, AThousandTaskPlanImportsEveryTask) {
     for (int i = 1; i <= 1000; ++i)
         xml += QStringLiteral("<Task><UID>%1</UID><Name>T%1</Name><Summary>0</Summary><Start>2026-12-01T08:00:00"
                               "</Start><Finish>2026-12-09T17:00:00</Finish><Work>PT8H0M0S</Work><Cost>1000</Cost>"
-                              "<ActualCost>900</ActualCost></Task>")
+                              "<ActualCost>900</ActualCost><PercentComplete>100</PercentComplete></Task>")
                    .arg(i)
                    .toUtf8();
     xml += "</Tasks></Project>";
@@ -164,6 +242,24 @@ TEST(MspdiProjectTest, MalformedOrForeignFilesAreRefusedNamingTheLine) {
          "</Tasks></Project>",
          QStringLiteral("'soon' is not a duration (line 3)")},
         {"", QStringLiteral("plan.xml is not a Microsoft Project XML file")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n<Task><Cost>nan</Cost></Task>"
+         "</Tasks></Project>",
+         QStringLiteral("'nan' in <Cost> is not an amount (line 3)")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n<Task><UID>inf</UID></Task>"
+         "</Tasks></Project>",
+         QStringLiteral("'inf' in <UID> is not a number (line 3)")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n\n<Task><ActualCost>-500</ActualCost>"
+         "</Task></Tasks></Project>",
+         QStringLiteral("<ActualCost> is negative (-500) (line 4)")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n<Task><Work>-PT8H0M0S</Work></Task>"
+         "</Tasks></Project>",
+         QStringLiteral("'-PT8H0M0S' is a negative duration (line 3)")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Resources>\n<Resource><StandardRate>1e400"
+         "</StandardRate></Resource></Resources></Project>",
+         QStringLiteral("'1e400' in <StandardRate> is not an amount (line 3)")},
+        {"<Project xmlns=\"http://schemas.microsoft.com/project\">\n<Tasks>\n<Task><PercentComplete>150"
+         "</PercentComplete></Task></Tasks></Project>",
+         QStringLiteral("<PercentComplete> is above 100 (150) (line 3)")},
     };
     for (const auto& each : cases) {
         try {

@@ -51,6 +51,7 @@ TEST_P(ExpenseEditorTest, NewExpenseTakesTheAccountAndDay) {
 }
 
 TEST_P(ExpenseEditorTest, CurrencyIsChosenFromCurrenciesOrRefused) {
+    m_dm->exec(QStringLiteral("DELETE FROM Currencies")); // this test's list in place of a new database's
     m_dm->exec(QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (1, 'USD', '$')"));
     m_dm->exec(QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (7, 'GBP', ?)"),
                {QString::fromUtf8("\xC2\xA3")});

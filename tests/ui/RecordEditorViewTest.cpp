@@ -243,6 +243,7 @@ void RecordEditorViewTest::quickAddStaysOpenUntilTheRecordIsAdded() {
 }
 
 void RecordEditorViewTest::expenseNewSaveDeleteAndClose() {
+    m_fixture->dm->exec(QStringLiteral("DELETE FROM Currencies")); // this test's list in place of a new database's
     m_fixture->dm->exec(
         QStringLiteral("INSERT INTO Currencies (Currency, Description, Symbol) VALUES (1, 'USD', '$')"));
     m_fixture->dm->exec(

@@ -27,7 +27,24 @@ QString readFileText(const QString& fileName) {
         throw ChvError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
     auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder(bytes);
+    QString text = decoder(bytes);
+    // A file saved in a legacy code page would otherwise read with replacement characters in its names (a
+    // database name among them) and be taken at its word.
+    if (decoder.hasError())
+        throw ChvError(
+            QStringLiteral("Cannot read file \"%1\". Its text is not valid UTF-8; save it as UTF-8 and start again.")
+                .arg(fileName));
+    return text;
+}
+
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+
+// Names the position of the first entry of a name; a later one of the same name is not the one read.
+void indexFirst(QHash<QString, size_t>& index, const QString& name, size_t at) {
+    if (!index.contains(name))
+        index.insert(name, at);
 }
 
 } // namespace
@@ -80,6 +97,7 @@ void IniFile::save() const {
 
 void IniFile::setText(const QString& text) {
     m_sections.clear();
+    m_sectionIndex.clear();
     m_sections.push_back(Section{});
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -90,15 +108,20 @@ void IniFile::setText(const QString& text) {
             break; // the newline that ends the last line
         const QString line = rawLine.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            m_sections.push_back(Section{line.mid(1, line.size() - 2).trimmed(), {}});
+            m_sections.push_back(Section{line.mid(1, line.size() - 2).trimmed(), {}, {}});
+            if (!m_sections.back().name.isEmpty())
+                indexFirst(m_sectionIndex, folded(m_sections.back().name), m_sections.size() - 1);
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals > 0 && !line.startsWith(QLatin1Char(';'))) {
+            Section& current = m_sections.back();
             const QString key = line.left(equals).trimmed();
             // A repeated key keeps its first value, as the reader would find it first.
-            if (!findLine(m_sections.back().name, key) || m_sections.back().name.isEmpty())
-                m_sections.back().lines.push_back(Line{key, line.mid(equals + 1).trimmed()});
+            if (current.name.isEmpty() || !findLine(current.name, key)) {
+                current.lines.push_back(Line{key, line.mid(equals + 1).trimmed()});
+                indexFirst(current.keyIndex, folded(key), current.lines.size() - 1);
+            }
             continue;
         }
         m_sections.back().lines.push_back(Line{QString(), rawLine});
@@ -122,12 +145,30 @@ QString IniFile::text() const {
     return out;
 }
 
-const IniFile::Section* IniFile::findSection(const QString& name) const {
-    for (const Section& section : m_sections) {
-        if (!section.name.isEmpty() && section.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &section;
+void IniFile::Section::indexKeys() {
+    keyIndex.clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].key.isEmpty())
+            indexFirst(keyIndex, folded(lines[i].key), i);
     }
-    return nullptr;
+}
+
+const IniFile::Line* IniFile::Section::find(const QString& key) const {
+    const auto found = keyIndex.constFind(folded(key));
+    return found == keyIndex.cend() ? nullptr : &lines[*found];
+}
+
+void IniFile::indexSections() {
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        if (!m_sections[i].name.isEmpty())
+            indexFirst(m_sectionIndex, folded(m_sections[i].name), i);
+    }
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const {
+    const auto found = m_sectionIndex.constFind(folded(name));
+    return found == m_sectionIndex.cend() ? nullptr : &m_sections[*found];
 }
 
 IniFile::Section& IniFile::sectionFor(const QString& name) {
@@ -139,19 +180,15 @@ IniFile::Section& IniFile::sectionFor(const QString& name) {
     Section& last = m_sections.back();
     if (!last.lines.empty() && !(last.lines.back().key.isEmpty() && last.lines.back().raw.trimmed().isEmpty()))
         last.lines.push_back(Line{QString(), QString()});
-    m_sections.push_back(Section{name, {}});
+    m_sections.push_back(Section{name, {}, {}});
+    if (!name.isEmpty())
+        indexFirst(m_sectionIndex, folded(name), m_sections.size() - 1);
     return m_sections.back();
 }
 
 const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
     const Section* found = findSection(section);
-    if (!found)
-        return nullptr;
-    for (const Line& line : found->lines) {
-        if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &line;
-    }
-    return nullptr;
+    return found ? found->find(key) : nullptr;
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -237,6 +274,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
            std::prev(insertAt)->raw.trimmed().isEmpty())
         --insertAt;
     target.lines.insert(insertAt, Line{key, oneLine});
+    target.indexKeys();
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value) {
@@ -263,6 +301,7 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
         std::erase_if(lines, [&](const Line& line) {
             return !line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0;
         });
+        const_cast<Section*>(found)->indexKeys();
     }
 }
 
@@ -270,6 +309,7 @@ void IniFile::eraseSection(const QString& section) {
     std::erase_if(m_sections, [&](const Section& candidate) {
         return !candidate.name.isEmpty() && candidate.name.compare(section, Qt::CaseInsensitive) == 0;
     });
+    indexSections();
 }
 
 double IniFile::toDayNumber(const QDateTime& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     void setFileName(const QString& fileName) { m_fileName = fileName; }
 
     // Reads the file; a missing file gives an empty text. Throws ChvError when the file exists but cannot be
-    // read.
+    // read, or when its text is neither valid UTF-8 nor marked by a byte-order mark as another Unicode form.
     void load();
     // Reads a file that must hold settings. Throws ChvError, naming the file, when it is missing or cannot be
     // read, or when its text does not read as settings (isSettingsText).
@@ -66,12 +67,20 @@ private:
     struct Section {
         QString name;
         std::vector<Line> lines;
+        // The first line of each key (case-folded) by its position in lines, so that reading a file and looking
+        // a key up stay linear however many keys a section holds.
+        QHash<QString, size_t> keyIndex;
+        void indexKeys();
+        const Line* find(const QString& key) const;
     };
 
     const Section* findSection(const QString& name) const;
+    // The first section of each name (case-folded) by its position in m_sections.
+    void indexSections();
     Section& sectionFor(const QString& name);
     const Line* findLine(const QString& section, const QString& key) const;
 
     QString m_fileName;
     std::vector<Section> m_sections; // the first one, with an empty name, holds lines before any header
+    QHash<QString, size_t> m_sectionIndex;
 };

@@ -4,9 +4,19 @@
 
 namespace {
 
-const QStringList kCommandWords{QStringLiteral("punch"),  QStringLiteral("status"), QStringLiteral("report"),
-                                QStringLiteral("export"), QStringLiteral("--help"), QStringLiteral("-h"),
-                                QStringLiteral("help")};
+// The switches the window starts with: the schema command and the toolkit's own options.
+const QStringList kWindowSwitches{
+    QStringLiteral("--create-schema"), QStringLiteral("-platform"),     QStringLiteral("-platformpluginpath"),
+    QStringLiteral("-platformtheme"),  QStringLiteral("-plugin"),       QStringLiteral("-qwindowgeometry"),
+    QStringLiteral("-qwindowicon"),    QStringLiteral("-qwindowtitle"), QStringLiteral("-reverse"),
+    QStringLiteral("-session"),        QStringLiteral("-display"),      QStringLiteral("-geometry"),
+    QStringLiteral("-style"),          QStringLiteral("-stylesheet"),   QStringLiteral("-widgetcount"),
+    QStringLiteral("-nograb"),         QStringLiteral("-dograb"),       QStringLiteral("-sync")};
+
+bool isSqlFileSwitch(const QString& word) {
+    const QString upper = word.toUpper();
+    return upper == QLatin1String("/EXECSQL") || upper == QLatin1String("/EXECSQLSCRIPT");
+}
 
 // The dates of the report command: ISO form only, so that a script means the same day on every workstation.
 QDate readDate(const QString& text) {
@@ -46,7 +56,7 @@ bool readOptions(const QStringList& words, const QStringList& valued, QMap<QStri
 } // namespace
 
 bool CommandLine::isCommand(const QStringList& arguments) {
-    return arguments.size() > 1 && kCommandWords.contains(arguments.at(1));
+    return arguments.size() > 1 && !kWindowSwitches.contains(arguments.at(1));
 }
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
@@ -137,6 +147,11 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         command.csvFile = options.value(QStringLiteral("csv"));
         if (command.csvFile.isEmpty())
             return fail(QStringLiteral("export needs --csv FILE."));
+    } else if (isSqlFileSwitch(verb)) {
+        if (words.size() != 2 || words.at(1).isEmpty())
+            return fail(QStringLiteral("%1 takes the name of one SQL file.").arg(verb));
+        command.kind = Kind::ExecuteSqlFile;
+        command.sqlFile = words.at(1);
     } else {
         return fail(QStringLiteral("Unknown command %1.").arg(verb));
     }
@@ -160,6 +175,8 @@ QString CommandLine::helpText() {
                "                       Produce a report of the report folder as a PDF file.\n"
                "  export TABLE --csv FILE\n"
                "                       Write a table of the database (as the Data Manager lists it) as CSV.\n"
+               "  /EXECSQL FILE        Run the SQL statements of the file on the database (administrators only\n"
+               "                       when security is on). /EXECSQLSCRIPT is the same.\n"
                "  --help               This text.\n"
                "\n"
                "Options of every command:\n"

@@ -21,6 +21,7 @@
 #include "security/LoginSession.h"
 #include "security/StoredPasswords.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -46,7 +47,7 @@ int CommandLineRunner::run(int argc, char** argv) {
         return ExitCode::Done;
     }
     if (command.kind == CommandLine::Kind::None) {
-        write(stderr, command.error + QStringLiteral("\nSee chronvale --help.\n"));
+        write(stderr, command.error + QStringLiteral("\n\n") + CommandLine::helpText());
         return ExitCode::Usage;
     }
     // No window and no display: the offscreen platform gives the fonts and painting the PDF files need.
@@ -108,6 +109,8 @@ CommandResult CommandLineRunner::runHere(const QStringList& arguments) {
     case CommandLine::Kind::Export:
         ExportCommand(dm, prompt, windows, clock).run(command, result);
         return result;
+    case CommandLine::Kind::ExecuteSqlFile:
+        return executeSqlFile(dm, command.sqlFile, result);
     default:
         break;
     }
@@ -131,6 +134,23 @@ CommandResult CommandLineRunner::runHere(const QStringList& arguments) {
             result.message(error.message());
         }
     }
+    return result;
+}
+
+CommandResult& CommandLineRunner::executeSqlFile(TDM& dm, const QString& path, CommandResult& result) {
+    // Statements of any kind reach every table: an administrator's work when logins are in force.
+    if (dm.config().SecurityOn() && !dm.session().IsAdmin())
+        return result.fail(ExitCode::Refused, QStringLiteral("Only administrators may run SQL files."));
+    if (!QFileInfo(path).isFile())
+        return result.fail(ExitCode::Refused, QStringLiteral("The SQL file %1 does not exist.").arg(path));
+    try {
+        dm.ExecuteSQLFile(path);
+    } catch (const ChvError& error) {
+        return result.fail(ExitCode::Refused, error.detail().isEmpty()
+                                                  ? error.message()
+                                                  : error.message() + QLatin1Char('\n') + error.detail());
+    }
+    result.line(QStringLiteral("The SQL file %1 was run.").arg(path));
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 class Clock;
 class PromptRedirect;
+class TDM;
 class TfrmMain;
 
 // The command line of the program ("chronvale punch in ...", "chronvale report ...", "chronvale --help"). Punch
@@ -29,4 +30,6 @@ public:
 
 private:
     static CommandResult runHere(const QStringList& arguments);
+    // Runs the statements of an SQL file; with security on only for an administrator.
+    static CommandResult& executeSqlFile(TDM& dm, const QString& path, CommandResult& result);
 };

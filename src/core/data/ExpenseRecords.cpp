@@ -1,8 +1,10 @@
 #include "ExpenseRecords.h"
 
+#include "data/CurrencyList.h"
 #include "data/TDM.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -41,5 +43,9 @@ QList<Currency> ReadCurrencies(const TDM& dm) {
     while (query.next())
         currencies << Currency{query.value(0).toInt(), query.value(1).toString().trimmed(),
                                query.value(2).toString().trimmed()};
+    // The workstation's own currency leads the list, as the one most expenses are in.
+    const QString own = WorkstationCurrencyCode();
+    std::stable_partition(currencies.begin(), currencies.end(),
+                          [&](const Currency& each) { return !own.isEmpty() && each.code == own; });
     return currencies;
 }

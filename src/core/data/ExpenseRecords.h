@@ -35,5 +35,5 @@ struct Currency {
     QString code;
     QString symbol;
 };
-// Every currency, by number.
+// Every currency: the workstation's own first, then by number.
 QList<Currency> ReadCurrencies(const TDM& dm);

@@ -84,6 +84,18 @@ void InsertImportedEstimate(const TDM& dm, const ImportedEstimate& estimate) {
              dateTimeOrNull(dm, estimate.estFinish), dateTimeOrNull(dm, estimate.actFinish)});
 }
 
+bool SaveImportedResourceExpense(const TDM& dm, const QString& projectId, double amount, const QString& description) {
+    const QString found = QStringLiteral("ProjectID = ? AND Description = ? AND TaskID IS NULL");
+    if (!dm.hasRow(QStringLiteral("SELECT ExpenseID FROM Expenses WHERE ") + found, {projectId, description})) {
+        InsertImportedExpense(dm, projectId, QString(), amount, description);
+        return true;
+    }
+    dm.exec(QStringLiteral("UPDATE Expenses SET Amount = ? WHERE ") + found +
+                QStringLiteral(" AND (Invoice IS NULL OR Invoice = '') AND Amount <> ?"),
+            {amount, projectId, description, amount});
+    return false;
+}
+
 void InsertImportedExpense(const TDM& dm, const QString& projectId, const QString& taskId, double amount,
                            const QString& description) {
     dm.exec(QStringLiteral("INSERT INTO Expenses (Description, ProjectID, TaskID, Amount) VALUES (?, ?, ?, ?)"),

@@ -46,6 +46,9 @@ struct ImportedEstimate {
 };
 void InsertImportedEstimate(const TDM& dm, const ImportedEstimate& estimate);
 
+// The expense of the project with that description and no task: added, or, when an earlier import added it and it
+// is on no invoice yet, its amount set. True when it was added.
+bool SaveImportedResourceExpense(const TDM& dm, const QString& projectId, double amount, const QString& description);
 // An expense of the project (the task may be empty).
 void InsertImportedExpense(const TDM& dm, const QString& projectId, const QString& taskId, double amount,
                            const QString& description);

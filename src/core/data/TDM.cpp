@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "app/TConfig.h"
 #include "app/WindowFactory.h"
+#include "data/CurrencyList.h"
 #include "data/DbLog.h"
 #include "data/DbTransaction.h"
 #include "data/SchemaUpgrade.h"
@@ -416,6 +417,7 @@ void TDM::prepareSqliteFile() {
 void TDM::createSqliteSchema() {
     qCDebug(lcDb) << "creating the tables of a new SQLite database";
     runScript(schemaScriptText());
+    SeedCurrencies(*this, WorkstationCurrencyCode());
     m_createdSchema = true;
 }
 
@@ -651,6 +653,7 @@ void TDM::CreateSchema() {
         throw ChvError(Translate(QStringLiteral("There is no database creation script for the protocol")) +
                        QLatin1Char(' ') + m_config.Protocol + QLatin1Char('.'));
     runScript(script);
+    SeedCurrencies(*this, WorkstationCurrencyCode());
     TablesExist = true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/TextHelpers.h"
 #include "data/CsvWriter.h"
 #include "data/HandheldRecords.h"
+#include "data/StoredLogin.h"
 #include "data/TDM.h"
 
 #include <QDir>
@@ -163,14 +164,27 @@ void THandheldSync::importLocalFile() {
             throw ChvError(QStringLiteral("Cannot read %1").arg(file.fileName()));
         QList<HandheldTimeRecord> records;
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (const QString& rawLine : lines) {
-            const QString line = rawLine.trimmed();
+        // With security on, a login below administrator brings in its own time only, as it edits only its own.
+        const bool ownRecordsOnly = m_dm.config().SecurityOn() && !m_dm.session().IsAdmin();
+        const QString ownLogin = StoredLoginID(m_dm.session().LoginID);
+        for (qsizetype number = 1; number <= lines.size(); ++number) {
+            const QString line = lines[number - 1].trimmed();
             if (line.isEmpty())
                 continue;
             const auto field = [&line](int n) { return GetField(line, QLatin1Char(','), n); };
-            records << HandheldTimeRecord{
+            const HandheldTimeRecord record{
                 field(1), field(2), field(3), field(4), ParseSQLDateTime(field(5)), ParseSQLDateTime(field(6)),
                 field(7)};
+            if (record.end < record.start)
+                throw ChvError(QStringLiteral("Line %1 of %2: the end %3 is before the start %4.")
+                                   .arg(number)
+                                   .arg(kTimeFile, FormatSQLDateTime(record.end), FormatSQLDateTime(record.start)));
+            if (ownRecordsOnly && StoredLoginID(record.loginId) != ownLogin)
+                throw ChvError(QStringLiteral("Line %1 of %2 is a record of the login %3; only an administrator may "
+                                              "bring in the time of another login.")
+                                   .arg(number)
+                                   .arg(kTimeFile, record.loginId));
+            records << record;
         }
         InsertHandheldTimeRecords(m_dm, records);
         Imported = static_cast<int>(records.size());

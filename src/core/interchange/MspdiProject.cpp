@@ -2,11 +2,13 @@
 
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
+#include "interchange/DecimalText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -37,12 +39,43 @@ private:
         checkXml();
         return value.trimmed();
     }
+    // A number in the file's own notation (a point for decimals, whatever the workstation's locale).
     double number() {
+        const QString name = m_xml.name().toString();
         const QString value = text();
         bool ok = false;
         const double result = value.isEmpty() ? 0 : value.toDouble(&ok);
-        if (!value.isEmpty() && !ok)
-            fail(QStringLiteral("'%1' in <%2> is not a number").arg(value, m_xml.name().toString()));
+        if (!value.isEmpty() && (!ok || !std::isfinite(result)))
+            fail(QStringLiteral("'%1' in <%2> is not a number").arg(value, name));
+        return result;
+    }
+    double nonNegative() {
+        const QString name = m_xml.name().toString();
+        const double result = number();
+        if (result < 0)
+            fail(QStringLiteral("<%1> is negative (%2)").arg(name).arg(result));
+        return result;
+    }
+    // Money in currency units, rounded to the cent once from the file's digits; the file gives it in hundredths
+    // (costs, scaled by 10^0 to cents) or in currency units (rates, scaled by 10^2).
+    double money(int scaleToCents) {
+        const QString name = m_xml.name().toString();
+        const QString value = text();
+        if (value.isEmpty())
+            return 0;
+        const std::optional<qint64> cents = ScaledDecimal(value, scaleToCents);
+        if (!cents)
+            fail(QStringLiteral("'%1' in <%2> is not an amount").arg(value, name));
+        if (*cents < 0)
+            fail(QStringLiteral("<%1> is negative (%2)").arg(name, value));
+        return static_cast<double>(*cents) / 100;
+    }
+    double hundredths() { return money(0); }
+    double currency() { return money(2); }
+    double percent() {
+        const double result = nonNegative();
+        if (result > 100)
+            fail(QStringLiteral("<%1> is above 100 (%2)").arg(m_xml.name().toString()).arg(result));
         return result;
     }
     bool flag() { return number() != 0; }
@@ -63,6 +96,8 @@ private:
         const std::optional<double> result = MspdiDurationHours(value);
         if (!result)
             fail(QStringLiteral("'%1' is not a duration").arg(value));
+        if (*result < 0)
+            fail(QStringLiteral("'%1' is a negative duration").arg(value));
         return *result;
     }
     // Reads the direct children of the current element; read(name) handles one and returns false for those it
@@ -95,6 +130,7 @@ private:
 
 void Reader::readTask(MspdiProject& project) {
     MspdiTask task;
+    task.line = m_xml.lineNumber();
     int uid = -1;
     bool isNull = false;
     QString notes;
@@ -114,9 +150,11 @@ void Reader::readTask(MspdiProject& project) {
         else if (name == u"ActualWork")
             task.actualWorkHours = hours();
         else if (name == u"Cost")
-            task.cost = number() / 100;
+            task.cost = hundredths();
         else if (name == u"ActualCost")
-            task.actualCost = number() / 100;
+            task.actualCost = hundredths();
+        else if (name == u"PercentComplete")
+            task.percentComplete = percent();
         else if (name == u"Start")
             task.start = dateTime();
         else if (name == u"Finish")
@@ -153,11 +191,11 @@ void Reader::readResource(MspdiProject&) {
         else if (name == u"IsNull")
             isNull = flag();
         else if (name == u"StandardRate")
-            resource.hourlyRate = number();
+            resource.hourlyRate = currency();
         else if (name == u"CostPerUse")
-            resource.costPerUse = number() / 100;
+            resource.costPerUse = hundredths();
         else if (name == u"ActualCost")
-            resource.actualCost = number() / 100;
+            resource.actualCost = hundredths();
         else if (name == u"Rates")
             children([&](QStringView rateName) {
                 if (rateName != u"Rate")
@@ -171,7 +209,7 @@ void Reader::readResource(MspdiProject&) {
                     else if (field == u"RatesTo")
                         rate.to = dateTime();
                     else if (field == u"StandardRate")
-                        rate.standardRate = number();
+                        rate.standardRate = currency();
                     else
                         return false;
                     return true;

@@ -4,6 +4,8 @@
 #include "data/DbTransaction.h"
 #include "data/ProjectImportRecords.h"
 
+#include <QHash>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -22,16 +24,63 @@ QString idKey(const QString& id) {
     return key;
 }
 
+// The task IDs in use and, for each cut name, the suffix number to try next.
+struct TaskIdPool {
+    QSet<QString> used;
+    QHash<QString, int> nextSuffix;
+};
+
 // A new task's ID: its name cut to the ID width, or, when another task holds that ID (two names alike in their
-// first 15 characters), the cut name ending in "~2", "~3", ... so that the import does not fail on the key.
-QString freeTaskId(const QString& name, QSet<QString>& used) {
+// first 15 characters), the cut name ending in "~2", "~3", ... so that the import does not fail on the key. The
+// numbering of a cut name goes on where it stopped, so that many names alike cost no more than different ones.
+QString freeTaskId(const QString& name, TaskIdPool& pool) {
     QString id = name.left(IdLength);
-    for (int n = 2; used.contains(idKey(id)); ++n) {
-        const QString suffix = QStringLiteral("~%1").arg(n);
-        id = name.left(IdLength - suffix.size()) + suffix;
+    const QString base = idKey(id);
+    if (pool.used.contains(base)) {
+        int& n = pool.nextSuffix[base];
+        n = std::max(n, 2);
+        for (;; ++n) {
+            const QString suffix = QStringLiteral("~%1").arg(n);
+            id = name.left(IdLength - suffix.size()) + suffix;
+            if (!pool.used.contains(idKey(id)))
+                break;
+        }
     }
-    used.insert(idKey(id));
+    pool.used.insert(idKey(id));
     return id;
+}
+
+// The tasks of the plan the import brings in (summary tasks are outlines, not work). A task that cannot come in
+// (no name, or a name the table would not tell from an earlier task's) is named, and the plan is refused before
+// anything is written: a partial import would leave the plan and the database telling different stories.
+QList<const MspdiTask*> importableTasks(const MspdiProject& plan) {
+    QList<const MspdiTask*> tasks;
+    QHash<QString, qint64> lineOfDescription;
+    QStringList dropped;
+    for (const MspdiTask& task : plan.tasks) {
+        if (task.summary)
+            continue;
+        if (task.name.trimmed().isEmpty()) {
+            dropped << QStringLiteral("the task on line %1 has no name").arg(task.line);
+            continue;
+        }
+        const QString description = task.name.left(DescriptionLength);
+        if (const auto earlier = lineOfDescription.constFind(description); earlier != lineOfDescription.cend()) {
+            dropped << QStringLiteral("'%1' on line %2 has the same first %3 characters as the task on line %4")
+                           .arg(task.name)
+                           .arg(task.line)
+                           .arg(DescriptionLength)
+                           .arg(*earlier);
+            continue;
+        }
+        lineOfDescription.insert(description, task.line);
+        tasks << &task;
+    }
+    if (!dropped.isEmpty())
+        throw ChvError(QStringLiteral("The project was not imported, because these tasks could not be: %1. "
+                                      "Nothing was changed.")
+                           .arg(dropped.join(QStringLiteral("; "))));
+    return tasks;
 }
 
 const std::array<quint32, 256>& crcTable() {
@@ -81,6 +130,7 @@ ProjectImportSummary ImportProject(const TDM& dm, const MspdiProject& plan) {
     summary.projectId = plan.title.left(IdLength);
     if (summary.projectId.trimmed().isEmpty())
         throw ChvError(QStringLiteral("The project has no title."));
+    const QList<const MspdiTask*> tasks = importableTasks(plan);
     DbTransaction transaction(dm);
     const QString description =
         (plan.comments.trimmed().isEmpty() ? plan.title : plan.comments).left(DescriptionLength);
@@ -105,34 +155,33 @@ ProjectImportSummary ImportProject(const TDM& dm, const MspdiProject& plan) {
             ++summary.itemsCreated;
         else
             ++summary.itemsUpdated;
-        if (resource.actualCost > 0) {
-            InsertImportedExpense(
-                dm, summary.projectId, QString(), resource.actualCost,
-                (QStringLiteral("Resource '") + resource.name + QLatin1Char('\'')).left(ExpenseDescriptionLength));
+        // The resource's cost to date is one expense of the project, kept up to date by later imports.
+        if (resource.actualCost > 0 &&
+            SaveImportedResourceExpense(
+                dm, summary.projectId, resource.actualCost,
+                (QStringLiteral("Resource '") + resource.name + QLatin1Char('\'')).left(ExpenseDescriptionLength)))
             ++summary.expensesCreated;
-        }
     }
 
-    QSet<QString> known = TaskDescriptions(dm);
-    QSet<QString> usedIds;
+    const QSet<QString> known = TaskDescriptions(dm);
+    TaskIdPool ids;
     for (const QString& id : TaskIds(dm))
-        usedIds.insert(idKey(id));
-    for (const MspdiTask& task : plan.tasks) {
-        if (task.summary || task.name.isEmpty())
-            continue;
+        ids.used.insert(idKey(id));
+    for (const MspdiTask* each : tasks) {
+        const MspdiTask& task = *each;
         const QString taskDescription = task.name.left(DescriptionLength);
         if (known.contains(taskDescription)) {
             ++summary.tasksSkipped;
             continue;
         }
-        known.insert(taskDescription);
-        const QString taskId = freeTaskId(task.name, usedIds);
-        const bool finished = plan.currentDate.isValid() && task.finish.isValid() && plan.currentDate > task.finish;
+        const QString taskId = freeTaskId(task.name, ids);
+        // Finished is what the plan says of the work, not whether its planned finish has passed.
+        const bool finished = task.percentComplete >= 100;
         InsertImportedTask(dm, {taskId, taskDescription, !finished});
         InsertImportedEstimate(dm, {summary.projectId, taskId, task.workHours, task.actualWorkHours, task.cost,
                                     task.actualCost, task.start, task.actualStart, task.finish, task.actualFinish});
         ++summary.tasksCreated;
-        if (finished && task.cost > 0) {
+        if (finished && task.actualCost > 0) {
             InsertImportedExpense(
                 dm, summary.projectId, taskId, task.actualCost,
                 (QStringLiteral("Task '") + task.name + QLatin1Char('\'')).left(ExpenseDescriptionLength));

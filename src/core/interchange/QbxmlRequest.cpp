@@ -3,7 +3,7 @@
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
 
-#include <cmath>
+#include "interchange/DecimalText.h"
 
 namespace {
 
@@ -29,14 +29,32 @@ QString escaped(const QString& value) {
     return out;
 }
 
-// Two decimals, rounded half away from zero, with the given separator.
-QString twoDecimals(double value, QChar separator) {
-    const double cents = std::round(value * 100.0);
-    QString text = QString::number(cents / 100.0, 'f', 2);
-    if (text == QStringLiteral("-0.00"))
-        text = QStringLiteral("0.00");
-    text.replace(QLatin1Char('.'), separator);
-    return text;
+// Hundredths as a number with two decimals and a point.
+QString twoDecimals(qint64 hundredths) {
+    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The printed quantity times the printed rate, in cents, rounded half away from zero.
+qint64 amountCents(const QbxmlInvoiceRow& row) {
+    qint64 tenThousandths = 0;
+    if (__builtin_mul_overflow(row.quantityHundredths, row.rateCents, &tenThousandths) ||
+        tenThousandths > 99'999'999'999'999'999 || tenThousandths < -99'999'999'999'999'999)
+        throw ChvError(QStringLiteral("The amount of %1 x %2 for '%3' is too large.")
+                           .arg(twoDecimals(row.quantityHundredths), twoDecimals(row.rateCents), row.customer));
+    return (tenThousandths + (tenThousandths < 0 ? -50 : 50)) / 100;
+}
+
+// A value of the numeric columns, from its exact digits (a double's shortest text is its digits as written).
+qint64 hundredthsOf(const QVariant& value, const QString& column, qsizetype row) {
+    if (value.isNull())
+        return 0;
+    const QString text = value.toString();
+    const std::optional<qint64> hundredths = ScaledDecimal(text, 2);
+    if (!hundredths)
+        throw ChvError(QStringLiteral("Row %1: '%2' in the column %3 is not a number.").arg(row).arg(text, column));
+    return *hundredths;
 }
 
 int requiredColumn(const QStringList& columns, const QString& name) {
@@ -50,7 +68,7 @@ QString textOf(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
-void appendInvoiceHead(QString& out, int number, const QbxmlInvoiceRow& row, const QDate& today) {
+void appendInvoiceHead(QString& out, int number, const QbxmlInvoiceRow& row, const QDate& today, int firmTermsDays) {
     appendPiece(out,
                 QStringLiteral("<InvoiceAddRq requestID= \"%1\"> <!-- sequential for each transaction 1,2,3,et. -->")
                     .arg(number));
@@ -62,11 +80,14 @@ void appendInvoiceHead(QString& out, int number, const QbxmlInvoiceRow& row, con
     appendPiece(out, QStringLiteral("      <FullName>") + escaped(row.arAccount) + QStringLiteral("</FullName>"), 23);
     appendPiece(out, QStringLiteral("</ARAccountRef>"), 85);
     appendPiece(out, QStringLiteral("<TxnDate>") + FormatSQLDate(today) + QStringLiteral("</TxnDate>"), 46);
-    appendPiece(out, QStringLiteral("<DueDate>") + FormatSQLDate(today.addDays(30)) + QStringLiteral("</DueDate>"), 60);
+    appendPiece(out,
+                QStringLiteral("<DueDate>") + FormatSQLDate(today.addDays(row.termsDays.value_or(firmTermsDays))) +
+                    QStringLiteral("</DueDate>"),
+                60);
     appendPiece(out, QStringLiteral("<IsToBePrinted>true</IsToBePrinted>"), 48);
 }
 
-void appendInvoiceLine(QString& out, const QbxmlInvoiceRow& row, QChar separator) {
+void appendInvoiceLine(QString& out, const QbxmlInvoiceRow& row) {
     appendPiece(
         out, QStringLiteral("   <!--  BEGIN OR: You may have 1 or more InvoiceLineAdd OR InvoiceLineGroupAdd -->"), 15);
     appendPiece(out, QStringLiteral("   <InvoiceLineAdd>"), 79);
@@ -75,12 +96,10 @@ void appendInvoiceLine(QString& out, const QbxmlInvoiceRow& row, QChar separator
     appendPiece(out, QStringLiteral("      </ItemRef>"), 82);
     appendPiece(out, QStringLiteral("      <Desc>") + escaped(row.description) + QStringLiteral("</Desc>"), 50);
     appendPiece(
-        out, QStringLiteral("      <Quantity>") + twoDecimals(row.quantity, separator) + QStringLiteral("</Quantity>"),
+        out, QStringLiteral("      <Quantity>") + twoDecimals(row.quantityHundredths) + QStringLiteral("</Quantity>"),
         59);
-    appendPiece(out, QStringLiteral("      <Rate>") + twoDecimals(row.rate, separator) + QStringLiteral("</Rate>"), 70);
-    appendPiece(out,
-                QStringLiteral("      <Amount>") + twoDecimals(row.quantity * row.rate, separator) +
-                    QStringLiteral("</Amount>"),
+    appendPiece(out, QStringLiteral("      <Rate>") + twoDecimals(row.rateCents) + QStringLiteral("</Rate>"), 70);
+    appendPiece(out, QStringLiteral("      <Amount>") + twoDecimals(amountCents(row)) + QStringLiteral("</Amount>"),
                 65);
     appendPiece(out, QStringLiteral("      <ServiceDate>") + escaped(row.qbDate) + QStringLiteral("</ServiceDate>"),
                 39);
@@ -97,23 +116,37 @@ QList<QbxmlInvoiceRow> QbxmlRowsFromResult(const QStringList& columns, const QLi
     const int quantity = requiredColumn(columns, QStringLiteral("Quantity"));
     const int rate = requiredColumn(columns, QStringLiteral("Rate"));
     const int qbDate = requiredColumn(columns, QStringLiteral("QBDate"));
+    qsizetype termsDays = -1;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(QStringLiteral("TermsDays"), Qt::CaseInsensitive) == 0)
+            termsDays = i;
     QList<QbxmlInvoiceRow> result;
     result.reserve(rows.size());
-    for (const QVariantList& row : rows) {
+    for (qsizetype number = 1; number <= rows.size(); ++number) {
+        const QVariantList& row = rows[number - 1];
         QbxmlInvoiceRow each;
         each.customer = textOf(row.value(customer));
         each.arAccount = textOf(row.value(arAccount));
         each.itemName = textOf(row.value(itemName));
         each.description = textOf(row.value(description));
-        each.quantity = row.value(quantity).toDouble();
-        each.rate = row.value(rate).toDouble();
+        each.quantityHundredths = hundredthsOf(row.value(quantity), columns[quantity], number);
+        each.rateCents = hundredthsOf(row.value(rate), columns[rate], number);
         each.qbDate = textOf(row.value(qbDate));
+        if (termsDays >= 0 && !row.value(termsDays).isNull()) {
+            bool ok = false;
+            const int days = row.value(termsDays).toString().trimmed().toInt(&ok);
+            if (!ok || days < 0 || days > 3650)
+                throw ChvError(QStringLiteral("Row %1: '%2' in the column %3 is not a number of days.")
+                                   .arg(number)
+                                   .arg(row.value(termsDays).toString(), columns[termsDays]));
+            each.termsDays = days;
+        }
         result.append(each);
     }
     return result;
 }
 
-QString BuildQbxmlRequest(const QList<QbxmlInvoiceRow>& rows, const QDate& today, QChar decimalSeparator) {
+QString BuildQbxmlRequest(const QList<QbxmlInvoiceRow>& rows, const QDate& today, int firmTermsDays) {
     QString out;
     appendPiece(out, QStringLiteral("<?xml version=\"1.0\" ?>"));
     appendPiece(out, QStringLiteral("<?qbxml version=\"2.0\"?>"));
@@ -125,8 +158,8 @@ QString BuildQbxmlRequest(const QList<QbxmlInvoiceRow>& rows, const QDate& today
         const QbxmlInvoiceRow& row = rows[i];
         // A new run starts at the first row and wherever the customer changes.
         if (i == 0 || row.customer != rows[i - 1].customer)
-            appendInvoiceHead(out, ++invoices, row, today);
-        appendInvoiceLine(out, row, decimalSeparator);
+            appendInvoiceHead(out, ++invoices, row, today, firmTermsDays);
+        appendInvoiceLine(out, row);
         if (i + 1 == rows.size() || rows[i + 1].customer != row.customer) {
             appendPiece(out, QStringLiteral("</InvoiceAdd>"), 89);
             appendPiece(out, QStringLiteral("</InvoiceAddRq>"), 87);

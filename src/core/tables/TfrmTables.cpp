@@ -1397,7 +1397,7 @@ void TfrmTables::ExportToQbxml() {
         ConsoleQuery query(m_dm, *select);
         query.fetchAll();
         request = BuildQbxmlRequest(QbxmlRowsFromResult(query.columns(), query.rows()), m_clock.today(),
-                                    WorkstationLocale::current().decimalSeparator);
+                                    config().InterestDays);
     } catch (const ChvError& error) {
         warn(error.message());
         return;
