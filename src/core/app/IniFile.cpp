@@ -41,6 +41,9 @@ QString folded(const QString& name) {
     return name.toCaseFolded();
 }
 
+// From this many lines on a section keeps an index of its keys.
+constexpr size_t IndexedSectionLines = 32;
+
 // Names the position of the first entry of a name; a later one of the same name is not the one read.
 void indexFirst(QHash<QString, size_t>& index, const QString& name, size_t at) {
     if (!index.contains(name))
@@ -101,30 +104,35 @@ void IniFile::setText(const QString& text) {
     m_sections.push_back(Section{});
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = normalized.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& rawLine = lines.at(i);
+    // Views into the one text, so that a large file costs no copy per line.
+    const QList<QStringView> lines = QStringView(normalized).split(QLatin1Char('\n'));
+    // Where keys of the current section are checked for repeats: the first section of that name, which is the
+    // one the reader finds.
+    const Section* firstOfName = nullptr;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView rawLine = lines.at(i);
         if (i == lines.size() - 1 && rawLine.isEmpty())
             break; // the newline that ends the last line
-        const QString line = rawLine.trimmed();
+        const QStringView line = rawLine.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            m_sections.push_back(Section{line.mid(1, line.size() - 2).trimmed(), {}, {}});
-            if (!m_sections.back().name.isEmpty())
-                indexFirst(m_sectionIndex, folded(m_sections.back().name), m_sections.size() - 1);
+            m_sections.push_back(Section{line.mid(1, line.size() - 2).trimmed().toString(), {}, false, {}});
+            firstOfName = nullptr;
+            if (!m_sections.back().name.isEmpty()) {
+                const QString name = folded(m_sections.back().name);
+                indexFirst(m_sectionIndex, name, m_sections.size() - 1);
+                firstOfName = &m_sections[m_sectionIndex.value(name)];
+            }
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals > 0 && !line.startsWith(QLatin1Char(';'))) {
-            Section& current = m_sections.back();
-            const QString key = line.left(equals).trimmed();
+            const QString key = line.left(equals).trimmed().toString();
             // A repeated key keeps its first value, as the reader would find it first.
-            if (current.name.isEmpty() || !findLine(current.name, key)) {
-                current.lines.push_back(Line{key, line.mid(equals + 1).trimmed()});
-                indexFirst(current.keyIndex, folded(key), current.lines.size() - 1);
-            }
+            if (!firstOfName || !firstOfName->find(key))
+                m_sections.back().append(Line{key, line.mid(equals + 1).trimmed().toString()});
             continue;
         }
-        m_sections.back().lines.push_back(Line{QString(), rawLine});
+        m_sections.back().append(Line{QString(), rawLine.toString()});
     }
 }
 
@@ -147,15 +155,33 @@ QString IniFile::text() const {
 
 void IniFile::Section::indexKeys() {
     keyIndex.clear();
+    indexed = lines.size() >= IndexedSectionLines;
+    if (!indexed)
+        return;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].key.isEmpty())
             indexFirst(keyIndex, folded(lines[i].key), i);
     }
 }
 
+void IniFile::Section::append(Line line) {
+    lines.push_back(std::move(line));
+    if (indexed && !lines.back().key.isEmpty())
+        indexFirst(keyIndex, folded(lines.back().key), lines.size() - 1);
+    else if (!indexed && lines.size() >= IndexedSectionLines)
+        indexKeys();
+}
+
 const IniFile::Line* IniFile::Section::find(const QString& key) const {
-    const auto found = keyIndex.constFind(folded(key));
-    return found == keyIndex.cend() ? nullptr : &lines[*found];
+    if (indexed) {
+        const auto found = keyIndex.constFind(folded(key));
+        return found == keyIndex.cend() ? nullptr : &lines[*found];
+    }
+    for (const Line& line : lines) {
+        if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &line;
+    }
+    return nullptr;
 }
 
 void IniFile::indexSections() {
@@ -180,7 +206,7 @@ IniFile::Section& IniFile::sectionFor(const QString& name) {
     Section& last = m_sections.back();
     if (!last.lines.empty() && !(last.lines.back().key.isEmpty() && last.lines.back().raw.trimmed().isEmpty()))
         last.lines.push_back(Line{QString(), QString()});
-    m_sections.push_back(Section{name, {}, {}});
+    m_sections.push_back(Section{name, {}, false, {}});
     if (!name.isEmpty())
         indexFirst(m_sectionIndex, folded(name), m_sections.size() - 1);
     return m_sections.back();

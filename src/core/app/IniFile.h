@@ -67,10 +67,12 @@ private:
     struct Section {
         QString name;
         std::vector<Line> lines;
-        // The first line of each key (case-folded) by its position in lines, so that reading a file and looking
-        // a key up stay linear however many keys a section holds.
+        // A section of many lines also keeps the first line of each key (case-folded) by its position, so that
+        // reading it and looking keys up stay linear; a small one is searched in order, which costs less.
+        bool indexed = false;
         QHash<QString, size_t> keyIndex;
         void indexKeys();
+        void append(Line line);
         const Line* find(const QString& key) const;
     };
 
