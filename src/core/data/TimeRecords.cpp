@@ -286,6 +286,17 @@ std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId) {
     return fields;
 }
 
+std::optional<TimeRecordFields> OverlappingTimeRecord(const TDM& dm, const QString& login, const QDateTime& start,
+                                                      const QDateTime& end, int exceptRecordId) {
+    const QVariant id = dm.scalar(dm.dialect().firstRow(QStringLiteral(
+                                      "SELECT ID FROM TimeHist WHERE LoginID = ? AND ID <> ? AND StartTime < ?"
+                                      " AND (EndTime IS NULL OR EndTime > ?) ORDER BY StartTime")),
+                                  {login, exceptRecordId, end, start});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return ReadTimeRecord(dm, id.toInt());
+}
+
 void ReplaceTimesheetWeek(const TDM& dm, const QString& login, const QDate& weekStart,
                           const QList<TimesheetEntry>& entries) {
     DbTransaction transaction(dm);

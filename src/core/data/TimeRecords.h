@@ -129,6 +129,9 @@ bool TimeRecordExists(const TDM& dm, int recordId);
 void UpdateTimeRecord(const TDM& dm, int recordId, const TimeRecordRow& row);
 // The database numbers the new record.
 void InsertTimeRecord(const TDM& dm, const TimeRecordRow& row);
+// The first other record of the login (open or closed) whose time overlaps start to end; nothing when none does.
+std::optional<TimeRecordFields> OverlappingTimeRecord(const TDM& dm, const QString& login, const QDateTime& start,
+                                                      const QDateTime& end, int exceptRecordId);
 // The record's fields; nothing when it is gone.
 std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId);
 
