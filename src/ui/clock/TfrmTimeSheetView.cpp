@@ -23,7 +23,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -182,7 +184,13 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
             if (m_model.columnVisible(column) && column < TfrmTimeSheet::CommentColumn)
                 m_grid->setColumnWidth(column, m_model.columnWidth(column));
         }
-        m_grid->setColumnWidth(kTotalColumn, m_model.columnWidth(TfrmTimeSheet::FirstDayColumn));
+        // The total column holds a week's hours in bold ("168.00"): never narrower than that.
+        QFont bold = m_totals->font();
+        bold.setBold(true);
+        const int totalWidth = QFontMetrics(bold).horizontalAdvance(TfrmTimeSheet::TotalText(888.88, false)) +
+                               4 * m_totals->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+        m_grid->setColumnWidth(kTotalColumn,
+                               std::max(m_model.columnWidth(TfrmTimeSheet::FirstDayColumn), totalWidth));
     }
     applyModel();
     m_grid->setCurrentCell(m_model.ARow, m_model.ACol);
