@@ -93,9 +93,12 @@ TEST_P(WindowAndCommandLineTest, SameSequenceSameRecords) {
         {"long charge declined then agreed",
          none,
          {{true, moment(2, 9, 0)}, {false, moment(3, 4, 0)}, {false, moment(3, 4, 5), true}}},
-        {"required comment", [](TConfig& config) { config.ForceComments = true; },
+        {"required comment",
+         [](TConfig& config) { config.ForceComments = true; },
          {{true, moment(2, 9, 0)}, {false, moment(2, 10, 0)}}},
-        {"minimum billing", [](TConfig& config) { config.MinBill = 0.25; }, {{true, moment(2, 9, 0)}, {false, moment(2, 9, 5)}}},
+        {"minimum billing",
+         [](TConfig& config) { config.MinBill = 0.25; },
+         {{true, moment(2, 9, 0)}, {false, moment(2, 9, 5)}}},
         {"out without in", none, {{false, moment(2, 9, 0)}}},
     };
     for (const Sequence& sequence : sequences) {

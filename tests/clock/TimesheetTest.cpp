@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
-#include "options/TimeSheetOptionsPage.h"
 #include "app/WorkstationLocale.h"
 #include "clock/TfrmTimeSheet.h"
+#include "options/TimeSheetOptionsPage.h"
 
 #include "ClockChangeDays.h"
 #include "DataStoreFixture.h"
@@ -209,12 +209,14 @@ TEST_P(TimesheetTest, OnlyChangedCellsAreWrittenAndInvoicedOnesAreRefused) {
     sheet.setCell(0, 3, QStringLiteral("3"));
     answer({PromptButton::No});
     EXPECT_FALSE(sheet.Save());
-    EXPECT_TRUE(m_prompt.lastText().contains(QLatin1String("replace 3 recorded charges"))) << m_prompt.lastText().toStdString();
+    EXPECT_TRUE(m_prompt.lastText().contains(QLatin1String("replace 3 recorded charges")))
+        << m_prompt.lastText().toStdString();
     EXPECT_EQ(m_prompt.messages.last().buttons, ButtonSet::YesNoDefaultNo);
     EXPECT_EQ(records(), expected);
     answer({PromptButton::Yes});
     ASSERT_TRUE(sheet.Save());
-    EXPECT_EQ(records().first(), (SheetRecord{acme, web, QString(), at(2, 0, 0), at(2, 3, 0), QStringLiteral("Layout")}));
+    EXPECT_EQ(records().first(),
+              (SheetRecord{acme, web, QString(), at(2, 0, 0), at(2, 3, 0), QStringLiteral("Layout")}));
     EXPECT_EQ(records().size(), 3);
 
     // Tuesday's hours are on an invoice.
@@ -270,8 +272,9 @@ TEST_P(TimesheetTest, TypedHoursBecomeRecordsFromMidnight) {
 
     ASSERT_TRUE(sheet.Save()) << m_prompt.lastText().toStdString();
     EXPECT_FALSE(sheet.Modified);
-    EXPECT_EQ(m_prompt.texts(), QStringList{QStringLiteral("The changed cells replace 1 recorded charges, with their in "
-                                                           "and out times and comments, by one charge per cell. Save?")});
+    EXPECT_EQ(m_prompt.texts(),
+              QStringList{QStringLiteral("The changed cells replace 1 recorded charges, with their in "
+                                         "and out times and comments, by one charge per cell. Save?")});
     EXPECT_EQ(records(), (QList<SheetRecord>{
                              {QStringLiteral("ACME"), QStringLiteral("WEB"), QString(), at(4, 0, 0), at(4, 7, 30),
                               QStringLiteral("Design review")},

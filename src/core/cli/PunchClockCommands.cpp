@@ -144,8 +144,8 @@ QString PunchClockCommands::openProject() const {
 }
 
 void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& result) {
-    const std::optional<ChargeAccount> account = command.accountGiven ? namedAccount(command, result)
-                                                                      : lastAccount(result);
+    const std::optional<ChargeAccount> account =
+        command.accountGiven ? namedAccount(command, result) : lastAccount(result);
     if (!account)
         return;
     PunchInRequest request;
@@ -163,7 +163,8 @@ void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& resu
     m_punched = *account;
     if (command.commentGiven)
         m_clock.setOpenComment(account->project, command.comment);
-    result.line(QStringLiteral("Punched in at %1: %2").arg(FormatLocaleTime(outcome.start.time()), accountText(*account)));
+    result.line(
+        QStringLiteral("Punched in at %1: %2").arg(FormatLocaleTime(outcome.start.time()), accountText(*account)));
 }
 
 void PunchClockCommands::punchOut(const CommandLine& command, CommandResult& result) {
@@ -216,6 +217,7 @@ void PunchClockCommands::status(CommandResult& result) {
     }
     const QDateTime start = open->fields.start;
     const qint64 seconds = start.isValid() ? std::max<qint64>(0, start.secsTo(m_time.now())) : 0;
-    result.line(QStringLiteral("Punched in since %1 (%2): %3")
-                    .arg(FormatSQLDateTime(start).left(19), spanText(seconds, false), accountText(open->fields.account)));
+    result.line(
+        QStringLiteral("Punched in since %1 (%2): %3")
+            .arg(FormatSQLDateTime(start).left(19), spanText(seconds, false), accountText(open->fields.account)));
 }

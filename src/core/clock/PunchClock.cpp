@@ -88,8 +88,8 @@ QString PunchClock::unreachableMessage(const QString& project) const {
     QString text = Translate(QStringLiteral("The database server cannot be reached; your punch was not recorded"));
     const QDateTime kept = pendingOut(project);
     if (kept.isValid())
-        text += QLatin1Char('\n') + Translate(QStringLiteral("The out time %1 is kept: press Out again to record it."))
-                                        .arg(timeText(kept));
+        text += QLatin1Char('\n') +
+                Translate(QStringLiteral("The out time %1 is kept: press Out again to record it.")).arg(timeText(kept));
     return text;
 }
 
@@ -110,8 +110,8 @@ PunchOutcome PunchClock::punchIn(const PunchInRequest& request) {
         const std::optional<OpenCharge> open = openCharge(account.project);
         if (open && !request.typedTime && !m_config.AllowMultPunchIn)
             return PunchOutcome::refused(QStringLiteral("Cannot punch in more than once."));
-        const QDateTime start = request.typedTime ? WallDateTime(request.day, wholeSeconds(*request.typedTime))
-                                                  : punchTime(request.day);
+        const QDateTime start =
+            request.typedTime ? WallDateTime(request.day, wholeSeconds(*request.typedTime)) : punchTime(request.day);
         // A restart moves the charge's start: the time recorded before the new start is dropped, never silently.
         if (open && !request.confirmed) {
             const qint64 dropped = open->fields.start.msecsTo(start);
@@ -121,8 +121,8 @@ PunchOutcome PunchClock::punchIn(const PunchInRequest& request) {
                                              "%2 and drops the %3 recorded so far. Restart the charge?"))
                         .arg(timeText(open->fields.start), timeText(start), spanText(dropped)));
         }
-        const QString line = RecentAccounts(m_config.UserDataPath)
-                                 .Add(m_prompt, account.client, account.project, account.task);
+        const QString line =
+            RecentAccounts(m_config.UserDataPath).Add(m_prompt, account.client, account.project, account.task);
         if (!line.isEmpty())
             emit recentAccountAdded(line);
         const QString login = StoredLoginID(m_session.LoginID);
@@ -251,8 +251,8 @@ PunchOutcome PunchClock::saveLastChargeEdit(const ClosedCharge& charge, const QD
     if (start > end)
         return PunchOutcome::refused(QStringLiteral("You cannot have a negative bill time."));
     if (!confirmed) {
-        const std::optional<TimeRecordFields> other = OverlappingTimeRecord(
-            *m_dm, StoredLoginID(m_session.LoginID), start, end, m_session.LastTimeRecordID);
+        const std::optional<TimeRecordFields> other =
+            OverlappingTimeRecord(*m_dm, StoredLoginID(m_session.LoginID), start, end, m_session.LastTimeRecordID);
         if (other)
             return PunchOutcome::question(
                 Translate(QStringLiteral("The charge overlaps another of yours (%1, from %2). Continue?"))

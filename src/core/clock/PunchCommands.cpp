@@ -168,17 +168,11 @@ void PunchCommands::WholeDayPunch(int billingType) {
 void PunchCommands::CancelTimeCharge() {
     if (!databaseReady())
         return;
-    const PunchOutcome outcome = SettlePunch(
-        m_prompt, [this](bool confirmed) { return m_main.punchClock().cancelLastCharge(confirmed); });
+    const PunchOutcome outcome =
+        SettlePunch(m_prompt, [this](bool confirmed) { return m_main.punchClock().cancelLastCharge(confirmed); });
     if (!outcome.done())
         return;
-    m_main.edtIn.text.clear();
-    m_main.edtOut.text.clear();
-    m_main.cboComments.text.clear();
-    m_main.edtOut.enabled = false;
-    m_main.TrayHint = QStringLiteral("Chronvale");
-    m_main.cboComments.enabled = false;
-    m_main.cboProject.enabled = true;
+    m_main.ShowNoCharge();
     m_main.UpdateDayTotal(); // the charge is no longer part of the totals
     emit m_main.changed();
 }
@@ -222,13 +216,10 @@ void PunchCommands::beginEdit() {
 void PunchCommands::saveEdit() {
     if (!databaseReady())
         return;
-    const QDate day = m_main.DateEdit1;
-    const QDateTime start = WallDateTime(day, ParseLocaleTime(m_main.edtIn.text));
-    const QDateTime end = WallDateTime(day, ParseLocaleTime(InferDayHalf(m_main.edtIn.text, m_main.edtOut.text)));
+    const auto [start, end] = m_main.TypedChargeTimes();
     const ClosedCharge charge = m_main.ShownCharge(m_main.SelectedProjectID(), 0);
     const PunchOutcome outcome = SettlePunch(
-        m_prompt,
-        [&](bool confirmed) { return m_main.punchClock().saveLastChargeEdit(charge, start, end, confirmed); },
+        m_prompt, [&](bool confirmed) { return m_main.punchClock().saveLastChargeEdit(charge, start, end, confirmed); },
         ButtonSet::ContinueCancel);
     if (!outcome.done())
         return; // the edit mode stays, so the user can correct the fields

@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QTime>
 #include <QString>
+#include <QTime>
 
 class Clock;
 class TConfig;

@@ -1006,6 +1006,22 @@ ClosedCharge TfrmMain::ShownCharge(const QString& projectId, int billingType) co
     return charge;
 }
 
+void TfrmMain::ShowNoCharge() {
+    edtIn.text.clear();
+    m_shownInText.clear();
+    edtOut.text.clear();
+    cboComments.text.clear();
+    edtOut.enabled = false;
+    TrayHint = QStringLiteral("Chronvale");
+    cboComments.enabled = false;
+    cboProject.enabled = true;
+}
+
+std::pair<QDateTime, QDateTime> TfrmMain::TypedChargeTimes() const {
+    return {WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text)),
+            WallDateTime(DateEdit1, ParseLocaleTime(InferDayHalf(edtIn.text, edtOut.text)))};
+}
+
 void TfrmMain::chargeChangedElsewhere() {
     // A punch of the command line or of the punch commands: the window shows the charge as it is stored now.
     if (m_ownPunch)
@@ -1290,13 +1306,12 @@ bool TfrmMain::readClosedTotals(bool readDeposit) {
     const QDateTime day = WallDayStart(DateEdit1);
     m_closedDayMsecs = dayFractionMsecs(DayTotalHours(*m_dm, false, day));
     // Without a project the project total is nothing yet; the day total counts every project all the same.
-    m_closedProjectMsecs =
-        m_config.CurrentProject.isEmpty() ? 0 : dayFractionMsecs(DayTotalHours(*m_dm, true, day));
+    m_closedProjectMsecs = m_config.CurrentProject.isEmpty() ? 0 : dayFractionMsecs(DayTotalHours(*m_dm, true, day));
     m_closedTotalsKnown = true;
     if (readDeposit || m_depositProject != m_config.CurrentProject) {
         m_depositProject.clear(); // unknown while it is read
-        m_deposit = m_config.CurrentProject.isEmpty() ? std::nullopt
-                                                      : ReadProjectDeposit(*m_dm, m_config.CurrentProject);
+        m_deposit =
+            m_config.CurrentProject.isEmpty() ? std::nullopt : ReadProjectDeposit(*m_dm, m_config.CurrentProject);
         m_depositProject = m_config.CurrentProject;
     }
     return true;

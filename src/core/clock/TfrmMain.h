@@ -193,6 +193,10 @@ public:
     bool PunchOutAt(const QString& projectId, const QDateTime& end);
     // Closes the open record of the project at a time the user gave (no minimum billing), as a typed out time.
     bool PunchOutAtTyped(const QString& projectId, int billingType, const QDateTime& end);
+    // Empties the time fields and the comment after the last charge was cancelled.
+    void ShowNoCharge();
+    // The in and out times typed for the last charge, on the picked date. Throws ChvError when one is no time.
+    std::pair<QDateTime, QDateTime> TypedChargeTimes() const;
     // Shows the project's open record (or an empty in time) and refills the task list.
     void SwitchProject(const QString& projectId);
     // The user picked a row of an account list.

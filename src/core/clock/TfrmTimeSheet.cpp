@@ -555,8 +555,8 @@ bool TfrmTimeSheet::checkAndWrite() {
         const auto index = static_cast<size_t>(day);
         if (!row.invoices[index].isEmpty())
             return refuse(Translate(QStringLiteral("The hours of %1 on %2 are on invoice %3 and cannot be changed."))
-                              .arg(row.cells[1].isEmpty() ? row.cells[0] : row.cells[1],
-                                   header(FirstDayColumn + day), row.invoices[index]));
+                              .arg(row.cells[1].isEmpty() ? row.cells[0] : row.cells[1], header(FirstDayColumn + day),
+                                   row.invoices[index]));
         replaced << row.recordIds[index];
         return true;
     };
@@ -584,11 +584,12 @@ bool TfrmTimeSheet::checkAndWrite() {
         }
     }
     if (!replaced.isEmpty() &&
-        ShowConfirmation(m_prompt,
-                         Translate(QStringLiteral("The changed cells replace %1 recorded charges, with their in and out "
-                                                  "times and comments, by one charge per cell. Save?"))
-                             .arg(replaced.size()),
-                         ButtonSet::YesNoDefaultNo) != PromptButton::Yes) {
+        ShowConfirmation(
+            m_prompt,
+            Translate(QStringLiteral("The changed cells replace %1 recorded charges, with their in and out "
+                                     "times and comments, by one charge per cell. Save?"))
+                .arg(replaced.size()),
+            ButtonSet::YesNoDefaultNo) != PromptButton::Yes) {
         emit changed();
         return false;
     }

@@ -19,9 +19,9 @@ void InsertTask(const TDM& dm, const QString& taskId, const QString& description
 }
 
 bool ClientStillReferredTo(const TDM& dm, const QString& clientId) {
-    const QList<std::pair<const char*, const char*>> referring{
-        {"Projects", "ClientID"}, {"TimeHist", "ClientID"}, {"Archive", "ClientID"},
-        {"Estimate", "ClientID"}, {"Expenses", "ClientID"}, {"Invoices", "Client"}};
+    const QList<std::pair<const char*, const char*>> referring{{"Projects", "ClientID"}, {"TimeHist", "ClientID"},
+                                                               {"Archive", "ClientID"},  {"Estimate", "ClientID"},
+                                                               {"Expenses", "ClientID"}, {"Invoices", "Client"}};
     for (const auto& [table, column] : referring) {
         if (dm.hasRow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(QLatin1String(column), QLatin1String(table)),
                       {clientId}))

@@ -290,10 +290,10 @@ std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId) {
 
 std::optional<TimeRecordFields> OverlappingTimeRecord(const TDM& dm, const QString& login, const QDateTime& start,
                                                       const QDateTime& end, int exceptRecordId) {
-    const QVariant id = dm.scalar(dm.dialect().firstRow(QStringLiteral(
-                                      "SELECT ID FROM TimeHist WHERE LoginID = ? AND ID <> ? AND StartTime < ?"
-                                      " AND (EndTime IS NULL OR EndTime > ?) ORDER BY StartTime")),
-                                  {login, exceptRecordId, end, start});
+    const QVariant id = dm.scalar(
+        dm.dialect().firstRow(QStringLiteral("SELECT ID FROM TimeHist WHERE LoginID = ? AND ID <> ? AND StartTime < ?"
+                                             " AND (EndTime IS NULL OR EndTime > ?) ORDER BY StartTime")),
+        {login, exceptRecordId, end, start});
     if (!id.isValid() || id.isNull())
         return std::nullopt;
     return ReadTimeRecord(dm, id.toInt());

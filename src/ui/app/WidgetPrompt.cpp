@@ -3,6 +3,7 @@
 #include "NameOnlyIconProvider.h"
 #include "app/Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>

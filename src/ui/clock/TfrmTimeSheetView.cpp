@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,10 +24,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QFontMetrics>
 #include <QScopedValueRollback>
-#include <QStyle>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -185,12 +185,11 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
                 m_grid->setColumnWidth(column, m_model.columnWidth(column));
         }
         // The total column holds a week's hours in bold ("168.00"): never narrower than that.
-        QFont bold = m_totals->font();
-        bold.setBold(true);
-        const int totalWidth = QFontMetrics(bold).horizontalAdvance(TfrmTimeSheet::TotalText(888.88, false)) +
+        QFont weekFont = m_totals->font();
+        weekFont.setBold(true);
+        const int totalWidth = QFontMetrics(weekFont).horizontalAdvance(TfrmTimeSheet::TotalText(888.88, false)) +
                                4 * m_totals->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
-        m_grid->setColumnWidth(kTotalColumn,
-                               std::max(m_model.columnWidth(TfrmTimeSheet::FirstDayColumn), totalWidth));
+        m_grid->setColumnWidth(kTotalColumn, std::max(m_model.columnWidth(TfrmTimeSheet::FirstDayColumn), totalWidth));
     }
     applyModel();
     m_grid->setCurrentCell(m_model.ARow, m_model.ACol);
