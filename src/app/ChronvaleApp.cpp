@@ -167,8 +167,8 @@ bool ChronvaleApp::startUp() {
     m_dm->setAfterConnect(SecureStoredPasswords);
     m_main->setDataModule(m_dm.get());
     m_windows->setDataModule(m_dm.get());
-    m_main->nearCompletionCheck = [this](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, *m_mail, m_mainPrompt, *m_windows, client, project, task);
+    m_main->punchClock().afterPunchOut = [this](const ChargeAccount& account) {
+        NotifyNearCompletion(*m_dm, *m_mail, m_mainPrompt, *m_windows, account.client, account.project, account.task);
     };
     connect(m_instance.get(), &SingleInstance::activationRequested, m_view, &TfrmMainView::restoreToFront);
     m_instance->setCommandHandler([this](const QStringList& arguments) { return onForwardedCommand(arguments); });
@@ -250,7 +250,9 @@ SingleInstance::Reply ChronvaleApp::onForwardedCommand(const QStringList& argume
         return {ExitCode::Refused, QString(),
                 QStringLiteral("The program's window is waiting for an answer in a dialog: try again when it is "
                                "closed.\n")};
-    const CommandResult result = CommandLineRunner::runInWindow(arguments, *m_main, m_mainPrompt, m_clock);
+    const CommandLineRunner::RunningWindow window{m_main->punchClock(), m_main->SelectedAccount(),
+                                                  m_main->mode() != TfrmMain::Mode::Normal};
+    const CommandResult result = CommandLineRunner::runInWindow(arguments, window, m_mainPrompt, m_clock);
     return {result.exitCode, result.out, result.err};
 }
 

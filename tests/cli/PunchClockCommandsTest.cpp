@@ -26,7 +26,9 @@ protected:
 
     CommandResult cli(const QStringList& words) {
         m_window->DateEdit1 = m_clock.today();
-        return CommandLineRunner::runInWindow(QStringList{QStringLiteral("chronvale")} + words, *m_window, m_redirect,
+        const CommandLineRunner::RunningWindow window{m_window->punchClock(), m_window->SelectedAccount(),
+                                                      m_window->mode() != TfrmMain::Mode::Normal};
+        return CommandLineRunner::runInWindow(QStringList{QStringLiteral("chronvale")} + words, window, m_redirect,
                                               m_clock);
     }
     static QStringList punchIn(const QString& project, const QString& task = QString()) {

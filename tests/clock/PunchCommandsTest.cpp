@@ -221,9 +221,17 @@ TEST_P(PunchCommandsTest, CancelDeletesTheLastChargeOnce) {
     punch(2, 8, 9);
     punch(2, 9, 10);
     m_main->cboComments.text = QStringLiteral("left over");
+    // The question comes first; No keeps the charge.
+    m_main->Execute(QStringLiteral("Canceltimecharge1"));
+    EXPECT_EQ(m_prompt.messages.last().buttons, ButtonSet::YesNoDefaultNo);
+    ASSERT_EQ(rows().size(), 2);
+    m_main->UpdateDayTotal();
+    EXPECT_EQ(m_main->edtDayTotal.text, QStringLiteral("02:00:00"));
+    m_prompt.answers.enqueue(PromptButton::Yes);
     m_main->Execute(QStringLiteral("Canceltimecharge1"));
     const QList<TimeRow> written = rows();
     ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(m_main->edtDayTotal.text, QStringLiteral("01:00:00")) << "the totals follow at once";
     EXPECT_EQ(written[0].end, DataStoreTest::at(2, 9, 0));
     EXPECT_TRUE(m_main->edtIn.text.isEmpty());
     EXPECT_TRUE(m_main->edtOut.text.isEmpty());

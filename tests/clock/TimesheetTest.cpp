@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
-#include "options/TimeSheetOptionsPage.h"
 #include "app/WorkstationLocale.h"
 #include "clock/TfrmTimeSheet.h"
+#include "options/TimeSheetOptionsPage.h"
 
 #include "ClockChangeDays.h"
 #include "DataStoreFixture.h"
@@ -157,18 +157,13 @@ TEST_P(TimesheetTest, MergesTheRecordsOfOneAccountAndCommentIntoOneRow) {
     EXPECT_EQ(row(2), cells({"", "", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(sheet.rowCount(), 10);
 
-    // Saved unchanged: one record per day cell from midnight, each as long as recorded (not as rounded).
+    // Saved unchanged: every record stays as punched.
+    const QList<SheetRecord> before = records();
     ASSERT_TRUE(sheet.Save()) << m_prompt.lastText().toStdString();
-    EXPECT_EQ(records(), (QList<SheetRecord>{
-                             {acme, web, design, at(1, 8, 0), at(1, 9, 0), QString()},
-                             {acme, web, design, at(2, 0, 0), at(2, 8, 0), QStringLiteral("Layout")},
-                             {acme, web, design, at(3, 0, 0), at(3, 1, 20), QStringLiteral("Layout")},
-                             {QString(), QStringLiteral("GEN"), QString(), at(8, 0, 0), at(8, 2, 30), QString()},
-                             {acme, web, design, at(9, 8, 0), at(9, 9, 0), QString()},
-                         }));
+    EXPECT_EQ(records(), before);
 }
 
-TEST_P(TimesheetTest, OneAccountWithTwoCommentsGivesTwoRowsThatCannotBeSavedUnchanged) {
+TEST_P(TimesheetTest, OneAccountWithTwoCommentsGivesTwoRowsThatSaveUnchanged) {
     const QString acme = QStringLiteral("ACME"), web = QStringLiteral("WEB");
     record(QStringLiteral("alice"), acme, web, QString(), at(2, 8, 0), at(2, 10, 0), QStringLiteral("Layout"));
     record(QStringLiteral("alice"), acme, web, QString(), at(3, 8, 0), at(3, 11, 0), QStringLiteral("Review"));
@@ -178,11 +173,57 @@ TEST_P(TimesheetTest, OneAccountWithTwoCommentsGivesTwoRowsThatCannotBeSavedUnch
     TfrmTimeSheet& sheet = open();
     EXPECT_EQ(row(0), cells({"Acme Ltd", "Website", "", "2", "", "1", "", "", "", "", "Layout"}));
     EXPECT_EQ(row(1), cells({"Acme Ltd", "Website", "", "", "3", "", "", "", "", "", "Review"}));
-    EXPECT_FALSE(sheet.Save());
-    EXPECT_EQ(m_prompt.lastText(),
-              QStringLiteral("You cannot have more than one timesheet entry with the same Client Project and Task."));
-    EXPECT_EQ(m_prompt.messages.last().caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(sheet.Save()) << "a week the window built always saves";
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
     EXPECT_EQ(records(), before);
+
+    // Two rows alike could not be told apart again.
+    sheet.setCell(1, 10, QStringLiteral("Layout"));
+    EXPECT_FALSE(sheet.Save());
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You cannot have more than one timesheet entry with the same Client "
+                                                  "Project and Task and the same comment."));
+    EXPECT_EQ(records(), before);
+}
+
+// Saving touches only the cells the user changed: punched records of other cells keep their times, comments and
+// invoice marks; a changed cell asks before its punched records become one; an invoiced cell cannot change.
+TEST_P(TimesheetTest, OnlyChangedCellsAreWrittenAndInvoicedOnesAreRefused) {
+    const QString alice = QStringLiteral("alice"), acme = QStringLiteral("ACME"), web = QStringLiteral("WEB");
+    for (const auto& [from, to] : {std::pair{at(2, 8, 0), at(2, 9, 0)}, std::pair{at(2, 10, 0), at(2, 10, 45)},
+                                   std::pair{at(2, 13, 0), at(2, 13, 15)}})
+        record(alice, acme, web, QString(), from, to, QStringLiteral("Layout"));
+    record(alice, acme, web, QString(), at(3, 9, 0), at(3, 11, 0), QStringLiteral("Layout"));
+    m_dm->exec(QStringLiteral("UPDATE TimeHist SET Invoice = '000042' WHERE StartTime = ?"), {at(3, 9, 0)});
+    const QList<SheetRecord> before = records();
+
+    TfrmTimeSheet& sheet = open();
+    ASSERT_EQ(row(0), cells({"Acme Ltd", "Website", "", "2", "2", "", "", "", "", "", "Layout"}));
+    sheet.setCell(0, 5, QStringLiteral("1.5")); // Wednesday, a new cell
+    ASSERT_TRUE(sheet.Save()) << m_prompt.lastText().toStdString();
+    EXPECT_TRUE(m_prompt.messages.isEmpty()) << "no punched record is replaced";
+    QList<SheetRecord> expected = before;
+    expected << SheetRecord{acme, web, QString(), at(4, 0, 0), at(4, 1, 30), QStringLiteral("Layout")};
+    EXPECT_EQ(records(), expected);
+
+    // Monday's three punches become one record only after a Yes that names how many go.
+    sheet.setCell(0, 3, QStringLiteral("3"));
+    answer({PromptButton::No});
+    EXPECT_FALSE(sheet.Save());
+    EXPECT_TRUE(m_prompt.lastText().contains(QLatin1String("replace 3 recorded charges")))
+        << m_prompt.lastText().toStdString();
+    EXPECT_EQ(m_prompt.messages.last().buttons, ButtonSet::YesNoDefaultNo);
+    EXPECT_EQ(records(), expected);
+    answer({PromptButton::Yes});
+    ASSERT_TRUE(sheet.Save());
+    EXPECT_EQ(records().first(),
+              (SheetRecord{acme, web, QString(), at(2, 0, 0), at(2, 3, 0), QStringLiteral("Layout")}));
+    EXPECT_EQ(records().size(), 3);
+
+    // Tuesday's hours are on an invoice.
+    sheet.setCell(0, 4, QStringLiteral("1"));
+    EXPECT_FALSE(sheet.Save());
+    EXPECT_TRUE(m_prompt.lastText().contains(QLatin1String("invoice 000042"))) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(m_dm->scalar(QStringLiteral("SELECT COUNT(*) FROM TimeHist WHERE Invoice = '000042'")).toInt(), 1);
 }
 
 TEST_P(TimesheetTest, AnEmptyWeekStartsFromTheDefaultRows) {
@@ -216,7 +257,7 @@ TEST_P(TimesheetTest, AnEmptyWeekStartsFromTheDefaultRows) {
     EXPECT_EQ(row(2), cells({"GLOBEX", "APP", "CODE", "", "", "", "", "", "", "", "Ünïcode"}));
 }
 
-TEST_P(TimesheetTest, TypedHoursReplaceTheWeekWithRecordsFromMidnight) {
+TEST_P(TimesheetTest, TypedHoursBecomeRecordsFromMidnight) {
     record(QStringLiteral("alice"), QStringLiteral("ACME"), QStringLiteral("WEB"), QString(), at(5, 9, 0),
            at(5, 17, 0));
     record(QStringLiteral("bob"), QString(), QStringLiteral("GEN"), QString(), at(4, 9, 0), at(4, 10, 0));
@@ -231,7 +272,9 @@ TEST_P(TimesheetTest, TypedHoursReplaceTheWeekWithRecordsFromMidnight) {
 
     ASSERT_TRUE(sheet.Save()) << m_prompt.lastText().toStdString();
     EXPECT_FALSE(sheet.Modified);
-    EXPECT_TRUE(m_prompt.messages.isEmpty()) << m_prompt.lastText().toStdString();
+    EXPECT_EQ(m_prompt.texts(),
+              QStringList{QStringLiteral("The changed cells replace 1 recorded charges, with their in "
+                                         "and out times and comments, by one charge per cell. Save?")});
     EXPECT_EQ(records(), (QList<SheetRecord>{
                              {QStringLiteral("ACME"), QStringLiteral("WEB"), QString(), at(4, 0, 0), at(4, 7, 30),
                               QStringLiteral("Design review")},
@@ -369,8 +412,8 @@ TEST_P(TimesheetTest, ASaveThatFailsHalfWayLeavesTheWeekAsItWas) {
     sheet.setCell(2, 3, QStringLiteral("1"));
     sheet.setCell(0, 3, QStringLiteral("4"));
     EXPECT_FALSE(sheet.Save());
-    ASSERT_EQ(m_prompt.messages.size(), 1);
-    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Warning);
+    ASSERT_EQ(m_prompt.messages.size(), 2) << "the question on the replaced record, then the failure";
+    EXPECT_EQ(m_prompt.messages[1].icon, MessageIcon::Warning);
     EXPECT_EQ(records(), before);
     EXPECT_TRUE(sheet.Modified);
     EXPECT_EQ(sheet.cell(2, 1), QStringLiteral("Mobile app"));

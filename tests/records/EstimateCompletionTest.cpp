@@ -83,8 +83,8 @@ TEST_P(EstimateCompletionTest, PunchOutOpensThePrefilledNotice) {
     TMail mail(m_config->MailServer);
     TfrmMain main(*m_config, m_session, m_prompt, m_windows, m_clock);
     main.setDataModule(m_dm.get());
-    main.nearCompletionCheck = [&](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(*m_dm, mail, m_prompt, m_windows, client, project, task);
+    main.punchClock().afterPunchOut = [&](const ChargeAccount& account) {
+        NotifyNearCompletion(*m_dm, mail, m_prompt, m_windows, account.client, account.project, account.task);
     };
     main.UpdateAccounts();
     main.cboClient.setItemIndex(IndexOfID(QStringLiteral("ACME"), main.cboClient, true));

@@ -110,12 +110,13 @@ TEST_P(MainWindowRecordsTest, AssignmentCommandsOpenTheirModeBehindTheReadOnlyGa
 }
 
 TEST_P(MainWindowRecordsTest, TimesheetOpensOnlyWhenPunchedOut) {
-    m_main->edtIn.text = QStringLiteral("09:00:00");
+    m_main->ProjectChosen(IndexOfID(QStringLiteral("WEB"), m_main->cboProject, true));
+    m_main->Execute(QStringLiteral("btnIn"));
     m_main->Execute(QStringLiteral("TimesheetEntry1"));
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You must punch out before accessing the timesheet entry screen."));
     EXPECT_TRUE(m_windows.opened.isEmpty());
 
-    m_main->edtOut.text = QStringLiteral("10:00:00");
+    m_main->Execute(QStringLiteral("btnOut"));
     m_main->Execute(QStringLiteral("TimesheetEntry1"));
     EXPECT_EQ(m_windows.opened, QStringList{QStringLiteral("openTimeSheet")});
 }

@@ -110,6 +110,7 @@ TEST_P(TextWidthsTest, TimeRecordCommentsOfAnyLengthAreStoredExactly) {
         {"combining marks", times(kAccented, 500), 1000},
         {"arabic", times(kArabic + QLatin1Char(' '), 400), 2400},
     };
+    m_config->ForceProject = false; // records of no project
     TfrmManageTimeHistory editor(*m_dm, m_prompt);
     editor.FormShow();
     int hour = 0;

@@ -80,6 +80,11 @@ TEST_P(TimeHistoryEditorTest, NewRecordsAndTheirChecks) {
     editor->cboLoginID.text = QStringLiteral("alice");
     editor->edtStartTime.text = QStringLiteral("3/2/2026 10:00:00");
     editor->edtEndTime.text = QStringLiteral("3/2/2026 10:00:00");
+    // The punch clock's forcing rules hold for a new record too.
+    editor->cboProject.setItemIndex(-1);
+    EXPECT_FALSE(editor->Save());
+    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("You are missing a Project."));
+    editor->cboProject.setItemIndex(IndexOfID(QStringLiteral("WEB"), editor->cboProject, true));
     ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM TimeHist")).toInt(), 2);
 }
@@ -212,6 +217,7 @@ TEST_P(TimeHistoryEditorTest, RestrictedLoginSeesAndWritesOnlyItsOwnRecords) {
     addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 8, 0), at(2, 9, 0));
     addRecord(QStringLiteral("bob"), QStringLiteral("WEB"), at(2, 10, 0), at(2, 11, 0));
     m_config->Security = true;
+    m_config->ForceProject = false;
     m_session.SecurityLevel = QStringLiteral("U");
     auto editor = open();
     ASSERT_EQ(editor->Rows.size(), 1);

@@ -43,7 +43,9 @@ void CommandLineWindowTest::init() {
     m_instance = std::make_unique<SingleInstance>();
     QVERIFY(m_instance->claim());
     m_instance->setCommandHandler([this](const QStringList& arguments) {
-        const CommandResult result = CommandLineRunner::runInWindow(arguments, *m_model, *m_redirect, m_clock);
+        const CommandLineRunner::RunningWindow window{m_model->punchClock(), m_model->SelectedAccount(),
+                                                      m_model->mode() != TfrmMain::Mode::Normal};
+        const CommandResult result = CommandLineRunner::runInWindow(arguments, window, *m_redirect, m_clock);
         return SingleInstance::Reply{result.exitCode, result.out, result.err};
     });
 }

@@ -8,7 +8,8 @@
 enum class MessageIcon { None = 0, Stop = 16, Question = 32, Warning = 48, Information = 64 };
 
 // The buttons a message box offers.
-enum class ButtonSet { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// YesNoDefaultNo asks before something is dropped: Enter answers No. ContinueCancel answers Ok for Continue.
+enum class ButtonSet { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo, ContinueCancel };
 
 // The button the user pressed.
 enum class PromptButton { None, Ok, Cancel, Yes, No, Retry };

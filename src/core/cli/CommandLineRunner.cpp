@@ -13,8 +13,7 @@
 #include "app/Session.h"
 #include "app/SingleInstance.h"
 #include "app/TConfig.h"
-#include "clock/RecentAccounts.h"
-#include "clock/TfrmMain.h"
+#include "clock/PunchClock.h"
 #include "comm/TMail.h"
 #include "data/TDM.h"
 #include "records/EstimateCompletion.h"
@@ -114,22 +113,21 @@ CommandResult CommandLineRunner::runHere(const QStringList& arguments) {
     default:
         break;
     }
-    TfrmMain main(config, session, prompt, windows, clock);
-    main.setDataModule(&dm);
-    main.nearCompletionCheck = [&](const QString& client, const QString& project, const QString& task) {
-        NotifyNearCompletion(dm, mail, prompt, windows, client, project, task);
+    PunchClock punchClock(config, session, clock, prompt);
+    punchClock.setDataModule(&dm);
+    punchClock.afterPunchOut = [&](const ChargeAccount& account) {
+        NotifyNearCompletion(dm, mail, prompt, windows, account.client, account.project, account.task);
     };
-    main.submenu(QStringLiteral("RecentAccounts1")).entries = RecentAccounts(config.UserDataPath).Load();
-    try {
-        main.ShowLastAccount();
-    } catch (const ChvError& error) {
-        return result.fail(ExitCode::NoDatabase, error.message());
-    }
-    PunchClockCommands(main, dm, prompt, clock).run(command, result);
+    PunchClockCommands commands(punchClock, dm, prompt, clock);
+    commands.run(command, result);
     // The window starts on the account punched last, as if it had been closed on it.
-    if (result.exitCode == ExitCode::Done && command.kind != CommandLine::Kind::Status) {
+    const ChargeAccount& punched = commands.punchedAccount();
+    if (result.exitCode == ExitCode::Done && !punched.project.isEmpty()) {
+        config.CurrentClient = punched.client;
+        config.CurrentProject = punched.project;
+        config.CurrentTask = punched.task;
         try {
-            main.SaveStateOnClose();
+            config.SaveUserSettings();
         } catch (const ChvError& error) {
             result.message(error.message());
         }
@@ -154,18 +152,21 @@ CommandResult& CommandLineRunner::executeSqlFile(TDM& dm, const QString& path, C
     return result;
 }
 
-CommandResult CommandLineRunner::runInWindow(const QStringList& arguments, TfrmMain& main, PromptRedirect& redirect,
-                                             Clock& clock) {
+CommandResult CommandLineRunner::runInWindow(const QStringList& arguments, const RunningWindow& window,
+                                             PromptRedirect& redirect, Clock& clock) {
     const CommandLine command = CommandLine::parse(arguments);
     CommandResult result;
     if (!command.goesToWindow())
         return result.fail(ExitCode::Usage, QStringLiteral("The running window takes punch and status commands only."));
-    TDM* dm = main.dataModule();
-    if (!main.DatabaseReady() || !dm)
+    TDM* dm = window.clock.dataModule();
+    if (!window.clock.databaseReady() || !dm)
         return result.fail(ExitCode::NoDatabase,
                            QStringLiteral("The running window has no connection to the database."));
+    if (window.editing && command.kind != CommandLine::Kind::Status)
+        return result.fail(ExitCode::Refused, QStringLiteral("The punch clock window is editing a date or a time "
+                                                             "charge: finish that in the window first."));
     ConsolePrompt prompt(result, command.yes);
     const PromptRedirect::Scope toCommandLine(redirect, prompt);
-    PunchClockCommands(main, *dm, prompt, clock).run(command, result);
+    PunchClockCommands(window.clock, *dm, prompt, clock, window.shown).run(command, result);
     return result;
 }

@@ -21,7 +21,8 @@ PromptButton ConsolePrompt::showMessage(const QString& text, const QString& capt
             m_refusals << oneLine(text);
         m_result.message((caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) + oneLine(text));
         return PromptButton::Ok;
-    case ButtonSet::OkCancel: {
+    case ButtonSet::OkCancel:
+    case ButtonSet::ContinueCancel: {
         const PromptButton answer = m_answerYes ? PromptButton::Ok : PromptButton::Cancel;
         m_result.message(
             QStringLiteral("%1: %2 [%3]")
@@ -30,6 +31,7 @@ PromptButton ConsolePrompt::showMessage(const QString& text, const QString& capt
     }
     case ButtonSet::YesNo:
     case ButtonSet::YesNoCancel:
+    case ButtonSet::YesNoDefaultNo:
         m_result.message(QStringLiteral("%1: %2 [%3]")
                              .arg(caption, oneLine(text), m_answerYes ? QStringLiteral("Yes") : QStringLiteral("No")));
         return m_answerYes ? PromptButton::Yes : PromptButton::No;

@@ -9,23 +9,35 @@
 #include "app/PickList.h"
 #include "app/Session.h"
 #include "app/TConfig.h"
-#include "clock/TfrmMain.h"
+#include "clock/PunchClock.h"
+#include "clock/RecentAccounts.h"
+#include "data/AccountLists.h"
+#include "data/Lookups.h"
 #include "data/TDM.h"
 
-PunchClockCommands::PunchClockCommands(TfrmMain& main, TDM& dm, ConsolePrompt& prompt, Clock& clock)
-    : m_main(main)
+namespace {
+
+// A span as "hh:mm:ss"; the window's time spent wraps its hours at 24, the status does not.
+QString spanText(qint64 seconds, bool wrapHours) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(wrapHours ? (seconds / 3600) % 24 : seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+PunchClockCommands::PunchClockCommands(PunchClock& clock, TDM& dm, ConsolePrompt& prompt, Clock& time,
+                                       std::optional<ChargeAccount> shown)
+    : m_clock(clock)
     , m_dm(dm)
     , m_prompt(prompt)
-    , m_clock(clock) {}
+    , m_time(time)
+    , m_shown(std::move(shown)) {}
 
 void PunchClockCommands::run(const CommandLine& command, CommandResult& result) {
-    if (!m_main.DatabaseReady()) {
+    if (!m_clock.databaseReady()) {
         result.fail(ExitCode::NoDatabase, QStringLiteral("The punch clock has no connection to the database."));
-        return;
-    }
-    if (m_main.mode() != TfrmMain::Mode::Normal && command.kind != CommandLine::Kind::Status) {
-        result.fail(ExitCode::Refused, QStringLiteral("The punch clock window is editing a date or a time charge: "
-                                                      "finish that in the window first."));
         return;
     }
     m_prompt.clearRefusals();
@@ -49,126 +61,163 @@ void PunchClockCommands::run(const CommandLine& command, CommandResult& result) 
     }
 }
 
-bool PunchClockCommands::refusedByModel(CommandResult& result) const {
+bool PunchClockCommands::refusedByPrompt(CommandResult& result) const {
     if (!m_prompt.refused())
         return false;
     result.fail(ExitCode::Refused);
     return true;
 }
 
-QString PunchClockCommands::accountText() const {
+QString PunchClockCommands::accountText(const ChargeAccount& account) const {
     const auto shown = [](const QString& id) { return id.isEmpty() ? QStringLiteral("-") : id; };
     const TConfig& config = m_dm.config();
     return QStringLiteral("%1 %2, %3 %4, %5 %6")
-        .arg(config.ClientTerm.toLower(), shown(m_main.SelectedClientID()), config.ProjectTerm.toLower(),
-             shown(m_main.SelectedProjectID()), config.TaskTerm.toLower(), shown(m_main.SelectedTaskID()));
+        .arg(config.ClientTerm.toLower(), shown(account.client), config.ProjectTerm.toLower(), shown(account.project),
+             config.TaskTerm.toLower(), shown(account.task));
 }
 
-bool PunchClockCommands::chooseAccount(const CommandLine& command, CommandResult& result) {
+std::optional<ChargeAccount> PunchClockCommands::namedAccount(const CommandLine& command, CommandResult& result) {
     const TConfig& config = m_dm.config();
     const bool idsFirst = config.IDsInFirstColumn;
     const auto missing = [&](const QString& term, const QString& id) {
         result.fail(ExitCode::Refused, QStringLiteral("There is no %1 %2 among yours.").arg(term.toLower(), id));
-        return false;
+        return std::nullopt;
     };
-    // Client, project and task in the order the window's lists depend on each other.
-    if (command.client != m_main.SelectedClientID()) {
-        const int row = command.client.isEmpty() ? -1 : IndexOfID(command.client, m_main.cboClient, idsFirst);
-        if (!command.client.isEmpty() && row < 0)
-            return missing(config.ClientTerm, command.client);
-        m_main.ClientChosen(row);
+    ChargeAccount account{command.client, command.project, command.task};
+    // The lists the window offers this login, in the order they depend on each other.
+    if (!account.client.isEmpty()) {
+        PickList clients;
+        LoadClientList(m_dm, clients);
+        if (IndexOfID(account.client, clients, idsFirst) < 0)
+            return missing(config.ClientTerm, account.client);
     }
-    if (command.project != m_main.SelectedProjectID()) {
-        const int row = command.project.isEmpty() ? -1 : IndexOfID(command.project, m_main.cboProject, idsFirst);
-        if (!command.project.isEmpty() && row < 0)
-            return missing(config.ProjectTerm, command.project);
-        if (!m_main.ProjectListMayChange())
-            return !refusedByModel(result);
-        m_main.ProjectChosen(row);
+    if (account.project.isEmpty() && !account.task.isEmpty())
+        account.project = ProjectOfTask(m_dm, account.task);
+    if (!account.project.isEmpty()) {
+        PickList projects;
+        LoadProjectList(m_dm, projects, account.client, !account.client.isEmpty());
+        if (IndexOfID(account.project, projects, idsFirst) < 0)
+            return missing(config.ProjectTerm, account.project);
+        if (account.client.isEmpty())
+            account.client = ClientOfProject(m_dm, account.project);
     }
-    if (command.task != m_main.SelectedTaskID()) {
-        if (command.task.isEmpty()) {
-            // Left blank, as the user leaves the task list alone.
-            m_main.cboTask.setItemIndex(-1);
-        } else {
-            const int row = IndexOfID(command.task, m_main.cboTask, idsFirst);
-            if (row < 0)
-                return missing(config.TaskTerm, command.task);
-            m_main.TaskChosen(row);
-        }
+    if (!account.task.isEmpty()) {
+        PickList tasks;
+        LoadTaskList(m_dm, tasks, account.project);
+        if (IndexOfID(account.task, tasks, idsFirst) < 0)
+            return missing(config.TaskTerm, account.task);
     }
-    return !refusedByModel(result);
+    return account;
+}
+
+std::optional<ChargeAccount> PunchClockCommands::lastAccount(CommandResult& result) {
+    if (m_shown && !(m_shown->client.isEmpty() && m_shown->project.isEmpty() && m_shown->task.isEmpty()))
+        return m_shown;
+    const TConfig& config = m_dm.config();
+    if (const std::optional<OpenCharge> open = m_clock.openCharge(openProject()))
+        return open->fields.account;
+    if (!config.CurrentProject.isEmpty()) {
+        CommandLine saved;
+        saved.client = config.CurrentClient;
+        saved.project = config.CurrentProject;
+        saved.task = config.CurrentTask;
+        CommandResult ignored;
+        if (const std::optional<ChargeAccount> account = namedAccount(saved, ignored))
+            return account;
+    }
+    const QStringList recent = RecentAccounts(config.UserDataPath).Load();
+    if (recent.isEmpty()) {
+        result.fail(ExitCode::Refused, QStringLiteral("There is no last account to punch in on: name the client, "
+                                                      "project and task (chronvale punch in CLIENT PROJECT TASK)."));
+        return std::nullopt;
+    }
+    const QStringList ids = RecentAccounts::Split(recent.last());
+    return ChargeAccount{ids.value(0), ids.value(1), ids.value(2)};
+}
+
+QString PunchClockCommands::openProject() const {
+    const TConfig& config = m_dm.config();
+    if (!config.SimultaneousBilling)
+        return config.CurrentProject;
+    const QString open = GetOpenProject(m_dm);
+    return open.isEmpty() ? config.CurrentProject : open;
 }
 
 void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& result) {
-    if (command.accountGiven) {
-        if (!chooseAccount(command, result))
-            return;
-    } else if (m_main.SelectedProjectID().isEmpty() && m_main.SelectedClientID().isEmpty() &&
-               m_main.SelectedTaskID().isEmpty()) {
-        // Nothing selected: the newest of the recent accounts, as the window's menu offers it.
-        const QStringList recent = m_main.submenu(QStringLiteral("RecentAccounts1")).entries;
-        if (recent.isEmpty()) {
-            result.fail(ExitCode::Refused,
-                        QStringLiteral("There is no last account to punch in on: name the client, "
-                                       "project and task (chronvale punch in CLIENT PROJECT TASK)."));
-            return;
-        }
-        m_main.RecentAccountChosen(recent.last());
-    }
-    m_main.Execute(QStringLiteral("btnIn"));
-    if (refusedByModel(result))
+    const std::optional<ChargeAccount> account =
+        command.accountGiven ? namedAccount(command, result) : lastAccount(result);
+    if (!account)
         return;
-    if (!m_main.IsPunchedIn()) {
-        result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
+    PunchInRequest request;
+    request.account = *account;
+    request.day = m_time.today();
+    const PunchOutcome outcome = SettlePunch(m_prompt, [&](bool confirmed) {
+        request.confirmed = confirmed;
+        return m_clock.punchIn(request);
+    });
+    if (!outcome.done()) {
+        if (!refusedByPrompt(result))
+            result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
         return;
     }
-    if (command.commentGiven) {
-        m_main.cboComments.text = command.comment;
-        m_main.CommentsLeft();
-        emit m_main.changed(); // a running window shows the comment too
-        if (refusedByModel(result))
-            return;
-    }
-    result.line(QStringLiteral("Punched in at %1: %2").arg(m_main.edtIn.text, accountText()));
+    m_punched = *account;
+    if (command.commentGiven)
+        m_clock.setOpenComment(account->project, command.comment);
+    result.line(
+        QStringLiteral("Punched in at %1: %2").arg(FormatLocaleTime(outcome.start.time()), accountText(*account)));
 }
 
 void PunchClockCommands::punchOut(const CommandLine& command, CommandResult& result) {
-    const QString account = accountText();
-    if (!m_main.IsPunchedIn()) {
-        // After a punch-out the window's "Out" does nothing at all; the command line says why.
+    const QString project = command.project.isEmpty() ? openProject() : command.project;
+    const std::optional<OpenCharge> open = m_clock.openCharge(project);
+    if (!open) {
         ShowMessageBox(m_prompt, QStringLiteral("You have not punched in."), MessageIcon::Warning);
-        refusedByModel(result);
+        refusedByPrompt(result);
         return;
     }
+    PunchOutRequest request;
+    request.project = open->fields.account.project;
+    request.charge = ClosedCharge{open->fields.account, open->fields.item, std::nullopt, open->fields.comment, 0};
+    request.day = m_time.today();
     if (!command.outTime.isEmpty()) {
-        // As if typed into the out-time field: the window's rule on manual times applies.
-        m_main.edtOut.text = command.outTime;
-        m_main.OutTimeEdited();
-    } else {
-        m_main.Execute(QStringLiteral("btnOut"));
+        // As if typed into the out-time field: the rule on manual times, and the in time's half of the day.
+        if (!m_dm.config().AllowManualTimeEdits) {
+            ShowMessageBox(m_prompt, QStringLiteral("Cannot manually enter time."), MessageIcon::Warning);
+            refusedByPrompt(result);
+            return;
+        }
+        const QString inText = FormatLocaleTime(open->fields.start.time());
+        QTime typed;
+        if (!TryParseLocaleTime(NormalizeTimeText(InferDayHalf(inText, command.outTime), !m_dm.config().b24Hour),
+                                &typed))
+            throw ChvError(QStringLiteral("'%1' is not a valid time").arg(command.outTime));
+        request.end = WallDateTime(request.day, typed);
+        request.typed = true;
     }
-    if (refusedByModel(result))
-        return;
-    if (m_main.IsPunchedIn() || m_main.edtOut.text.isEmpty()) {
-        result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
+    const PunchOutcome outcome = SettlePunch(m_prompt, [&](bool confirmed) {
+        request.confirmed = confirmed;
+        return m_clock.punchOut(request);
+    });
+    if (!outcome.done()) {
+        if (!refusedByPrompt(result))
+            result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
         return;
     }
-    result.line(
-        QStringLiteral("Punched out at %1 after %2: %3").arg(m_main.edtOut.text, m_main.edtTimeSpent.text, account));
+    m_punched = open->fields.account;
+    result.line(QStringLiteral("Punched out at %1 after %2: %3")
+                    .arg(FormatLocaleTime(outcome.end.time()), spanText(outcome.start.secsTo(outcome.end), true),
+                         accountText(open->fields.account)));
 }
 
 void PunchClockCommands::status(CommandResult& result) {
-    if (!m_main.IsPunchedIn()) {
+    const std::optional<OpenCharge> open = m_clock.openCharge(openProject());
+    if (!open) {
         result.line(QStringLiteral("Not punched in."));
         return;
     }
-    const QDateTime start = m_dm.session().StartTime;
-    const qint64 seconds = start.isValid() ? std::max<qint64>(0, start.secsTo(m_clock.now())) : 0;
-    const QString spent = QStringLiteral("%1:%2:%3")
-                              .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                              .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QDateTime start = open->fields.start;
+    const qint64 seconds = start.isValid() ? std::max<qint64>(0, start.secsTo(m_time.now())) : 0;
     result.line(
-        QStringLiteral("Punched in since %1 (%2): %3").arg(FormatSQLDateTime(start).left(19), spent, accountText()));
+        QStringLiteral("Punched in since %1 (%2): %3")
+            .arg(FormatSQLDateTime(start).left(19), spanText(seconds, false), accountText(open->fields.account)));
 }

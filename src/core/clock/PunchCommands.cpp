@@ -1,5 +1,6 @@
 #include "PunchCommands.h"
 
+#include "PunchClock.h"
 #include "TfrmMain.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
@@ -47,32 +48,26 @@ QTime PunchCommands::configuredTime(const QString& text) const {
     return ParseLocaleTime(text);
 }
 
-void PunchCommands::adjustDate() {
-    const QDate day = m_main.DateEdit1;
-    const QTime in = ParseLocaleTime(m_main.edtIn.text);
-    const QTime out = ParseLocaleTime(InferDayHalf(m_main.edtIn.text, m_main.edtOut.text));
-    if (in > out)
-        m_main.DateEdit1 = day.addDays(1);
-}
-
-bool PunchCommands::punchInAt(const QString& time, bool clearComment) {
-    m_main.edtIn.text = time;
-    m_main.edtOut.text.clear();
+bool PunchCommands::punchInAt(const QDate& day, const QTime& time, bool clearComment) {
     if (clearComment)
         m_main.cboComments.text.clear();
-    m_main.PunchIn(true);
-    // A refused punch-in leaves no record at the typed time; going on would close some other open record.
-    QTime in;
-    if (m_dm == nullptr || !TryParseLocaleTime(m_main.edtIn.text, &in))
-        return false;
-    const int record = FindOpenRecord(*m_dm, m_main.SelectedProjectID());
-    return record >= 0 && GetRecordStartTime(*m_dm, record) == WallDateTime(m_main.DateEdit1, in);
+    PunchInRequest request = m_main.ShownPunchIn();
+    request.day = day;
+    request.typedTime = time;
+    return m_main.PunchInWith(request).done();
 }
 
-bool PunchCommands::punchOutAt(const QString& time, int billingType) {
-    m_main.edtOut.text = time;
-    adjustDate();
-    return m_main.PunchOut(m_main.SelectedProjectID(), false, billingType, true);
+bool PunchCommands::punchOutAt(const QDateTime& end, int billingType) {
+    return m_main.PunchOutAtTyped(m_main.SelectedProjectID(), billingType, end);
+}
+
+QDateTime PunchCommands::endAfter(const QDateTime& start, const QTime& out) {
+    // An out time before the in time belongs to the next day; the picked date follows it.
+    QDateTime end = WallDateTime(start.date(), out);
+    if (end < start)
+        end = end.addDays(1);
+    m_main.DateEdit1 = end.date();
+    return end;
 }
 
 void PunchCommands::PauseOrResume() {
@@ -105,10 +100,12 @@ void PunchCommands::BreakForLunch() {
         return;
     }
     try {
-        configuredTime(m_config.LunchStart);
-        configuredTime(m_config.LunchEnd);
-        if (punchOutAt(m_config.LunchStart, 0))
-            punchInAt(m_config.LunchEnd, false);
+        const QTime lunchStart = configuredTime(m_config.LunchStart);
+        const QTime lunchEnd = configuredTime(m_config.LunchEnd);
+        const QDateTime start = WallDateTime(m_main.DateEdit1, m_session.StartTime.time());
+        const QDateTime out = endAfter(start, lunchStart);
+        if (punchOutAt(out, 0))
+            punchInAt(out.date(), lunchEnd, false);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
@@ -127,14 +124,17 @@ void PunchCommands::DayPunch() {
     }
     try {
         // Every time is checked before the first record is written, so a bad setting leaves nothing half done.
-        for (const QString& text : {m_config.DayStart, m_config.LunchStart, m_config.LunchEnd, m_config.DayEnd})
-            configuredTime(text);
-        if (!punchInAt(m_config.DayStart, true))
+        const QTime dayStart = configuredTime(m_config.DayStart);
+        const QTime lunchStart = configuredTime(m_config.LunchStart);
+        const QTime lunchEnd = configuredTime(m_config.LunchEnd);
+        const QTime dayEnd = configuredTime(m_config.DayEnd);
+        const QDateTime morning = WallDateTime(m_main.DateEdit1, dayStart);
+        if (!punchInAt(morning.date(), dayStart, true))
             return;
-        punchOutAt(m_config.LunchStart, 0);
-        if (!punchInAt(m_config.LunchEnd, false))
+        const QDateTime lunch = endAfter(morning, lunchStart);
+        if (!punchOutAt(lunch, 0) || !punchInAt(lunch.date(), lunchEnd, false))
             return;
-        punchOutAt(m_config.DayEnd, 0);
+        punchOutAt(endAfter(WallDateTime(lunch.date(), lunchEnd), dayEnd), 0);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
@@ -153,11 +153,12 @@ void PunchCommands::WholeDayPunch(int billingType) {
                            MessageIcon::Warning);
             return;
         }
-        if (!punchInAt(m_config.DayStart, true))
+        const QDateTime start = WallDateTime(m_main.DateEdit1, dayStart);
+        if (!punchInAt(start.date(), dayStart, true))
             return;
         const QTime out(((dayStart.hour() + hours) % 24 + 24) % 24, dayStart.minute(), dayStart.second(),
                         dayStart.msec());
-        punchOutAt(FormatLocaleTime(out), billingType);
+        punchOutAt(endAfter(start, out), billingType);
     } catch (const ChvError& error) {
         ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
     }
@@ -167,24 +168,11 @@ void PunchCommands::WholeDayPunch(int billingType) {
 void PunchCommands::CancelTimeCharge() {
     if (!databaseReady())
         return;
-    if (m_session.LastTimeRecordID < 0) {
-        ShowMessageBox(m_prompt, QStringLiteral("Could not find current record."), MessageIcon::Warning);
+    const PunchOutcome outcome =
+        SettlePunch(m_prompt, [this](bool confirmed) { return m_main.punchClock().cancelLastCharge(confirmed); });
+    if (!outcome.done())
         return;
-    }
-    try {
-        DeleteTimeRecord(*m_dm, m_session.LastTimeRecordID);
-    } catch (const ChvError& error) {
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-        return;
-    }
-    m_session.LastTimeRecordID = -1;
-    m_main.edtIn.text.clear();
-    m_main.edtOut.text.clear();
-    m_main.cboComments.text.clear();
-    m_main.edtOut.enabled = false;
-    m_main.TrayHint = QStringLiteral("Chronvale");
-    m_main.cboComments.enabled = false;
-    m_main.cboProject.enabled = true;
+    m_main.ShowNoCharge();
     m_main.UpdateDayTotal(); // the charge is no longer part of the totals
     emit m_main.changed();
 }
@@ -228,11 +216,13 @@ void PunchCommands::beginEdit() {
 void PunchCommands::saveEdit() {
     if (!databaseReady())
         return;
-    const QDate day = m_main.DateEdit1;
-    const QDateTime start = WallDateTime(day, ParseLocaleTime(m_main.edtIn.text));
-    const QDateTime end = WallDateTime(day, ParseLocaleTime(m_main.edtOut.text));
-    SaveEditedTimeRecord(*m_dm, m_session.LastTimeRecordID, m_main.ShownCharge(m_main.SelectedProjectID(), 0), start,
-                         end);
+    const auto [start, end] = m_main.TypedChargeTimes();
+    const ClosedCharge charge = m_main.ShownCharge(m_main.SelectedProjectID(), 0);
+    const PunchOutcome outcome = SettlePunch(
+        m_prompt, [&](bool confirmed) { return m_main.punchClock().saveLastChargeEdit(charge, start, end, confirmed); },
+        ButtonSet::ContinueCancel);
+    if (!outcome.done())
+        return; // the edit mode stays, so the user can correct the fields
 
     m_main.setMode(TfrmMain::Mode::Normal);
     m_main.cboComments.enabled = false;

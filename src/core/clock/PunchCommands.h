@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 class Clock;
 class TConfig;
@@ -12,8 +14,8 @@ class UserPrompt;
 
 // The punch clock's composite and corrective commands: pause and resume, the lunch break, the day, holiday and
 // sick-day punches, cancelling or editing the last charge and jumping back to the previous account. Each one
-// fills the main window's fields and runs the window's own punch-in and punch-out, so their rules and messages
-// apply unchanged; a failure ends the command with a warning and leaves the steps already done in place.
+// punches through the punch clock with times (not field texts) for the account the main window shows, so the
+// punch rules and messages apply unchanged; a refused step ends the command and leaves the steps already done.
 class PunchCommands {
 public:
     // dm is the main window's data module at the time of the command (none while the program runs without data).
@@ -39,14 +41,15 @@ private:
     bool databaseReady() const;
     void beginEdit();
     void saveEdit();
-    // Moves the picked date on by one day when the out time lies before the in time.
-    void adjustDate();
     // A configured time of day; throws ChvError when it is no time.
     QTime configuredTime(const QString& text) const;
-    // Puts the time into the in-time field and punches in manually; returns false when no open record of the
-    // selected project starts at that time afterwards (the punch-in was refused).
-    bool punchInAt(const QString& time, bool clearComment);
-    bool punchOutAt(const QString& time, int billingType);
+    // Punches the shown account in at the time on the day; false when the punch-in was refused.
+    bool punchInAt(const QDate& day, const QTime& time, bool clearComment);
+    // Punches the selected project out at the end, as a typed out time.
+    bool punchOutAt(const QDateTime& end, int billingType);
+    // The end at the out time after the start (on the next day when the out time lies before the start's time);
+    // the picked date moves on with it.
+    QDateTime endAfter(const QDateTime& start, const QTime& out);
 
     TfrmMain& m_main;
     TConfig& m_config;

@@ -1,6 +1,5 @@
 #include "TfrmMain.h"
 
-#include "NetworkTime.h"
 #include "PunchCommands.h"
 #include "RecentAccounts.h"
 #include "TfrmHours.h"
@@ -33,6 +32,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr double kConfirmationHours = 18.0;
 constexpr int kCommentHistorySize = 100;
 
 // A duration as "hh:mm:ss", hours wrapping at 24.
@@ -53,14 +52,6 @@ QString durationText(qint64 msecs) {
         .arg((seconds / 3600) % 24, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The milliseconds of an "hh:mm:ss" duration text; 0 when it does not read.
-qint64 durationMsecs(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return 0;
-    return ((parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong()) * 1000;
 }
 
 // The day fraction the totals queries return, in milliseconds.
@@ -88,7 +79,8 @@ TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, Window
     , m_prompt(prompt)
     , m_windows(windows)
     , m_clock(clock)
-    , m_launcher(&DesktopShellLauncher::instance()) {
+    , m_launcher(&DesktopShellLauncher::instance())
+    , m_punchClock(config, session, clock, prompt) {
     setObjectName(QStringLiteral("frmMain"));
     DateEdit1 = m_clock.today();
     for (int amount = 1; amount <= 10; ++amount)
@@ -116,6 +108,8 @@ TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, Window
     buildCommands();
     // Connected before any view: the derived states are in place when a view shows a change.
     connect(this, &TfrmMain::changed, this, &TfrmMain::applyDerivedStates);
+    connect(&m_punchClock, &PunchClock::chargeChanged, this, &TfrmMain::chargeChangedElsewhere);
+    connect(&m_punchClock, &PunchClock::recentAccountAdded, this, &TfrmMain::addRecentAccount);
 }
 
 void TfrmMain::buildCommands() {
@@ -325,7 +319,7 @@ QList<TfrmMain::AccountRow> TfrmMain::visibleRows() const {
 }
 
 bool TfrmMain::IsPunchedIn() const {
-    return !edtIn.text.trimmed().isEmpty() && edtOut.text.trimmed().isEmpty();
+    return m_punchedIn;
 }
 
 void TfrmMain::applyProjectListRule() {
@@ -671,10 +665,20 @@ void TfrmMain::quickAdd(const QString& commandName) {
     if (dialog.NewID.isEmpty())
         return;
     UpdateAccounts();
-    PickList& list = kind == TfrmAddField::Kind::Client    ? cboClient
-                     : kind == TfrmAddField::Kind::Project ? cboProject
-                                                           : cboTask;
-    SelectAccountID(list, dialog.NewID, m_config.IDsInFirstColumn, false);
+    // The new account is chosen exactly as one picked from its list: the current project, the totals and the
+    // previous account follow it.
+    switch (kind) {
+    case TfrmAddField::Kind::Client:
+        ClientChosen(IndexOfID(dialog.NewID, cboClient, m_config.IDsInFirstColumn));
+        break;
+    case TfrmAddField::Kind::Project:
+        if (ProjectListMayChange())
+            ProjectChosen(IndexOfID(dialog.NewID, cboProject, m_config.IDsInFirstColumn));
+        break;
+    case TfrmAddField::Kind::Task:
+        TaskChosen(IndexOfID(dialog.NewID, cboTask, m_config.IDsInFirstColumn));
+        break;
+    }
     emit changed();
 }
 
@@ -819,15 +823,6 @@ QString TfrmMain::SelectedItemID() const {
     return SelectedID(cboItem, m_config.IDsInFirstColumn, false);
 }
 
-QTime TfrmMain::timeOfDayNow() {
-    if (securityOn() && !m_config.TimeServer.isEmpty()) {
-        Rfc868Time fallback;
-        NetworkTime& server = m_networkTime ? *m_networkTime : fallback;
-        return server.now(m_config.TimeServer).time();
-    }
-    return m_clock.now().time();
-}
-
 void TfrmMain::setPauseCommandsEnabled(bool enabled) {
     command(QStringLiteral("Pause1")).enabled = enabled;
     command(QStringLiteral("TrayPause1")).enabled = enabled;
@@ -849,225 +844,149 @@ void TfrmMain::addRecentAccount(const QString& line) {
         entries.removeFirst();
 }
 
+PunchInRequest TfrmMain::ShownPunchIn() const {
+    return PunchInRequest{{SelectedClientID(), SelectedProjectID(), SelectedTaskID()},
+                          SelectedItemID(),
+                          FirstInteger(cboNumItems.text),
+                          DateEdit1,
+                          std::nullopt,
+                          false};
+}
+
+PunchOutcome TfrmMain::PunchInWith(PunchInRequest request) {
+    const QScopedValueRollback ownPunch(m_ownPunch, true);
+    const PunchOutcome outcome = SettlePunch(m_prompt, [&](bool confirmed) {
+        request.confirmed = confirmed;
+        return m_punchClock.punchIn(request);
+    });
+    if (!outcome.done()) {
+        // The window shows again what it showed: the running charge's in time or nothing.
+        edtIn.text = m_punchedIn ? FormatLocaleTime(runningStart().time()) : m_shownInText;
+        emit changed();
+        return outcome;
+    }
+    m_punchedIn = true;
+    m_runningProject = request.account.project;
+    edtIn.text = FormatLocaleTime(outcome.start.time());
+    m_shownInText = edtIn.text;
+    if (bPause) {
+        bPause = false;
+        ShowPauseState(false);
+    } else {
+        cboComments.text.clear();
+    }
+    edtOut.text.clear();
+    edtOut.enabled = m_config.AllowManualTimeEdits;
+    edtTimeSpent.text = QStringLiteral("00:00:00");
+    cboComments.enabled = true;
+    applyProjectListRule();
+    if (m_config.PunchOutAfterXHours != 0 && !TimerPunchOutAfterXHours.active) {
+        TimerPunchOutAfterXHours.active = true;
+        emit timersChanged();
+    }
+    setCorrectionCommandsEnabled(false);
+    setPauseCommandsEnabled(true);
+    // Once per punch: the closed time and the deposit are read; the running charge is added every second.
+    UpdateDayTotal();
+    UpdateTime();
+    emit changed();
+    return outcome;
+}
+
 void TfrmMain::PunchIn(bool manual) {
     if (manual && edtIn.text.trimmed().isEmpty())
         return;
-    if (!DatabaseReady()) {
-        warnUnreachable(false);
-        return;
+    PunchInRequest request = ShownPunchIn();
+    if (manual) {
+        QTime typed;
+        if (!TryParseLocaleTime(NormalizeTimeText(edtIn.text, !m_config.b24Hour), &typed)) {
+            ShowMessageBox(m_prompt, QStringLiteral("'%1' is not a valid time").arg(edtIn.text), MessageIcon::Warning);
+            edtIn.text = m_punchedIn ? FormatLocaleTime(runningStart().time()) : m_shownInText;
+            emit changed();
+            return;
+        }
+        request.typedTime = typed;
     }
-    // What the window showed: it shows it again when nothing could be written.
-    const QString inBefore = edtIn.text;
-    const QDateTime startBefore = m_session.StartTime;
-    bool punched = false;
-    try {
-        const QString project = SelectedProjectID();
-        const QString task = SelectedTaskID();
-        const QString client = SelectedClientID();
-        const QString item = SelectedItemID();
-        if (project.isEmpty() && m_config.ForceProject) {
-            ShowMessageBox(m_prompt, MissingAccountMessage(m_config.ProjectTerm), MessageIcon::Warning);
-            return;
-        }
-        if (task.isEmpty() && m_config.ForceTask) {
-            ShowMessageBox(m_prompt, MissingAccountMessage(m_config.TaskTerm), MessageIcon::Warning);
-            return;
-        }
-        if (client.isEmpty() && m_config.ForceClient) {
-            ShowMessageBox(m_prompt, MissingAccountMessage(m_config.ClientTerm), MessageIcon::Warning);
-            return;
-        }
-        if (!manual && !m_config.AllowMultPunchIn && IsPunchedIn()) {
-            ShowMessageBox(m_prompt, QStringLiteral("Cannot punch in more than once."), MessageIcon::Warning);
-            return;
-        }
-        addRecentAccount(RecentAccounts(m_config.UserDataPath).Add(m_prompt, client, project, task));
-
-        const int openRecord = FindOpenRecord(*m_dm, project);
-        const bool rePunch = openRecord >= 0 && IsPunchedIn();
-        const QTime now = timeOfDayNow();
-        edtIn.text = manual ? NormalizeTimeText(edtIn.text, !m_config.b24Hour) : FormatLocaleTime(now);
-        emit changed();
-        m_session.StartTime = WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text));
-        const int amount = FirstInteger(cboNumItems.text);
-        const QString login = StoredLoginID(m_session.LoginID);
-        const ChargeAccount account{client, project, task};
-        if (rePunch)
-            RestartTimeRecord(*m_dm, openRecord, login, account, item, amount, m_session.StartTime);
-        else
-            OpenTimeRecord(*m_dm, login, account, item, amount, m_session.StartTime);
-        if (bPause) {
-            bPause = false;
-            ShowPauseState(false);
-        } else {
-            cboComments.text.clear();
-        }
-        edtOut.text.clear();
-        edtOut.enabled = m_config.AllowManualTimeEdits;
-        edtTimeSpent.text = QStringLiteral("00:00:00");
-        cboComments.enabled = true;
-        applyProjectListRule();
-        if (m_config.PunchOutAfterXHours != 0 && !TimerPunchOutAfterXHours.active) {
-            TimerPunchOutAfterXHours.active = true;
-            emit timersChanged();
-        }
-        setCorrectionCommandsEnabled(false);
-        setPauseCommandsEnabled(true);
-        m_pendingPunchOut = QDateTime();
-        punched = true;
-    } catch (const DbUnreachableError&) {
-        edtIn.text = inBefore;
-        m_session.StartTime = startBefore;
-        warnUnreachable(false);
-    } catch (const ChvError& error) {
-        edtIn.text = inBefore;
-        m_session.StartTime = startBefore;
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
-    }
-    if (punched) {
-        // Once per punch: the closed time and the deposit are read; the running charge is added every second.
-        UpdateDayTotal();
-        UpdateTime();
-    }
-    emit changed();
-}
-
-void TfrmMain::warnUnreachable(bool quiet) {
-    // Only a data module that was connected can lose its server; without one the window works unconnected.
-    if (quiet || m_dm == nullptr || !m_dm->TablesExist)
-        return;
-    QString text = Translate(QStringLiteral("The database server cannot be reached; your punch was not recorded"));
-    if (m_pendingPunchOut.isValid())
-        text += QLatin1Char('\n') + Translate(QStringLiteral("The out time %1 is kept: press Out again to record it."))
-                                        .arg(FormatLocaleTime(m_pendingPunchOut.time()));
-    ShowMessageBox(m_prompt, text, MessageIcon::Warning);
+    PunchInWith(request);
 }
 
 bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, bool manual) {
-    return punchOut(projectId, quiet, billingType, manual, QDateTime());
+    if (!manual)
+        return punchOutAt(projectId, quiet, billingType, QDateTime(), false);
+    // A typed out time belongs to the in time's half of the day and to the picked date.
+    QTime typed;
+    if (!TryParseLocaleTime(NormalizeTimeText(InferDayHalf(edtIn.text, edtOut.text), !m_config.b24Hour), &typed)) {
+        ShowMessageBox(m_prompt, QStringLiteral("'%1' is not a valid time").arg(edtOut.text), MessageIcon::Warning);
+        edtOut.text.clear();
+        emit changed();
+        return false;
+    }
+    return punchOutAt(projectId, quiet, billingType, WallDateTime(DateEdit1, typed), true);
 }
 
 bool TfrmMain::PunchOutAt(const QString& projectId, const QDateTime& end) {
-    return punchOut(projectId, false, 0, false, end);
+    return punchOutAt(projectId, false, 0, end, false);
 }
 
-bool TfrmMain::punchOut(const QString& projectId, bool quiet, int billingType, bool manual, const QDateTime& at) {
-    if (!DatabaseReady()) {
-        if (IsPunchedIn() && !m_pendingPunchOut.isValid() && !manual) {
-            try {
-                m_pendingPunchOut = at.isValid() ? at : WallDateTime(DateEdit1, timeOfDayNow());
-                m_pendingPunchOutProject = projectId;
-            } catch (const ChvError&) {
-                // no time to keep: the retry takes its own
-            }
-        }
-        warnUnreachable(quiet);
-        return false;
-    }
+bool TfrmMain::PunchOutAtTyped(const QString& projectId, int billingType, const QDateTime& end) {
+    return punchOutAt(projectId, false, billingType, end, true);
+}
+
+bool TfrmMain::punchOutAt(const QString& projectId, bool quiet, int billingType, const QDateTime& end, bool typed) {
     if (TimerPunchOutAfterXHours.active) {
         TimerPunchOutAfterXHours.active = false;
         emit timersChanged();
     }
-    if (!manual && !edtOut.text.trimmed().isEmpty())
-        return false;
-    if (edtIn.text.trimmed().isEmpty()) {
-        if (!quiet)
+    if (!m_punchedIn) {
+        // After a punch-out "Out" does nothing more; without any charge shown the user is told.
+        if (!quiet && (typed || edtOut.text.trimmed().isEmpty()))
             ShowMessageBox(m_prompt, QStringLiteral("You have not punched in."), MessageIcon::Warning);
         return false;
     }
-    bool closed = false;
-    // The time the user punched out at: kept when the server could not be reached, so that the retry writes it.
-    QDateTime intended = at.isValid()                                      ? at
-                         : manual || m_pendingPunchOutProject != projectId ? QDateTime()
-                                                                           : m_pendingPunchOut;
+    PunchOutRequest request;
+    request.project = projectId;
+    request.day = DateEdit1;
+    request.end = end;
+    request.typed = typed;
+    request.quiet = quiet;
     try {
-        if (!manual && !intended.isValid())
-            intended = WallDateTime(DateEdit1, timeOfDayNow());
-        const int record = FindOpenRecord(*m_dm, projectId);
-        if (record < 0) {
-            if (!quiet)
-                ShowMessageBox(m_prompt, QStringLiteral("Could not punch out. No valid record."), MessageIcon::Warning);
-            return false;
-        }
-        if (cboComments.text.isEmpty() && m_config.ForceComments) {
-            ShowMessageBox(m_prompt, QStringLiteral("You are missing a comment."), MessageIcon::Warning);
-            return false;
-        }
-        m_session.LastTimeRecordID = record;
-        const QDateTime start = GetRecordStartTime(*m_dm, record);
-        const QDate day = manual ? DateEdit1 : intended.date();
-        QDate endDay = day;
-        QTime now = manual ? timeOfDayNow() : intended.time();
-        if (m_config.MinBill > 0 && start.msecsTo(WallDateTime(day, now)) / 3600000.0 < m_config.MinBill) {
-            // Stretched to the minimum increment from the in time on the charge's own day (the picked date may
-            // have rolled over since); a stretch past midnight ends on the next day.
-            const QDateTime stretched = WallDateTime(start.date(), ParseLocaleTime(edtIn.text))
-                                            .addMSecs(static_cast<qint64>(std::llround(m_config.MinBill * 3600000.0)));
-            now = stretched.time();
-            endDay = stretched.date();
-        }
-        edtOut.text = manual ? NormalizeTimeText(InferDayHalf(edtIn.text, edtOut.text), !m_config.b24Hour)
-                             : FormatLocaleTime(now);
-        const QDateTime end = WallDateTime(manual ? day : endDay, ParseLocaleTime(edtOut.text));
-        if (start > end) {
-            if (!quiet)
-                ShowMessageBox(m_prompt, QStringLiteral("You cannot have a negative bill time."), MessageIcon::Warning);
-            edtOut.text.clear();
-            emit changed();
-            return false;
-        }
-        const double hours = start.msecsTo(end) / 3600000.0;
-        if (hours > kConfirmationHours && !quiet) {
-            const QString figure = FixedText(hours, 2);
-            const PromptButton answer = ShowConfirmation(
-                m_prompt, Translate(QStringLiteral("Are you sure you want to bill")) + QLatin1Char(' ') + figure +
-                              QLatin1Char(' ') + Translate(QStringLiteral("hours?")));
-            if (answer != PromptButton::Yes) {
-                edtOut.text.clear();
-                emit changed();
-                return false;
-            }
-        }
-        const QString client = SelectedClientID();
-        const QString task = SelectedTaskID();
-        const QString comment = cboComments.text;
-        closeRecord(record, projectId, billingType, end, start);
-        if (!comment.isEmpty() && !cboCommentsList.contains(comment))
-            cboCommentsList.prepend(comment);
-        const qint64 spent = start.msecsTo(end);
-        edtTimeSpent.text = durationText(spent);
-        if (m_config.CurrentProject.isEmpty()) {
-            // No totals are read without a current project: the charge is added to what they show.
-            edtDayTotal.text = durationText(durationMsecs(edtDayTotal.text) + spent);
-            edtProjTotal.text = durationText(durationMsecs(edtProjTotal.text) + spent);
-        }
-        edtOut.enabled = false;
-        TrayHint = QStringLiteral("Chronvale");
-        cboComments.enabled = false;
-        cboProject.enabled = true;
-        setCorrectionCommandsEnabled(true);
-        setPauseCommandsEnabled(false);
-        closed = true;
-        UpdateDayTotal(); // the closed charge is part of the closed time now
-        emit changed();
-        m_pendingPunchOut = QDateTime();
-        if (m_config.NotifyOnNearProjectCompletion && nearCompletionCheck)
-            nearCompletionCheck(client, projectId, task);
-    } catch (const DbUnreachableError&) {
-        // The record stays open and the window punched in, with the out time kept for the retry.
-        edtOut.text.clear();
-        if (intended.isValid()) {
-            m_pendingPunchOut = intended;
-            m_pendingPunchOutProject = projectId;
-        }
-        warnUnreachable(quiet);
+        request.charge = ShownCharge(projectId, billingType);
     } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        return false;
+    }
+    const QScopedValueRollback ownPunch(m_ownPunch, true);
+    const PunchOutcome outcome = SettlePunch(m_prompt, [&](bool confirmed) {
+        request.confirmed = confirmed;
+        return m_punchClock.punchOut(request);
+    });
+    if (!outcome.done()) {
         // The record stays open and the window punched in.
         edtOut.text.clear();
-        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+        emit changed();
+        return false;
     }
+    m_punchedIn = false;
+    edtOut.text = FormatLocaleTime(outcome.end.time());
+    const QString comment = cboComments.text;
+    if (!comment.isEmpty() && !cboCommentsList.contains(comment))
+        cboCommentsList.prepend(comment);
+    if (m_config.ClearFieldsOnPunchOut) {
+        for (PickList* list : {&cboClient, &cboProject, &cboTask, &cboItem})
+            list->setItemIndex(-1);
+        cboNumItems.text.clear();
+        cboComments.text.clear();
+    }
+    edtTimeSpent.text = durationText(outcome.start.msecsTo(outcome.end));
+    edtOut.enabled = false;
+    TrayHint = QStringLiteral("Chronvale");
+    cboComments.enabled = false;
+    cboProject.enabled = true;
+    setCorrectionCommandsEnabled(true);
+    setPauseCommandsEnabled(false);
+    UpdateDayTotal(); // the closed charge is part of the closed time now
     emit changed();
-    return closed;
+    return true;
 }
 
 ClosedCharge TfrmMain::ShownCharge(const QString& projectId, int billingType) const {
@@ -1087,15 +1006,42 @@ ClosedCharge TfrmMain::ShownCharge(const QString& projectId, int billingType) co
     return charge;
 }
 
-void TfrmMain::closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
-                           const QDateTime& start) {
-    CloseTimeRecord(*m_dm, recordId, StoredLoginID(m_session.LoginID), ShownCharge(projectId, billingType), start, end);
-    if (m_config.ClearFieldsOnPunchOut) {
-        for (PickList* list : {&cboClient, &cboProject, &cboTask, &cboItem})
-            list->setItemIndex(-1);
-        cboNumItems.text.clear();
-        cboComments.text.clear();
+void TfrmMain::ShowNoCharge() {
+    edtIn.text.clear();
+    m_shownInText.clear();
+    edtOut.text.clear();
+    cboComments.text.clear();
+    edtOut.enabled = false;
+    TrayHint = QStringLiteral("Chronvale");
+    cboComments.enabled = false;
+    cboProject.enabled = true;
+}
+
+std::pair<QDateTime, QDateTime> TfrmMain::TypedChargeTimes() const {
+    return {WallDateTime(DateEdit1, ParseLocaleTime(edtIn.text)),
+            WallDateTime(DateEdit1, ParseLocaleTime(InferDayHalf(edtIn.text, edtOut.text)))};
+}
+
+void TfrmMain::chargeChangedElsewhere() {
+    // A punch of the command line or of the punch commands: the window shows the charge as it is stored now.
+    if (m_ownPunch)
+        return;
+    if (m_mode == Mode::TimeChargeEdit) {
+        UpdateDayTotal();
+        return;
     }
+    try {
+        // With one open charge per login the window follows it to its project.
+        const std::optional<OpenCharge> open = m_punchClock.openCharge(m_config.CurrentProject);
+        if (open && open->fields.account.project != m_config.CurrentProject) {
+            sLastProject = m_config.CurrentProject;
+            m_config.CurrentProject = open->fields.account.project;
+            SelectAccountID(cboProject, m_config.CurrentProject, m_config.IDsInFirstColumn, false);
+        }
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
+    }
+    SwitchProject(m_config.CurrentProject);
 }
 
 void TfrmMain::SwitchProject(const QString& projectId) {
@@ -1107,20 +1053,21 @@ void TfrmMain::SwitchProject(const QString& projectId) {
         if (m_mode != Mode::TimeChargeEdit) {
             edtIn.text.clear();
             cboComments.text.clear();
-            const int record = FindOpenRecord(*m_dm, projectId);
-            if (record < 0) {
+            const std::optional<OpenCharge> open = m_punchClock.openCharge(projectId);
+            m_punchedIn = open.has_value();
+            if (!open) {
                 clientToSelect = ClientOfProject(*m_dm, projectId);
             } else {
-                if (const std::optional<TimeRecordFields> row = ReadTimeRecord(*m_dm, record)) {
-                    m_session.StartTime = row->start;
-                    edtIn.text = FormatLocaleTime(m_session.StartTime.time());
-                    clientToSelect = row->account.client;
-                    taskToSelect = row->account.task;
-                    SelectAccountID(cboItem, row->item, m_config.IDsInFirstColumn, false);
-                    const QString amountText = QStringLiteral("%1").arg(row->amount, 2, 10, QLatin1Char('0'));
-                    cboNumItems.text = cboNumItemsList.contains(amountText) ? amountText : QString();
-                    cboComments.text = cboCommentsList.contains(row->comment) ? row->comment : QString();
-                }
+                const TimeRecordFields& row = open->fields;
+                m_runningProject = row.account.project;
+                m_session.StartTime = row.start;
+                edtIn.text = FormatLocaleTime(m_session.StartTime.time());
+                clientToSelect = row.account.client;
+                taskToSelect = row.account.task;
+                SelectAccountID(cboItem, row.item, m_config.IDsInFirstColumn, false);
+                const QString amountText = QStringLiteral("%1").arg(row.amount, 2, 10, QLatin1Char('0'));
+                cboNumItems.text = cboNumItemsList.contains(amountText) ? amountText : QString();
+                cboComments.text = cboCommentsList.contains(row.comment) ? row.comment : QString();
                 cboComments.enabled = true;
                 edtOut.enabled = m_config.AllowManualTimeEdits;
                 setPauseCommandsEnabled(true);
@@ -1128,6 +1075,7 @@ void TfrmMain::SwitchProject(const QString& projectId) {
                 command(QStringLiteral("PreviousAccount1")).enabled = false;
             }
             edtOut.text.clear();
+            m_shownInText = edtIn.text;
             applyProjectListRule();
         }
         LoadTaskList(*m_dm, cboTask, projectId);
@@ -1271,11 +1219,18 @@ void TfrmMain::CommentsLeft() {
 }
 
 void TfrmMain::ClearFields() {
+    // The running charge's account is what its punch-out writes: it is not cleared from under it.
+    if (m_punchedIn) {
+        ShowMessageBox(m_prompt, QStringLiteral("You have not punched out of the current project."),
+                       MessageIcon::Warning);
+        return;
+    }
     for (PickList* list : {&cboProject, &cboTask, &cboClient, &cboItem})
         list->setItemIndex(-1);
     cboNumItems.text = QStringLiteral("0");
     cboComments.text.clear();
     edtIn.text.clear();
+    m_shownInText.clear();
     edtOut.text.clear();
     emit changed();
 }
@@ -1344,17 +1299,19 @@ void TfrmMain::UpdateTime() {
 }
 
 bool TfrmMain::readClosedTotals(bool readDeposit) {
-    if (m_config.CurrentProject.isEmpty() || !DatabaseReady()) {
+    if (!DatabaseReady()) {
         m_closedTotalsKnown = false;
         return false;
     }
     const QDateTime day = WallDayStart(DateEdit1);
     m_closedDayMsecs = dayFractionMsecs(DayTotalHours(*m_dm, false, day));
-    m_closedProjectMsecs = dayFractionMsecs(DayTotalHours(*m_dm, true, day));
+    // Without a project the project total is nothing yet; the day total counts every project all the same.
+    m_closedProjectMsecs = m_config.CurrentProject.isEmpty() ? 0 : dayFractionMsecs(DayTotalHours(*m_dm, true, day));
     m_closedTotalsKnown = true;
     if (readDeposit || m_depositProject != m_config.CurrentProject) {
         m_depositProject.clear(); // unknown while it is read
-        m_deposit = ReadProjectDeposit(*m_dm, m_config.CurrentProject);
+        m_deposit =
+            m_config.CurrentProject.isEmpty() ? std::nullopt : ReadProjectDeposit(*m_dm, m_config.CurrentProject);
         m_depositProject = m_config.CurrentProject;
     }
     return true;
@@ -1374,7 +1331,9 @@ void TfrmMain::showTotals(const QDateTime& now) {
         running = std::max<qint64>(0, start.msecsTo(now));
     }
     edtDayTotal.text = durationText(m_closedDayMsecs + runningOnDay);
-    edtProjTotal.text = durationText(m_closedProjectMsecs + runningOnDay);
+    // The running charge counts for the project it runs on, not for another one picked meanwhile.
+    const bool runsOnCurrentProject = m_runningProject == m_config.CurrentProject;
+    edtProjTotal.text = durationText(m_closedProjectMsecs + (runsOnCurrentProject ? runningOnDay : 0));
     DepositWarning = m_deposit && m_depositProject == m_config.CurrentProject && m_deposit->usedUp(running / 3600000.0);
     const QString hint = QStringLiteral("Total time spent on this project today");
     edtDayTotal.hint = DepositWarning ? Translate(hint) + QLatin1Char('\n') +

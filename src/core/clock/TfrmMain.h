@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountRows.h"
+#include "PunchClock.h"
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
 #include "data/TimeRecords.h"
@@ -109,7 +110,7 @@ public:
     // The hint beside the client row while there is no client to pick and the user may add one; empty otherwise.
     QString FirstClientHint;
 
-    // The window is punched in when the in-time field holds text and the out-time field is empty.
+    // The window shows a running charge (opened here, or found again for the project shown).
     bool IsPunchedIn() const;
 
     // Applies the settings to the window: row order and visibility, labels, enabled commands and fields.
@@ -134,12 +135,17 @@ public:
     void ShowLastAccount();
 
     // The data module; the window works unconnected (its data commands do nothing) until it is set.
-    void setDataModule(TDM* dm) { m_dm = dm; }
+    void setDataModule(TDM* dm) {
+        m_dm = dm;
+        m_punchClock.setDataModule(dm);
+    }
     TDM* dataModule() const { return m_dm; }
     // True when the data module exists, its connection is open and the tables exist.
     bool DatabaseReady() const;
     // The time server used for punch times when security is on and a server is set.
-    void setNetworkTime(NetworkTime& time) { m_networkTime = &time; }
+    void setNetworkTime(NetworkTime& time) { m_punchClock.setNetworkTime(time); }
+    // The punch clock the window shows; the command line handed to a running window punches through it too.
+    PunchClock& punchClock() { return m_punchClock; }
 
     // A timer of the window: the view runs a QTimer like it and calls the model's handler when it fires.
     struct TimerState {
@@ -168,18 +174,29 @@ public:
     QString SelectedTaskID() const;
     QString SelectedClientID() const;
     QString SelectedItemID() const;
+    ChargeAccount SelectedAccount() const { return {SelectedClientID(), SelectedProjectID(), SelectedTaskID()}; }
 
     // The charge the window shows for the project: the selected client, task and item, the amount and the
     // comment. Throws ChvError when the amount is no whole number.
     ClosedCharge ShownCharge(const QString& projectId, int billingType) const;
     // Opens a time record for the selected account (manual: at the typed in time), or restarts the open one.
     void PunchIn(bool manual);
+    // The punch-in of the account shown, now on the picked date.
+    PunchInRequest ShownPunchIn() const;
+    // Punches in with the request (asking the punch clock's question) and shows the outcome.
+    PunchOutcome PunchInWith(PunchInRequest request);
     // Closes the open record of the project: returns true when a record was closed. quiet suppresses the
     // messages a user need not see at program close; billingType 0 normal, 1 holiday, 2 sick day.
     bool PunchOut(const QString& projectId, bool quiet, int billingType, bool manual);
     // Closes the open record of the project at a time already past (where an idle spell began), with every rule
     // of the automatic punch-out; returns true when a record was closed.
     bool PunchOutAt(const QString& projectId, const QDateTime& end);
+    // Closes the open record of the project at a time the user gave (no minimum billing), as a typed out time.
+    bool PunchOutAtTyped(const QString& projectId, int billingType, const QDateTime& end);
+    // Empties the time fields and the comment after the last charge was cancelled.
+    void ShowNoCharge();
+    // The in and out times typed for the last charge, on the picked date. Throws ChvError when one is no time.
+    std::pair<QDateTime, QDateTime> TypedChargeTimes() const;
     // Shows the project's open record (or an empty in time) and refills the task list.
     void SwitchProject(const QString& projectId);
     // The user picked a row of an account list.
@@ -218,9 +235,6 @@ public:
     // (PunchOutOnWindowsClose).
     void PunchOutOnClose();
     void SessionEnding();
-    // Called after a successful punch-out with the account written into the record, when the near-completion
-    // notice is on; the estimate check connects here.
-    std::function<void(const QString& clientId, const QString& projectId, const QString& taskId)> nearCompletionCheck;
 
     // Where help pages, web pages and mail links are opened; the desktop's unless a test hands in its own.
     void setShellLauncher(ShellLauncher& launcher) { m_launcher = &launcher; }
@@ -295,13 +309,11 @@ private:
     // The new client, project and task buttons: the quick-add dialog, then the new ID selected in its list.
     void quickAdd(const QString& commandName);
     void applyLoginOutcome(const std::optional<LoginSession::Outcome>& outcome);
-    QTime timeOfDayNow();
-    // The warning that a punch could not be written because the server cannot be reached (not when quiet).
-    void warnUnreachable(bool quiet);
-    // PunchOut, at the time given (invalid: now, or the out time kept from a punch the server did not receive).
-    bool punchOut(const QString& projectId, bool quiet, int billingType, bool manual, const QDateTime& at);
-    void closeRecord(int recordId, const QString& projectId, int billingType, const QDateTime& end,
-                     const QDateTime& start);
+    // PunchOut at the end given (invalid: now, or the out time kept from a punch the server did not receive);
+    // typed: the user's own end, not stretched to the minimum billing.
+    bool punchOutAt(const QString& projectId, bool quiet, int billingType, const QDateTime& end, bool typed);
+    // The punch clock changed a charge on another's behalf (the command line): the window shows it again.
+    void chargeChangedElsewhere();
     void rebuildQuickPunchMenus();
     // The states that follow the fields: the punch-in commands (refused while punched in when one punch-in at a
     // time is allowed) and the first-client hint. Runs on every change before any view shows it.
@@ -342,10 +354,14 @@ private:
     // A sample's error is on screen: the samples that come meanwhile wait for it.
     bool m_trackingErrorShown = false;
     TDM* m_dm = nullptr;
-    NetworkTime* m_networkTime = nullptr;
-    // The out time of a punch-out the server did not receive; the next punch-out writes it.
-    QDateTime m_pendingPunchOut;
-    QString m_pendingPunchOutProject;
+    PunchClock m_punchClock;
+    bool m_punchedIn = false;
+    // The project the running charge is recorded on.
+    QString m_runningProject;
+    // A punch of this window is under way: the punch clock's signal needs no refresh.
+    bool m_ownPunch = false;
+    // The in time shown when no punch-in is under way, shown again when a typed one is refused.
+    QString m_shownInText;
     // The finished time of the picked day (all projects and the current one) as last read, in milliseconds; the
     // running charge is added to it every second. Unknown until read.
     bool m_closedTotalsKnown = false;

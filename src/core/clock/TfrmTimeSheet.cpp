@@ -138,6 +138,7 @@ bool TfrmTimeSheet::LoadWeek() {
     }
     dte = WeekStart(DateEdit1, m_config.wrdDOW + 1);
     m_rows.clear();
+    m_deletedRows.clear();
     try {
         fillWeek();
     } catch (const ChvError& error) {
@@ -181,6 +182,9 @@ void TfrmTimeSheet::fillWeek() {
                 row.remember(column, ids[static_cast<size_t>(column)], text);
             }
             row.cells[CommentColumn] = record.Comments;
+            row.loaded = true;
+            row.loadedIds = ids;
+            row.loadedComment = record.Comments;
             index = rowCount();
             m_rows.append(row);
             rowOf.insert(key, index);
@@ -193,6 +197,9 @@ void TfrmTimeSheet::fillWeek() {
         const auto day = static_cast<size_t>(offset);
         row.hours[day] += record.ElapsedTime;
         row.hoursTexts[day] = FormatHours(row.hours[day]);
+        row.recordIds[day] << record.ID;
+        if (!record.Invoice.trimmed().isEmpty())
+            row.invoices[day] = record.Invoice;
         row.cells[FirstDayColumn + day] = row.hoursTexts[day];
     }
 }
@@ -326,6 +333,8 @@ void TfrmTimeSheet::DeleteRow() {
     leavePickList();
     if (!validRow(ARow))
         return;
+    if (m_rows.at(ARow).loaded)
+        m_deletedRows << m_rows.at(ARow);
     if (rowCount() == 1)
         m_rows[0] = Row{};
     else
@@ -516,17 +525,18 @@ bool TfrmTimeSheet::checkAndWrite() {
             return refuse(account.project + notValid + header(1) + QLatin1Char('.'));
         if (!account.task.isEmpty() && !TaskExists(m_dm, account.task))
             return refuse(account.task + notValid + header(2) + QLatin1Char('.'));
-        const auto sameAccount = [this, row](int other) {
-            for (int column = 0; column < 3; ++column)
+        // Rows of one account differ by their comments; two rows alike could not be told apart again.
+        const auto sameRow = [this, row](int other) {
+            for (const int column : {0, 1, 2, int(CommentColumn)})
                 if (cell(other, column) != cell(row, column))
                     return false;
             return true;
         };
         const bool blank = cell(row, 0).isEmpty() && cell(row, 1).isEmpty() && cell(row, 2).isEmpty();
         for (int other = row + 1; !blank && other < rowCount(); ++other)
-            if (sameAccount(other))
-                return refuse(QStringLiteral(
-                    "You cannot have more than one timesheet entry with the same Client Project and Task."));
+            if (sameRow(other))
+                return refuse(QStringLiteral("You cannot have more than one timesheet entry with the same Client "
+                                             "Project and Task and the same comment."));
         accounts << account;
     }
     if (over18 && ShowConfirmation(m_prompt, QStringLiteral("Are you sure you want to bill over 18 hours a day?")) !=
@@ -537,21 +547,58 @@ bool TfrmTimeSheet::checkAndWrite() {
     if (over24)
         return refuse(QStringLiteral("You cannot have more than 24 hours charged to one day."));
 
-    // The whole week is replaced at once: a failure on the way leaves the records as they were.
-    // Open records are a running punch (another project's, with simultaneous billing): they are not the grid's and
-    // stay as they are.
+    // Only the cells the user changed are written; the records of a cell left as loaded stay as they are, with
+    // their times, comments, items and invoice marks. All changes go in one transaction.
+    QList<int> replaced;
     QList<TimesheetEntry> entries;
+    const auto replace = [&](const Row& row, int day) {
+        const auto index = static_cast<size_t>(day);
+        if (!row.invoices[index].isEmpty())
+            return refuse(Translate(QStringLiteral("The hours of %1 on %2 are on invoice %3 and cannot be changed."))
+                              .arg(row.cells[1].isEmpty() ? row.cells[0] : row.cells[1], header(FirstDayColumn + day),
+                                   row.invoices[index]));
+        replaced << row.recordIds[index];
+        return true;
+    };
+    for (const Row& row : std::as_const(m_deletedRows))
+        for (int day = 0; day < 7; ++day)
+            if (!replace(row, day))
+                return false;
     for (int row = 0; row < rowCount(); ++row) {
+        const Row& r = m_rows.at(row);
+        const bool sameRow = r.loaded && r.cells[CommentColumn] == r.loadedComment &&
+                             std::array<QString, 3>{accounts.at(row).client, accounts.at(row).project,
+                                                    accounts.at(row).task} == r.loadedIds;
         for (int day = 0; day < 7; ++day) {
-            if (cell(row, FirstDayColumn + day).trimmed().isEmpty())
+            const auto index = static_cast<size_t>(day);
+            const QString& text = r.cells[FirstDayColumn + index];
+            if (sameRow && text == r.hoursTexts[index])
+                continue;
+            if (!replace(r, day))
+                return false;
+            if (text.trimmed().isEmpty())
                 continue;
             const QDate date = dte.addDays(day);
             entries << TimesheetEntry{accounts.at(row), WallDayStart(date), wallClockEnd(date, cellHours(row, day)),
                                       cell(row, CommentColumn)};
         }
     }
-    ReplaceTimesheetWeek(m_dm, StoredLoginID(m_dm.session().LoginID), dte, entries);
+    if (!replaced.isEmpty() &&
+        ShowConfirmation(
+            m_prompt,
+            Translate(QStringLiteral("The changed cells replace %1 recorded charges, with their in and out "
+                                     "times and comments, by one charge per cell. Save?"))
+                .arg(replaced.size()),
+            ButtonSet::YesNoDefaultNo) != PromptButton::Yes) {
+        emit changed();
+        return false;
+    }
+    ApplyTimesheetChanges(m_dm, StoredLoginID(m_dm.session().LoginID), replaced, entries);
+    // The grid shows the week as stored now, so that the next save knows its records.
     Modified = false;
+    const int selectedRow = ARow;
+    LoadWeek();
+    ARow = std::min(selectedRow, rowCount() - 1);
     emit changed();
     return true;
 }

@@ -15,8 +15,9 @@ class TDM;
 class UserPrompt;
 class WindowFactory;
 
-// The timesheet window "Timesheet": a week of the current login's time as hours per account and weekday,
-// edited in a grid and saved as one record per non-empty day cell, replacing the login's records of the week.
+// The timesheet window "Timesheet": a week of the current login's time as hours per account, comment and weekday,
+// edited in a grid. Saving changes only the cells the user changed: such a cell's records (after a question when
+// they were punched) become one record of the cell's hours; a cell with invoiced records cannot be changed.
 // An empty week starts from the user's default rows in "DefaultTSheet.csv".
 //
 // Rows and columns of the grid are counted from 0 below the header: columns 0 to 2 hold the client, project and
@@ -144,6 +145,13 @@ private:
         // The exact hours behind the day cells as loaded, valid while the cell keeps its rounded text.
         std::array<double, 7> hours{};
         std::array<QString, 7> hoursTexts;
+        // What the row was loaded with: the account, the comment, and per day the records behind the cell and the
+        // invoice one of them is on. A save changes the records of a cell only when the user changed the cell.
+        bool loaded = false;
+        std::array<QString, 3> loadedIds;
+        QString loadedComment;
+        std::array<QList<int>, 7> recordIds;
+        std::array<QString, 7> invoices;
         void remember(int column, const QString& id, const QString& text);
     };
 
@@ -165,6 +173,8 @@ private:
     Clock& m_clock;
     QStringList m_header;
     QList<Row> m_rows;
+    // Loaded rows the user deleted: their records go at the next save.
+    QList<Row> m_deletedRows;
     std::array<int, ColumnCount> m_widths{};
     int m_activeRow = -1;
     int m_activeColumn = -1;

@@ -18,6 +18,18 @@ void InsertTask(const TDM& dm, const QString& taskId, const QString& description
             {taskId, description, rate, projectId});
 }
 
+bool ClientStillReferredTo(const TDM& dm, const QString& clientId) {
+    const QList<std::pair<const char*, const char*>> referring{{"Projects", "ClientID"}, {"TimeHist", "ClientID"},
+                                                               {"Archive", "ClientID"},  {"Estimate", "ClientID"},
+                                                               {"Expenses", "ClientID"}, {"Invoices", "Client"}};
+    for (const auto& [table, column] : referring) {
+        if (dm.hasRow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(QLatin1String(column), QLatin1String(table)),
+                      {clientId}))
+            return true;
+    }
+    return false;
+}
+
 bool ProjectStillReferredTo(const TDM& dm, const QString& projectId) {
     for (const char* table : {"TimeHist", "Archive", "Tasks", "UserProjects", "Estimate", "Expenses"}) {
         if (dm.hasRow(QStringLiteral("SELECT ProjectID FROM ") + QLatin1String(table) +

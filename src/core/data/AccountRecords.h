@@ -18,3 +18,5 @@ void InsertTask(const TDM& dm, const QString& taskId, const QString& description
 // True when rows of another table still refer to the project: time records, the archive, tasks, assignments,
 // estimates or expenses.
 bool ProjectStillReferredTo(const TDM& dm, const QString& projectId);
+// True when projects, time records (also archived ones), estimates, expenses or invoices still name the client.
+bool ClientStillReferredTo(const TDM& dm, const QString& clientId);

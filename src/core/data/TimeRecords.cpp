@@ -107,7 +107,7 @@ QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart) 
     const SqlDialect& dialect = dm.dialect();
     const QString sql = QStringLiteral("SELECT ClientID, ProjectID, TaskID, StartTime, ") + dialect.startDate() +
                         QStringLiteral(" AS TSDate, ") + dialect.elapsedHours() +
-                        QStringLiteral(" AS ElapsedTime, Comments FROM TimeHist"
+                        QStringLiteral(" AS ElapsedTime, Comments, ID, Invoice FROM TimeHist"
                                        " WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"
                                        " AND EndTime IS NOT NULL ORDER BY ClientID, ProjectID, TaskID, StartTime");
     QSqlQuery query = dm.exec(sql, {login30(dm), WallDayStart(weekStart), WallDayStart(weekStart.addDays(7))});
@@ -121,6 +121,8 @@ QList<TimesheetRecord> LoadTimesheetWeek(const TDM& dm, const QDate& weekStart) 
         record.TSDate = TDM::toDate(query.value(4));
         record.ElapsedTime = query.value(5).toDouble();
         record.Comments = query.value(6).toString();
+        record.ID = query.value(7).toInt();
+        record.Invoice = query.value(8).toString();
         records << record;
     }
     return records;
@@ -286,12 +288,24 @@ std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId) {
     return fields;
 }
 
-void ReplaceTimesheetWeek(const TDM& dm, const QString& login, const QDate& weekStart,
-                          const QList<TimesheetEntry>& entries) {
+std::optional<TimeRecordFields> OverlappingTimeRecord(const TDM& dm, const QString& login, const QDateTime& start,
+                                                      const QDateTime& end, int exceptRecordId) {
+    const QVariant id = dm.scalar(
+        dm.dialect().firstRow(QStringLiteral("SELECT ID FROM TimeHist WHERE LoginID = ? AND ID <> ? AND StartTime < ?"
+                                             " AND (EndTime IS NULL OR EndTime > ?) ORDER BY StartTime")),
+        {login, exceptRecordId, end, start});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return ReadTimeRecord(dm, id.toInt());
+}
+
+void ApplyTimesheetChanges(const TDM& dm, const QString& login, const QList<int>& replacedRecords,
+                           const QList<TimesheetEntry>& entries) {
     DbTransaction transaction(dm);
-    dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE LoginID = ? AND StartTime >= ? AND StartTime < ?"
-                           " AND EndTime IS NOT NULL"),
-            {login, WallDayStart(weekStart), WallDayStart(weekStart.addDays(7))});
+    for (const int id : replacedRecords)
+        dm.exec(QStringLiteral("DELETE FROM TimeHist WHERE ID = ? AND LoginID = ? AND EndTime IS NOT NULL"
+                               " AND (Invoice IS NULL OR Invoice = '')"),
+                {id, login});
     for (const TimesheetEntry& entry : entries)
         dm.exec(QStringLiteral("INSERT INTO TimeHist (LoginID,ClientID,ProjectID,TaskID,StartTime,EndTime,Comments) "
                                "VALUES (?,?,?,?,?,?,?)"),

@@ -11,6 +11,8 @@ class TDM;
 
 // One time record of a timesheet week as the database returns it.
 struct TimesheetRecord {
+    int ID = -1;
+    QString Invoice;
     QString ClientID;
     QString ProjectID;
     QString TaskID;
@@ -129,6 +131,9 @@ bool TimeRecordExists(const TDM& dm, int recordId);
 void UpdateTimeRecord(const TDM& dm, int recordId, const TimeRecordRow& row);
 // The database numbers the new record.
 void InsertTimeRecord(const TDM& dm, const TimeRecordRow& row);
+// The first other record of the login (open or closed) whose time overlaps start to end; nothing when none does.
+std::optional<TimeRecordFields> OverlappingTimeRecord(const TDM& dm, const QString& login, const QDateTime& start,
+                                                      const QDateTime& end, int exceptRecordId);
 // The record's fields; nothing when it is gone.
 std::optional<TimeRecordFields> ReadTimeRecord(const TDM& dm, int recordId);
 
@@ -139,7 +144,7 @@ struct TimesheetEntry {
     QDateTime end;
     QString comment;
 };
-// Replaces the login's finished records of the seven days from weekStart by the entries, in one transaction.
-// Open records (a running punch) are left as they are.
-void ReplaceTimesheetWeek(const TDM& dm, const QString& login, const QDate& weekStart,
-                          const QList<TimesheetEntry>& entries);
+// The changes of a timesheet save, in one transaction: the login's finished records of the cells the user changed
+// go (never a record on an invoice, nor another login's or an open one), the changed cells' new records come.
+void ApplyTimesheetChanges(const TDM& dm, const QString& login, const QList<int>& replacedRecords,
+                           const QList<TimesheetEntry>& entries);

@@ -225,6 +225,9 @@ bool TfrmExpenses::Save() {
 
 void TfrmExpenses::Delete() {
     const bool isNew = this->isNew();
+    // A stored expense goes only after the question; a new one was never stored.
+    if (!isNew && !confirmDeleteRow(edtExpenseID.text))
+        return;
     try {
         if (!isNew)
             DeleteExpense(m_dm, edtExpenseID.text.toInt());
@@ -239,6 +242,12 @@ void TfrmExpenses::Delete() {
     if (!Rows.isEmpty()) {
         showRow(CurrentRow);
         formShown(CurrentRow);
+    } else {
+        // The deleted expense is not shown on as if it were still there.
+        for (TextField* field : {&edtExpenseID, &edtDescription, &edtClient, &edtProject, &edtTask, &edtLoginID,
+                                 &edtInvoice, &edtAmount, &cboCurrency})
+            field->text.clear();
+        formShown(-1);
     }
     emit changed();
 }

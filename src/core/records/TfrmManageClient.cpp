@@ -1,9 +1,12 @@
 #include "TfrmManageClient.h"
 
 #include "EmailCheck.h"
+#include "TfrmManageProjects.h"
+#include "app/ChvError.h"
 #include "app/Messages.h"
 #include "app/TConfig.h"
 #include "data/AccountLists.h"
+#include "data/AccountRecords.h"
 
 TfrmManageClient::TfrmManageClient(TDM& dm, UserPrompt& prompt, QObject* parent)
     : TRecordEditor(dm, prompt, parent) {
@@ -56,4 +59,10 @@ bool TfrmManageClient::validate() {
         return false;
     }
     return true;
+}
+
+void TfrmManageClient::deleteRecord(const QString& id) {
+    if (ClientStillReferredTo(m_dm, id))
+        throw ChvError(TfrmManageProjects::linkedRowsMessage());
+    TRecordEditor::deleteRecord(id);
 }

@@ -18,4 +18,6 @@ protected:
     void fillLists() override;
     void reloadRecordList() override { fillLists(); }
     bool validate() override;
+    // A client that projects or time records still name stays: deleting it would orphan them.
+    void deleteRecord(const QString& id) override;
 };

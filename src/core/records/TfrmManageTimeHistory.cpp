@@ -1,5 +1,7 @@
 #include "TfrmManageTimeHistory.h"
 
+#include "clock/AccountRows.h"
+
 #include "EditorCommands.h"
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
@@ -213,6 +215,16 @@ bool TfrmManageTimeHistory::Save() {
     bool inserted = false;
     try {
         const bool exists = !edtID.text.isEmpty() && TimeRecordExists(m_dm, edtID.text.toInt());
+        // A new record follows the punch clock's forcing rules for its account.
+        if (!exists) {
+            const TConfig& settings = config();
+            if (row.account.project.isEmpty() && settings.ForceProject)
+                return refuse(MissingAccountMessage(settings.ProjectTerm), QStringLiteral("cboProject"));
+            if (row.account.task.isEmpty() && settings.ForceTask)
+                return refuse(MissingAccountMessage(settings.TaskTerm), QStringLiteral("cboTask"));
+            if (row.account.client.isEmpty() && settings.ForceClient)
+                return refuse(MissingAccountMessage(settings.ClientTerm), QStringLiteral("cboClient"));
+        }
         if (exists) {
             UpdateTimeRecord(m_dm, edtID.text.toInt(), row);
         } else {

@@ -1,7 +1,9 @@
 #include "WidgetPrompt.h"
 #include "DialogFrame.h"
 #include "NameOnlyIconProvider.h"
+#include "app/Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -59,6 +61,15 @@ PromptButton WidgetPrompt::showMessage(const QString& text, const QString& capti
         break;
     case ButtonSet::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    case ButtonSet::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case ButtonSet::ContinueCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.button(QMessageBox::Ok)->setText(Translate(QStringLiteral("&Continue")));
+        box.setDefaultButton(QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {

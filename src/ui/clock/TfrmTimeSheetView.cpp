@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -182,7 +184,12 @@ TfrmTimeSheetView::TfrmTimeSheetView(TfrmTimeSheet& model, UserPrompt& prompt, Q
             if (m_model.columnVisible(column) && column < TfrmTimeSheet::CommentColumn)
                 m_grid->setColumnWidth(column, m_model.columnWidth(column));
         }
-        m_grid->setColumnWidth(kTotalColumn, m_model.columnWidth(TfrmTimeSheet::FirstDayColumn));
+        // The total column holds a week's hours in bold ("168.00"): never narrower than that.
+        QFont weekFont = m_totals->font();
+        weekFont.setBold(true);
+        const int totalWidth = QFontMetrics(weekFont).horizontalAdvance(TfrmTimeSheet::TotalText(888.88, false)) +
+                               4 * m_totals->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+        m_grid->setColumnWidth(kTotalColumn, std::max(m_model.columnWidth(TfrmTimeSheet::FirstDayColumn), totalWidth));
     }
     applyModel();
     m_grid->setCurrentCell(m_model.ARow, m_model.ACol);
