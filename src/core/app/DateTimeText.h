@@ -87,6 +87,16 @@ QString FormatLocaleTime(const QTime& time, const QString& format);
 // True when the text converts to a time of day with the locale (TryParseLocaleTime).
 bool IsValidTime(const QString& text);
 
+// A date-time as an editable grid or field shows it: the workstation's short date with a four-digit year
+// (WorkstationLocale::fullYearDateFormat), a blank and the time of day in the long time format; empty for an invalid
+// date-time.
+QString FormatShownDateTime(const QDateTime& value);
+// Reads back what FormatShownDateTime shows, or a date "yyyy-MM-dd", followed by a blank and a time of day as
+// TryParseLocaleTime reads it; a date format with blanks of its own ("2 Mar 2026") is read too. Without a time of
+// day the date stands for its midnight when dateAlone is set. A year must have four digits ("1/5/25" never turns
+// into 1925). Returns an invalid date-time when the text does not read.
+QDateTime ReadShownDateTime(const QString& text, bool dateAlone);
+
 // A typed time turned into "hh" + separator + "mm" + separator + "ss", with twelveHour followed by a blank and
 // the designator (callers pass twelveHour = not b24Hour). The text is read in up to three groups of at most two
 // digits, ending at the time separator, at any other non-digit or after two digits; a letter equal to the first

@@ -358,7 +358,7 @@ void TfrmTablesView::buildFormPages() {
             case FieldEditor::DatePicker: {
                 auto* date = new QDateEdit(inner);
                 date->setCalendarPopup(true);
-                date->setDisplayFormat(locale.shortDateFormat);
+                date->setDisplayFormat(locale.fullYearDateFormat());
                 date->setMinimumDate(noDate);
                 date->setSpecialValueText(QStringLiteral(" "));
                 connect(date, &QDateEdit::dateChanged, this, [this, column](const QDate& value) {
