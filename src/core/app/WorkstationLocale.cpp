@@ -21,7 +21,10 @@ WorkstationLocale& currentLocale() {
 } // namespace
 
 WorkstationLocale WorkstationLocale::fromSystem() {
-    const QLocale system = QLocale::system();
+    return fromLocale(QLocale::system());
+}
+
+WorkstationLocale WorkstationLocale::fromLocale(const QLocale& system) {
     WorkstationLocale locale;
     locale.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
     // The time fields hold a time of day; the zone name of the long format has no place there.

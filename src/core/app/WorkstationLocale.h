@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The workstation's regional settings as the program holds them: separators, date and time formats and the
@@ -26,6 +27,8 @@ struct WorkstationLocale {
 
     // The settings of the system locale (QLocale::system()).
     static WorkstationLocale fromSystem();
+    // The settings of a named locale, as fromSystem reads the system's.
+    static WorkstationLocale fromLocale(const QLocale& system);
 
     // The locale the helpers use; the system's until someone sets another.
     static const WorkstationLocale& current();

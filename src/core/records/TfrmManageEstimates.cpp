@@ -16,6 +16,8 @@
 #include "security/TSecure.h"
 #include "security/WorkGroups.h"
 
+#include <iterator>
+
 const QStringList TfrmManageEstimates::Columns{
     QStringLiteral("EstID"),     QStringLiteral("Description"), QStringLiteral("LoginID"),  QStringLiteral("ClientID"),
     QStringLiteral("ProjectID"), QStringLiteral("TaskID"),      QStringLiteral("EstHrs"),   QStringLiteral("ActHrs"),

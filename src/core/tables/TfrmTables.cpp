@@ -577,8 +577,8 @@ bool TfrmTables::moveLinkedRows(const BrowsedTable& table, const QString& column
            ShowConfirmation(m_prompt, RenameQuestionOf(table.table), ButtonSet::YesNo) == PromptButton::Yes;
 }
 
-void TfrmTables::writeValue(const BrowsedTable& table, const RowKey& key, const QString& column,
-                            const QVariant& before, const QVariant& after, bool moveLinked) {
+void TfrmTables::writeValue(const BrowsedTable& table, const RowKey& key, const QString& column, const QVariant& before,
+                            const QVariant& after, bool moveLinked) {
     if (moveLinked && renamesKey(table, column))
         MoveLinkedRows(m_dm, table.table, before.toString(), after.toString());
     UpdateBrowsedValue(m_dm, table, key, column, after, loginFilter(table.table));
@@ -1062,6 +1062,11 @@ QString TfrmTables::CopyRows() {
     QList<ColumnKind> kinds;
     for (int i = 0; i < gridColumnCount(); ++i)
         kinds << gridColumnKind(i);
+    if (m_checked.isEmpty()) {
+        ShowMessageBox(m_prompt, QStringLiteral("No rows are checked. Check the rows to copy in the first column."),
+                       MessageIcon::Information);
+        return {};
+    }
     QList<QVariantList> rows = m_checked.values();
     std::sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) {
         return a.value(0).toLongLong() < b.value(0).toLongLong();
@@ -1095,8 +1100,12 @@ QString TfrmTables::CutRows() {
 
 int TfrmTables::PasteRows(const QString& text) {
     const BrowsedTable* table = GridTable();
-    if (!onDetailPage() || !table || text.isEmpty())
+    if (!onDetailPage() || !table)
         return 0;
+    if (text.trimmed().isEmpty()) {
+        warn(QStringLiteral("Nothing was pasted: the clipboard holds no rows. Copy checked rows first."));
+        return 0;
+    }
     if (tableReadOnly(table->table)) {
         warn(QStringLiteral("This table is read-only."));
         return 0;
