@@ -209,7 +209,7 @@ double ParseTypedHours(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.contains(WorkstationLocale::current().timeSeparator))
         return ParseHoursHM(trimmed);
-    return ExtractNumber(trimmed);
+    return ReadTypedNumber(trimmed, QStringLiteral("Hours"), NumberKind::Hours);
 }
 
 QString DayName(int day, int length) {
@@ -424,8 +424,8 @@ QString FormatLocaleTime(const QTime& time, const QString& timeFormat) {
 QString FormatShownDateTime(const QDateTime& value) {
     if (!value.isValid())
         return QString();
-    return QLocale::c().toString(value.date(), WorkstationLocale::current().fullYearDateFormat()) +
-           QLatin1Char(' ') + FormatLocaleTime(value.time());
+    return QLocale::c().toString(value.date(), WorkstationLocale::current().fullYearDateFormat()) + QLatin1Char(' ') +
+           FormatLocaleTime(value.time());
 }
 
 namespace {

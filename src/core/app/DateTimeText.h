@@ -68,8 +68,9 @@ QString WindowsUserName();
 // The name of this workstation (its host name), cut to the 64 characters the tables store.
 QString WorkstationName();
 
-// Hours as typed in an hours field: "h" + time separator + "m" as ParseHoursHM (throws ChvError when it does not
-// read), anything else as the first number in the text (ExtractNumber; no number gives 0).
+// Hours as typed in an hours field: "h" + time separator + "m" as ParseHoursHM, anything else as a number of hours
+// (ReadTypedNumber, NumberKind::Hours: "forty" or "7.5h" is refused, an empty text gives 0). Throws ChvError with
+// the message when the text does not read.
 double ParseTypedHours(const QString& text);
 
 // Reads a typed time of day with the locale: hours, optionally time separator and minutes, optionally time
