@@ -168,14 +168,14 @@ std::optional<OptionsFailure> ReportingOptionsPage::validate() {
         return failure(Translate(QStringLiteral("The report interval you entered is not valid.")), "edtReportInterval");
     if (auto failed = readNumber(edtSalesTax.text, "edtSalesTax", "Sales tax:", NumberKind::Real, salesTax))
         return failed;
-    if (auto failed = readNumber(edtLateInterest.text, "edtLateInterest", "Late interest:", NumberKind::Real,
-                                 lateInterest))
+    if (auto failed =
+            readNumber(edtLateInterest.text, "edtLateInterest", "Late interest:", NumberKind::Real, lateInterest))
         return failed;
     if (lateInterest < 1)
         return failure(Translate(QStringLiteral("You cannot have an interest percentage of less than one percent.")),
                        "edtLateInterest");
     if (auto failed =
-            readNumber(edtInterestDays.text, "edtInterestDays", "interest after", NumberKind::Count, interestDays))
+            readNumber(edtInterestDays.text, "edtInterestDays", "Interest days:", NumberKind::Count, interestDays))
         return failed;
     if (edtInterestDays.text.trimmed().isEmpty() || interestDays < 0 || interestDays > 65535)
         return failure(Translate(QStringLiteral("The interest days period you entered is not valid.")),
