@@ -481,15 +481,16 @@ TEST_F(OptionsPagesTest, LeavingFieldsNormalizesWhatWasTyped) {
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("93:00:00 PM is not a valid time."));
     EXPECT_TRUE(day.edtDayEnd.text.isEmpty());
 
-    options->Billing.edtMinBill.text = QStringLiteral("about 1.5 h");
+    // A number is rewritten in its normal form; a text that is no number stays as typed for the check on OK.
+    options->Billing.edtMinBill.text = QStringLiteral(" 1.5");
     options->Billing.fieldLeft(QStringLiteral("edtMinBill"));
     EXPECT_EQ(options->Billing.edtMinBill.text, QStringLiteral("1.50"));
     options->Billing.edtProjUpdateInterval.text = QStringLiteral("-90s");
     options->Billing.fieldLeft(QStringLiteral("edtProjUpdateInterval"));
-    EXPECT_EQ(options->Billing.edtProjUpdateInterval.text, QStringLiteral("90"));
-    options->Reporting.edtReportInterval.text = QStringLiteral("x14");
+    EXPECT_EQ(options->Billing.edtProjUpdateInterval.text, QStringLiteral("-90s"));
+    options->Reporting.edtReportInterval.text = QStringLiteral("1,014");
     options->Reporting.fieldLeft(QStringLiteral("edtReportInterval"));
-    EXPECT_EQ(options->Reporting.edtReportInterval.text, QStringLiteral("14"));
+    EXPECT_EQ(options->Reporting.edtReportInterval.text, QStringLiteral("1014"));
 
     m_prompt.messages.clear();
     options->Email.edtDefaultFromEMailAddress.text = QStringLiteral("office@@firm.org");

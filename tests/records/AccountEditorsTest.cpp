@@ -266,7 +266,7 @@ TEST_P(AccountEditorsTest, TaskDatesAndProjectLookUp) {
     editor.IDFieldExit();
     RecordField& project = editor.field(QStringLiteral("cboProjectID"));
     project.list.setItemIndex(IndexOfID(QStringLiteral("P1"), project.list, true));
-    editor.field(QStringLiteral("edtPriority")).text = QStringLiteral("3x");
+    editor.field(QStringLiteral("edtPriority")).text = QStringLiteral("3");
     ASSERT_TRUE(editor.Save()) << m_prompt.lastText().toStdString();
     EXPECT_TRUE(cell(QStringLiteral("SELECT IssueDate FROM Tasks")).isNull());
     EXPECT_TRUE(cell(QStringLiteral("SELECT CompleteDate FROM Tasks")).isNull());
@@ -393,6 +393,10 @@ TEST_P(AccountEditorsTest, QuickAddChecksAndInserts) {
     }
     task.edtDescription.text = QStringLiteral("Tiles");
     task.edtRate.text = QStringLiteral("$45.5/h");
+    EXPECT_FALSE(task.Ok());
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QLatin1String("Rate: \"$45.5/h\" is not a number.")));
+    EXPECT_EQ(task.edtRate.text, QStringLiteral("$45.5/h"));
+    task.edtRate.text = QStringLiteral("45.5");
     ASSERT_TRUE(task.Ok()) << m_prompt.lastText().toStdString();
     EXPECT_EQ(task.NewID, QStringLiteral("T1"));
     EXPECT_EQ(cell(QStringLiteral("SELECT ProjectID FROM Tasks WHERE TaskID = 'T1'")).toString(), QStringLiteral("P1"));

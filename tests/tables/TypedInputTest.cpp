@@ -7,6 +7,7 @@
 #include "data/BrowsedTables.h"
 #include "data/ColumnWidths.h"
 #include "data/TableBrowse.h"
+#include "data/TableRows.h"
 #include "records/TfrmManageProjects.h"
 #include "records/TfrmManageTasks.h"
 #include "tables/TableEntries.h"
@@ -132,8 +133,13 @@ TEST_P(TypedInputTest, EveryDateColumnReadsBackWhatTheDataManagerShows) {
                 QVariantList values;
                 for (const BrowsedColumn& each : table.columns) {
                     const bool key = !table.generatedKey && table.key.contains(each.name);
-                    values << (key ? (each.kind == ColumnKind::Integer ? QVariant(1) : QVariant(QStringLiteral("K1")))
-                                   : QVariant());
+                    // Texts are filled in, as some columns hold no NULL; other values keep their defaults.
+                    if (each.kind == ColumnKind::Text)
+                        values << QVariant(QStringLiteral("K1"));
+                    else if (each.name == QLatin1String("StartTime")) // holds no NULL; before every end tried
+                        values << QVariant(WallDayStart(QDate(2024, 6, 1)));
+                    else
+                        values << (key ? QVariant(1) : QVariant());
                 }
                 values[column] = stored;
                 InsertBrowsedRow(*m_dm, table, values);
@@ -260,7 +266,7 @@ TEST_P(TypedInputTest, ChangingAnIdInTheDataManagerMovesItsRowsAsTheEditorsDo) {
     EXPECT_EQ(uses(QStringLiteral("ProjectID"), QStringLiteral("PRJ-1")), 2);
     projects->SelectedColumn = columnOf(*projects, "Description");
     const int descriptionWidth = ColumnWidths::of(QStringLiteral("Projects"), QStringLiteral("Description"));
-    EXPECT_EQ(projects->ReplaceAll(QStringLiteral("Roof"), QString(descriptionWidth, QLatin1Char('R'))), 0);
+    EXPECT_EQ(projects->ReplaceAll(QStringLiteral("Roof"), QString(descriptionWidth + 1, QLatin1Char('R'))), 0);
     EXPECT_EQ(cell(QStringLiteral("SELECT Description FROM Projects WHERE ProjectID = 'PRJ-1'")).toString(),
               QStringLiteral("Roof"));
 }

@@ -62,6 +62,17 @@ TypedDateTime readDateTime(const QString& column, const QString& typed) {
                        .arg(typed, column, FormatShownDateTime(example), FormatSQLDateTime(example).left(16)));
 }
 
+// What a real column holds: amounts and rates are money, estimated and actual hours are hours, as their editors
+// read them; any other real (an exchange rate) is a plain number.
+NumberKind numberKindOf(const QString& column) {
+    static const QStringList money{QStringLiteral("Rate"), QStringLiteral("Cost"), QStringLiteral("Amount"),
+                                   QStringLiteral("EstCost"), QStringLiteral("ActCost")};
+    static const QStringList hours{QStringLiteral("EstHrs"), QStringLiteral("ActHrs")};
+    if (money.contains(column, Qt::CaseInsensitive))
+        return NumberKind::Money;
+    return hours.contains(column, Qt::CaseInsensitive) ? NumberKind::Hours : NumberKind::Real;
+}
+
 QVariant readNumber(const BrowsedColumn& column, const QString& typed) {
     if (column.kind == ColumnKind::Flag) {
         const QString text = typed.trimmed();
@@ -71,7 +82,7 @@ QVariant readNumber(const BrowsedColumn& column, const QString& typed) {
             return 0;
     }
     if (column.kind == ColumnKind::Float)
-        return ReadTypedNumber(typed, column.name, NumberKind::Real);
+        return ReadTypedNumber(typed, column.name, numberKindOf(column.name));
     return static_cast<qlonglong>(ReadTypedCount(typed, column.name));
 }
 
