@@ -222,7 +222,9 @@ TEST_P(TypedInputTest, CopyThenPasteRoundTripsTheTimeHistory) {
 // A client's or project's ID changed in a cell or by Replace All takes its rows along after the record editors'
 // question, or is refused as a whole: a clash with another ID, or a text wider than the column.
 TEST_P(TypedInputTest, ChangingAnIdInTheDataManagerMovesItsRowsAsTheEditorsDo) {
-    m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES ('ACME', 'Acme'), ('BETA', 'Beta')"));
+    for (const char* client : {"ACME", "BETA"})
+        m_dm->exec(QStringLiteral("INSERT INTO Clients (ClientID, Name) VALUES (?, ?)"),
+                   {QLatin1String(client), QLatin1String(client)});
     addProject(QStringLiteral("P1"), QStringLiteral("Roof"), QStringLiteral("ACME"));
     addProject(QStringLiteral("P2"), QStringLiteral("Wall"), QStringLiteral("BETA"));
     m_dm->exec(QStringLiteral("INSERT INTO Tasks (TaskID, Description, ProjectID) VALUES ('T1', 'Nails', 'P1')"));
