@@ -162,16 +162,16 @@ std::optional<OptionsFailure> BillingOptionsPage::validate() {
         return OptionsFailure{message, name(), QString::fromLatin1(field)};
     };
     double minBill = 0;
-    if (auto failed = readNumber(edtMinBill.text, "edtMinBill", "Minimum billing increment:", NumberKind::Hours,
-                                 minBill))
+    if (auto failed =
+            readNumber(edtMinBill.text, "edtMinBill", "Minimum billing increment:", NumberKind::Hours, minBill))
         return failed;
     if (minBill < 0 || minBill > 24)
         return failure(
             Translate(QStringLiteral("You cannot have a minimum bill time of less than 0 hours or more than 24 hours")),
             "edtMinBill");
     double interval = 0;
-    if (auto failed = readNumber(edtProjUpdateInterval.text, "edtProjUpdateInterval", "Project total update interval:",
-                                 NumberKind::Count, interval))
+    if (auto failed = readNumber(edtProjUpdateInterval.text, "edtProjUpdateInterval",
+                                 "Project total update interval:", NumberKind::Count, interval))
         return failed;
     // The timer counts seconds in 16 bits; a larger interval would wrap to a short one.
     if (interval < 0 || interval > 65535)

@@ -222,8 +222,8 @@ void TRecordEditor::normalise(RecordField& each) {
     if (!holdsNumber(each.kind) || !IsTypedNumber(each.text, numberKindOf(each.kind)))
         return;
     const double value = ReadTypedNumber(each.text, each.label, numberKindOf(each.kind));
-    each.text = each.kind == FieldKind::WholeNumber ? QString::number(static_cast<int>(value))
-                                                    : DisplayFormats::money(value);
+    each.text =
+        each.kind == FieldKind::WholeNumber ? QString::number(static_cast<int>(value)) : DisplayFormats::money(value);
 }
 
 void TRecordEditor::FieldExit(const QString& name) {
