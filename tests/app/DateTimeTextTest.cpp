@@ -262,3 +262,39 @@ TEST(DateTimeText, InferDayHalf) {
     EXPECT_EQ(NormalizeTimeText(InferDayHalf(QStringLiteral("11:30 AM"), QStringLiteral("1:15")), true),
               QStringLiteral("01:15:00 PM"));
 }
+
+// Typed hours are hours and minutes or a number of hours in the workstation's form; words are refused, not 0.
+TEST(DateTimeText, ParseTypedHoursRefusesWhatIsNoNumber) {
+    ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
+    EXPECT_EQ(ParseTypedHours(QStringLiteral("7:30")), 7.5);
+    EXPECT_EQ(ParseTypedHours(QStringLiteral(" 1.25 ")), 1.25);
+    EXPECT_EQ(ParseTypedHours(QString()), 0.0);
+    for (const char* typed : {"forty", "7.5h", "nan", "1e3", "7,5"}) {
+        SCOPED_TRACE(typed);
+        try {
+            ParseTypedHours(QLatin1String(typed));
+            ADD_FAILURE() << "accepted";
+        } catch (const ChvError& error) {
+            EXPECT_TRUE(error.message().startsWith(QLatin1String("Hours: \""))) << error.message().toStdString();
+        }
+    }
+}
+
+// A date a user can edit shows its year with four digits and reads back as the same day; a two-digit year is
+// refused rather than put into another century.
+TEST(DateTimeText, ShownDateTimesHaveFourDigitYearsAndReadBack) {
+    WorkstationLocale twoDigits;
+    twoDigits.shortDateFormat = QStringLiteral("M/d/yy");
+    ScopedWorkstationLocale locale(twoDigits);
+    const QDateTime value = WallDateTime(QDate(2025, 1, 6), QTime(9, 0));
+    EXPECT_EQ(FormatShownDateTime(value), QStringLiteral("1/6/2025 9:00:00 AM"));
+    EXPECT_EQ(ReadShownDateTime(QStringLiteral("1/6/2025 9:00:00 AM"), false), value);
+    EXPECT_EQ(ReadShownDateTime(QStringLiteral("2025-01-06 9:00 AM"), false), value);
+    EXPECT_EQ(ReadShownDateTime(QStringLiteral("1/6/2025"), true), WallDayStart(QDate(2025, 1, 6)));
+    EXPECT_FALSE(ReadShownDateTime(QStringLiteral("1/6/2025"), false).isValid());
+    EXPECT_FALSE(ReadShownDateTime(QStringLiteral("1/6/25 9:00:00 AM"), false).isValid());
+    WorkstationLocale monthNames;
+    monthNames.shortDateFormat = QStringLiteral("d MMM yy");
+    ScopedWorkstationLocale named(monthNames);
+    EXPECT_EQ(ReadShownDateTime(FormatShownDateTime(value), false), value);
+}

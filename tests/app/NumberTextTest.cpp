@@ -2,6 +2,9 @@
 #include "app/ChvError.h"
 
 #include "ScopedWorkstationLocale.h"
+#include "TypedNumberCases.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,46 @@ TEST(NumberText, RoundToFactor) {
     EXPECT_EQ(RoundHalfEven(-1.5), -2);
     EXPECT_EQ(RoundHalfEven(2.4999999999999996), 2);
     EXPECT_EQ(RoundHalfEven(2.6), 3);
+}
+
+// The reader of typed numbers takes the workstation's separators and nothing else; every refusal names the field
+// and the form it takes.
+TEST(NumberText, ReadTypedNumber) {
+    for (const TypedNumberCase& c : TypedNumberCases()) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkstationLocale locale(c.commaLocale ? commaNumberLocale() : pointNumberLocale());
+        if (c.stored) {
+            EXPECT_EQ(ReadTypedNumber(c.typed, QStringLiteral("Rate:"), c.kind), *c.stored);
+            continue;
+        }
+        try {
+            ReadTypedNumber(c.typed, QStringLiteral("Rate:"), c.kind);
+            ADD_FAILURE() << "accepted";
+        } catch (const ChvError& error) {
+            EXPECT_TRUE(error.message().startsWith(QLatin1String("Rate: \""))) << error.message().toStdString();
+            const bool namesForm = error.message().contains(TypedNumberForm(c.kind)) ||
+                                   error.message().contains(QLatin1String("Type a number from"));
+            EXPECT_TRUE(namesForm) << error.message().toStdString();
+        }
+    }
+}
+
+TEST(NumberText, ReadTypedNumberKindsAndForms) {
+    ScopedWorkstationLocale locale(pointNumberLocale());
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("7.50"), QString(), NumberKind::Hours), 7.5);
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("0.0833"), QString(), NumberKind::Real), 0.0833);
+    EXPECT_THROW(ReadTypedNumber(QStringLiteral("7.505"), QString(), NumberKind::Money), ChvError);
+    EXPECT_THROW(ReadTypedNumber(QStringLiteral("1,000,000"), QString(), NumberKind::Hours), ChvError);
+    EXPECT_THROW(ReadTypedNumber(QStringLiteral("1,00"), QString(), NumberKind::Money), ChvError);
+    EXPECT_THROW(ReadTypedNumber(QStringLiteral("12,34,567"), QString(), NumberKind::Money), ChvError);
+    EXPECT_EQ(ReadTypedCount(QStringLiteral("-2,147,483,648"), QString()), std::numeric_limits<int>::min());
+    EXPECT_EQ(TypedNumberForm(NumberKind::Money),
+              QStringLiteral("digits with \".\" before the decimals and optionally \",\" between thousands, as in "
+                             "1,234.56"));
+    // A locale that groups with a blank takes the no-break blanks that look the same.
+    WorkstationLocale french = commaNumberLocale();
+    french.groupSeparator = QChar(0x202F);
+    ScopedWorkstationLocale frenchLocale(french);
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("1\u00A0250,5"), QString(), NumberKind::Money), 1250.5);
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("1 250,5"), QString(), NumberKind::Money), 1250.5);
 }

@@ -187,14 +187,16 @@ TEST_F(OptionsPagesTest, EachCheckWarnsOnItsPageAndNothingIsStored) {
          QStringLiteral("You cannot have an interest percentage of less than one percent."), reporting,
          QStringLiteral("edtLateInterest")},
         {"interest days not digits", [](TfrmOptions& o) { o.Reporting.edtInterestDays.text = QStringLiteral("3O"); },
-         QStringLiteral("The interest days period you entered is not valid."), reporting,
-         QStringLiteral("edtInterestDays")},
+         QStringLiteral("Interest days: \"3O\" is not a whole number. Type %1.")
+             .arg(TypedNumberForm(NumberKind::Count)),
+         reporting, QStringLiteral("edtInterestDays")},
         {"missing report folder",
          [](TfrmOptions& o) { o.Reporting.edtReportsPath.text = QStringLiteral("/no/such/dir"); },
          QStringLiteral("/no/such/dir is not a valid report path."), reporting, QStringLiteral("edtReportsPath")},
         {"rounding factor that does not convert",
          [](TfrmOptions& o) { o.Reporting.edtRound.text = QStringLiteral("."); },
-         QStringLiteral("'.' is not a valid floating point value"), reporting, QStringLiteral("edtRound")},
+         QStringLiteral("Round time by: \".\" is not a number. Type %1.").arg(TypedNumberForm(NumberKind::Real)),
+         reporting, QStringLiteral("edtRound")},
         {"equal ranks before the range",
          [](TfrmOptions& o) {
              o.Terms.edtClientRank.text = QStringLiteral("1");
@@ -210,7 +212,9 @@ TEST_F(OptionsPagesTest, EachCheckWarnsOnItsPageAndNothingIsStored) {
          QStringLiteral("You cannot have a minimum bill time of less than 0 hours or more than 24 hours"), billing,
          QStringLiteral("edtMinBill")},
         {"minimum bill that does not convert", [](TfrmOptions& o) { o.Billing.edtMinBill.text = QStringLiteral("1h"); },
-         QStringLiteral("'1h' is not a valid floating point value"), billing, QStringLiteral("edtMinBill")},
+         QStringLiteral("Minimum billing increment: \"1h\" is not a number. Type %1.")
+             .arg(TypedNumberForm(NumberKind::Hours)),
+         billing, QStringLiteral("edtMinBill")},
         {"negative update interval",
          [](TfrmOptions& o) { o.Billing.edtProjUpdateInterval.text = QStringLiteral("-5"); },
          QStringLiteral("The project total update interval you entered is not valid."), billing,
@@ -477,15 +481,16 @@ TEST_F(OptionsPagesTest, LeavingFieldsNormalizesWhatWasTyped) {
     EXPECT_EQ(m_prompt.lastText(), QStringLiteral("93:00:00 PM is not a valid time."));
     EXPECT_TRUE(day.edtDayEnd.text.isEmpty());
 
-    options->Billing.edtMinBill.text = QStringLiteral("about 1.5 h");
+    // A number is rewritten in its normal form; a text that is no number stays as typed for the check on OK.
+    options->Billing.edtMinBill.text = QStringLiteral(" 1.5");
     options->Billing.fieldLeft(QStringLiteral("edtMinBill"));
     EXPECT_EQ(options->Billing.edtMinBill.text, QStringLiteral("1.50"));
     options->Billing.edtProjUpdateInterval.text = QStringLiteral("-90s");
     options->Billing.fieldLeft(QStringLiteral("edtProjUpdateInterval"));
-    EXPECT_EQ(options->Billing.edtProjUpdateInterval.text, QStringLiteral("90"));
-    options->Reporting.edtReportInterval.text = QStringLiteral("x14");
+    EXPECT_EQ(options->Billing.edtProjUpdateInterval.text, QStringLiteral("-90s"));
+    options->Reporting.edtReportInterval.text = QStringLiteral("1,014");
     options->Reporting.fieldLeft(QStringLiteral("edtReportInterval"));
-    EXPECT_EQ(options->Reporting.edtReportInterval.text, QStringLiteral("14"));
+    EXPECT_EQ(options->Reporting.edtReportInterval.text, QStringLiteral("1014"));
 
     m_prompt.messages.clear();
     options->Email.edtDefaultFromEMailAddress.text = QStringLiteral("office@@firm.org");

@@ -1,4 +1,5 @@
 #include "DataStoreFixture.h"
+#include "ScopedWorkstationLocale.h"
 
 #include "clock/TfrmMain.h"
 #include "data/ProgramRecords.h"
@@ -77,6 +78,14 @@ TEST_P(ManageProgramsTest, DeleteEditAndRefresh) {
     EXPECT_EQ(m_prompt.messages.size(), 1);
     EXPECT_EQ(window.Tracked.size(), 2);
     EXPECT_NE(rowOf(QStringLiteral("gedit")), -1);
+
+    // A typed rate reads with the workstation's separators; anything else is named and nothing changes.
+    ScopedWorkstationLocale locale(ScopedWorkstationLocale::english());
+    EXPECT_TRUE(window.EditRate(rowOf(QStringLiteral("gedit")), QStringLiteral("1,250.50")));
+    EXPECT_DOUBLE_EQ(window.Tracked.at(rowOf(QStringLiteral("gedit"))).rate, 1250.5);
+    EXPECT_FALSE(window.EditRate(rowOf(QStringLiteral("gedit")), QStringLiteral("abc")));
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QLatin1String("Rate: \"abc\" is not a number.")));
+    EXPECT_DOUBLE_EQ(window.Tracked.at(rowOf(QStringLiteral("gedit"))).rate, 1250.5);
 
     processes.paths = {QStringLiteral("/usr/bin/emacs")};
     window.Refresh();

@@ -78,12 +78,12 @@ TEST_P(AccountEditorsTest, NewClientIsStoredWithNormalisedNumbers) {
     EXPECT_FALSE(editor.FieldsReadOnly);
     EXPECT_EQ(editor.FocusedField, QStringLiteral("edtName"));
     editor.field(QStringLiteral("edtName")).text = QStringLiteral("Acme Ltd");
-    editor.field(QStringLiteral("edtRate")).text = QStringLiteral("abc");
-    editor.field(QStringLiteral("edtDepositHours")).text = QStringLiteral("12.7");
+    editor.field(QStringLiteral("edtRate")).text = QStringLiteral("1,250.5");
+    editor.field(QStringLiteral("edtDepositHours")).text = QStringLiteral("12");
     ASSERT_TRUE(editor.Save()) << m_prompt.lastText().toStdString();
     EXPECT_EQ(cell(QStringLiteral("SELECT Name FROM Clients WHERE ClientID = 'ACME'")).toString(),
               QStringLiteral("Acme Ltd"));
-    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT Rate FROM Clients WHERE ClientID = 'ACME'")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT Rate FROM Clients WHERE ClientID = 'ACME'")).toDouble(), 1250.5);
     EXPECT_EQ(cell(QStringLiteral("SELECT DepositHours FROM Clients WHERE ClientID = 'ACME'")).toInt(), 12);
     EXPECT_EQ(cell(QStringLiteral("SELECT Active FROM Clients WHERE ClientID = 'ACME'")).toInt(), 1);
     // Back to browsing, on the saved record.
@@ -91,7 +91,7 @@ TEST_P(AccountEditorsTest, NewClientIsStoredWithNormalisedNumbers) {
     EXPECT_FALSE(editor.btnSave.enabled);
     EXPECT_TRUE(editor.btnEdit.enabled);
     EXPECT_EQ(editor.ChosenID(), QStringLiteral("ACME"));
-    EXPECT_EQ(editor.field(QStringLiteral("edtRate")).text, QStringLiteral("0.00"));
+    EXPECT_EQ(editor.field(QStringLiteral("edtRate")).text, QStringLiteral("1250.50"));
 }
 
 TEST_P(AccountEditorsTest, ClientRenameWithYesMovesEveryLinkedRow) {
@@ -266,7 +266,7 @@ TEST_P(AccountEditorsTest, TaskDatesAndProjectLookUp) {
     editor.IDFieldExit();
     RecordField& project = editor.field(QStringLiteral("cboProjectID"));
     project.list.setItemIndex(IndexOfID(QStringLiteral("P1"), project.list, true));
-    editor.field(QStringLiteral("edtPriority")).text = QStringLiteral("3x");
+    editor.field(QStringLiteral("edtPriority")).text = QStringLiteral("3");
     ASSERT_TRUE(editor.Save()) << m_prompt.lastText().toStdString();
     EXPECT_TRUE(cell(QStringLiteral("SELECT IssueDate FROM Tasks")).isNull());
     EXPECT_TRUE(cell(QStringLiteral("SELECT CompleteDate FROM Tasks")).isNull());
@@ -346,7 +346,8 @@ TEST_P(AccountEditorsTest, SavedItemStaysChosenWithDescriptionsFirst) {
     editor.FieldExit(QStringLiteral("edtCost"));
     EXPECT_EQ(editor.field(QStringLiteral("edtCost")).text, QStringLiteral("abc")); // left for the check
     EXPECT_FALSE(editor.Save());
-    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("abc is not a valid cost."));
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QLatin1String("Cost: \"abc\" is not a number.")));
+    EXPECT_EQ(editor.FocusedField, QStringLiteral("edtCost"));
     EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT Cost FROM Items")).toDouble(), 12.5);
 }
 
@@ -392,6 +393,10 @@ TEST_P(AccountEditorsTest, QuickAddChecksAndInserts) {
     }
     task.edtDescription.text = QStringLiteral("Tiles");
     task.edtRate.text = QStringLiteral("$45.5/h");
+    EXPECT_FALSE(task.Ok());
+    EXPECT_TRUE(m_prompt.lastText().startsWith(QLatin1String("Rate: \"$45.5/h\" is not a number.")));
+    EXPECT_EQ(task.edtRate.text, QStringLiteral("$45.5/h"));
+    task.edtRate.text = QStringLiteral("45.5");
     ASSERT_TRUE(task.Ok()) << m_prompt.lastText().toStdString();
     EXPECT_EQ(task.NewID, QStringLiteral("T1"));
     EXPECT_EQ(cell(QStringLiteral("SELECT ProjectID FROM Tasks WHERE TaskID = 'T1'")).toString(), QStringLiteral("P1"));

@@ -1,5 +1,6 @@
 #include "DataStoreFixture.h"
 
+#include "app/NumberText.h"
 #include "records/TfrmManageEstimates.h"
 #include "security/TSecure.h"
 
@@ -25,7 +26,7 @@ protected:
 
 } // namespace
 
-TEST_P(EstimateEditorTest, NewEstimateIsStoredWithWholeHoursAndNulls) {
+TEST_P(EstimateEditorTest, NewEstimateIsStoredWithTypedHoursAndNulls) {
     auto editor = open();
     EXPECT_EQ(SelectedID(editor->cboProject, true), QStringLiteral("WEB")); // the caller's account
     editor->New();
@@ -33,10 +34,11 @@ TEST_P(EstimateEditorTest, NewEstimateIsStoredWithWholeHoursAndNulls) {
     EXPECT_EQ(editor->cboLoginID.text, QStringLiteral("alice"));
     editor->cboProject.setItemIndex(IndexOfID(QStringLiteral("WEB"), editor->cboProject, true));
     editor->edtEstHrs.text = QStringLiteral("12.75");
-    editor->edtEstCost.text = QStringLiteral("$1,200.5");
+    editor->edtEstCost.text = QStringLiteral("1,200.5");
     editor->edtEMail.text = QStringLiteral("pm@firm.com");
     ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
-    EXPECT_EQ(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toInt(), 12);
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT EstHrs FROM Estimate")).toDouble(), 12.75);
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT EstCost FROM Estimate")).toDouble(), 1200.5);
     EXPECT_TRUE(cell(QStringLiteral("SELECT Description FROM Estimate")).isNull());
     EXPECT_TRUE(cell(QStringLiteral("SELECT ClientID FROM Estimate")).isNull());
     EXPECT_EQ(cell(QStringLiteral("SELECT ProjectID FROM Estimate")).toString(), QStringLiteral("WEB"));
@@ -58,7 +60,9 @@ TEST_P(EstimateEditorTest, SaveChecksInOrder) {
         QString email;
         QString message;
     } refusals[] = {
-        {QStringLiteral("3a"), QString(), 0, 0, QString(), QStringLiteral("Priority must be an unsigned integer.")},
+        {QStringLiteral("3a"), QString(), 0, 0, QString(),
+         QStringLiteral("Priority: \"3a\" is not a whole number. Type %1.").arg(TypedNumberForm(NumberKind::Count))},
+        {QStringLiteral("-3"), QString(), 0, 0, QString(), QStringLiteral("Priority must be an unsigned integer.")},
         {QString(), QStringLiteral("-1"), 0, 0, QString(), QStringLiteral("Status must be an unsigned integer.")},
         {QString(), QString(), -1, 0, QString(),
          QStringLiteral("Your estimate start date cannot be sooner that the estimate end date.")},

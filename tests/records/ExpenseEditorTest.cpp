@@ -33,7 +33,7 @@ TEST_P(ExpenseEditorTest, NewExpenseTakesTheAccountAndDay) {
     EXPECT_EQ(count(), 0);
 
     editor->edtDescription.text = QStringLiteral("Train ticket");
-    editor->edtAmount.text = QStringLiteral("$12.5");
+    editor->edtAmount.text = QStringLiteral("12.5");
     editor->cboCurrency.text = QStringLiteral("2 EUR");
     ASSERT_TRUE(editor->Save()) << m_prompt.lastText().toStdString();
     ASSERT_EQ(editor->Rows.size(), 1);

@@ -1,6 +1,7 @@
 #include "DataStoreFixture.h"
 
 #include "app/DisplayFormats.h"
+#include "app/NumberText.h"
 #include "app/WorkstationLocale.h"
 #include "records/TfrmManageTimeHistory.h"
 #include "security/TSecure.h"
@@ -50,6 +51,9 @@ TEST_P(TimeHistoryEditorTest, NewRecordsAndTheirChecks) {
         QString message;
     } refusals[] = {
         {QStringLiteral("3/2/2026 09:00:00"), QString(), QStringLiteral("3a"),
+         QStringLiteral("Item Quantity: \"3a\" is not a whole number. Type %1.")
+             .arg(TypedNumberForm(NumberKind::Count))},
+        {QStringLiteral("3/2/2026 09:00:00"), QString(), QStringLiteral("-3"),
          QStringLiteral("Item Quantity must be an unsigned integer.")},
         {QStringLiteral("3/2/2026 09:00:00"), QStringLiteral("3/2/2026 08:59:59"), QString(),
          QStringLiteral("Your billing end time cannot be sooner that the billing start time.")},

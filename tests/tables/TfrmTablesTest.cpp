@@ -3,6 +3,7 @@
 
 #include "app/FileHelpers.h"
 #include "app/IniFile.h"
+#include "app/NumberText.h"
 #include "app/ShellHelpers.h"
 #include "tables/GridLayoutStore.h"
 #include "tables/TfrmArchive.h"
@@ -321,7 +322,8 @@ TEST_P(TfrmTablesTest, ColumnFiltersNarrowTheRowsAndOneThatDoesNotReadKeepsThem)
     auto window = open();
     window->PickEntry(5);
     window->setFilterText(2, QStringLiteral("cheap"));
-    EXPECT_EQ(m_prompt.lastText(), QStringLiteral("'cheap' is not a valid number for Cost."));
+    EXPECT_EQ(m_prompt.lastText(),
+              QStringLiteral("Cost: \"cheap\" is not a number. Type %1.").arg(TypedNumberForm(NumberKind::Money)));
     EXPECT_EQ(window->gridRowCount(), 2);
     EXPECT_EQ(window->filterText(2), QString());
     window->setFilterText(2, QStringLiteral("<2"));

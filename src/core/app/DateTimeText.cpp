@@ -5,6 +5,7 @@
 #include "TextHelpers.h"
 #include "WorkstationLocale.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <cmath>
@@ -208,7 +209,7 @@ double ParseTypedHours(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.contains(WorkstationLocale::current().timeSeparator))
         return ParseHoursHM(trimmed);
-    return ExtractNumber(trimmed);
+    return ReadTypedNumber(trimmed, QStringLiteral("Hours"), NumberKind::Hours);
 }
 
 QString DayName(int day, int length) {
@@ -418,4 +419,43 @@ QString FormatLocaleTime(const QTime& time, const QString& timeFormat) {
                                 QLatin1Char('\''));
     format.replace(QLatin1Char(':'), QLatin1Char('\'') + QString(locale.timeSeparator) + QLatin1Char('\''));
     return time.toString(format);
+}
+
+QString FormatShownDateTime(const QDateTime& value) {
+    if (!value.isValid())
+        return QString();
+    return QLocale::c().toString(value.date(), WorkstationLocale::current().fullYearDateFormat()) + QLatin1Char(' ') +
+           FormatLocaleTime(value.time());
+}
+
+namespace {
+
+QDate readShownDate(const QString& text) {
+    const QDate date = QLocale::c().toDate(text, WorkstationLocale::current().fullYearDateFormat());
+    if (date.isValid())
+        return date.year() >= 1000 ? date : QDate();
+    try {
+        return ParseSQLDate(text);
+    } catch (const ChvError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+QDateTime ReadShownDateTime(const QString& text, bool dateAlone) {
+    const QString trimmed = text.trimmed();
+    if (dateAlone) {
+        if (const QDate date = readShownDate(trimmed); date.isValid())
+            return WallDayStart(date);
+    }
+    // Every blank is tried as the divider between the date and the time of day.
+    for (qsizetype blank = trimmed.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = trimmed.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = readShownDate(trimmed.left(blank));
+        QTime time;
+        if (date.isValid() && TryParseLocaleTime(trimmed.mid(blank + 1).trimmed(), &time))
+            return WallDateTime(date, time);
+    }
+    return {};
 }

@@ -68,8 +68,9 @@ QString WindowsUserName();
 // The name of this workstation (its host name), cut to the 64 characters the tables store.
 QString WorkstationName();
 
-// Hours as typed in an hours field: "h" + time separator + "m" as ParseHoursHM (throws ChvError when it does not
-// read), anything else as the first number in the text (ExtractNumber; no number gives 0).
+// Hours as typed in an hours field: "h" + time separator + "m" as ParseHoursHM, anything else as a number of hours
+// (ReadTypedNumber, NumberKind::Hours: "forty" or "7.5h" is refused, an empty text gives 0). Throws ChvError with
+// the message when the text does not read.
 double ParseTypedHours(const QString& text);
 
 // Reads a typed time of day with the locale: hours, optionally time separator and minutes, optionally time
@@ -86,6 +87,16 @@ QString FormatLocaleTime(const QTime& time);
 QString FormatLocaleTime(const QTime& time, const QString& format);
 // True when the text converts to a time of day with the locale (TryParseLocaleTime).
 bool IsValidTime(const QString& text);
+
+// A date-time as an editable grid or field shows it: the workstation's short date with a four-digit year
+// (WorkstationLocale::fullYearDateFormat), a blank and the time of day in the long time format; empty for an invalid
+// date-time.
+QString FormatShownDateTime(const QDateTime& value);
+// Reads back what FormatShownDateTime shows, or a date "yyyy-MM-dd", followed by a blank and a time of day as
+// TryParseLocaleTime reads it; a date format with blanks of its own ("2 Mar 2026") is read too. Without a time of
+// day the date stands for its midnight when dateAlone is set. A year must have four digits ("1/5/25" never turns
+// into 1925). Returns an invalid date-time when the text does not read.
+QDateTime ReadShownDateTime(const QString& text, bool dateAlone);
 
 // A typed time turned into "hh" + separator + "mm" + separator + "ss", with twelveHour followed by a blank and
 // the designator (callers pass twelveHour = not b24Hour). The text is read in up to three groups of at most two

@@ -76,7 +76,175 @@ ChvError notAReal(const QString& text) {
     return ChvError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
+struct KindLimits {
+    int decimals; // -1: any number
+    double largest;
+    const char* example;
+    const char* largestText;
+};
+
+KindLimits limitsOf(NumberKind kind) {
+    switch (kind) {
+    case NumberKind::Money:
+        return {2, 999999999999.99, "1,234.56", "999,999,999,999.99"};
+    case NumberKind::Hours:
+        return {2, 999999.99, "1,234.50", "999,999.99"};
+    case NumberKind::Count:
+        return {0, 2147483647.0, "1,234", "2,147,483,647"};
+    case NumberKind::Real:
+        break;
+    }
+    return {-1, 999999999999999.0, "1,234.5678", "999,999,999,999,999"};
+}
+
+// An example or a limit written with the locale's separators ("1,234.56" becomes "1.234,56" with a comma).
+QString localised(const char* pointForm) {
+    const WorkstationLocale& locale = WorkstationLocale::current();
+    QString text;
+    for (const char* c = pointForm; *c; ++c) {
+        if (*c == '.')
+            text += locale.decimalSeparator;
+        else if (*c == ',')
+            text += locale.thousandsSeparator();
+        else
+            text += QLatin1Char(*c);
+    }
+    return text;
+}
+
+bool isBlankGroupSeparator(QChar c) {
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// Whether c separates groups of digits in the locale; a locale that groups with a blank also takes the no-break
+// blanks, which look the same.
+bool isGroupSeparator(QChar c, QChar group) {
+    if (isBlankGroupSeparator(group))
+        return isBlankGroupSeparator(c);
+    return c == group;
+}
+
+enum class Reading { Number, NotANumber, TooManyDecimals };
+
+// The typed text as C-form digits: sign, whole digits without separators, "." and the decimals.
+Reading readTyped(const QString& typed, int allowedDecimals, QString& cForm) {
+    const WorkstationLocale& locale = WorkstationLocale::current();
+    const QChar decimal = locale.decimalSeparator;
+    const QChar group = locale.thousandsSeparator();
+    const QString text = typed.trimmed();
+    cForm.clear();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        if (text.at(i) == QLatin1Char('-'))
+            cForm += QLatin1Char('-');
+        ++i;
+    }
+    // The whole part: digits, and when grouped, a first group of one to three digits followed by groups of three.
+    int wholeDigits = 0;
+    int groupDigits = 0;
+    bool grouped = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (isAsciiDigit(c)) {
+            cForm += c;
+            ++wholeDigits;
+            ++groupDigits;
+        } else if (isGroupSeparator(c, group) && c != decimal) {
+            if (groupDigits == 0 || (grouped ? groupDigits != 3 : groupDigits > 3))
+                return Reading::NotANumber;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && groupDigits != 3)
+        return Reading::NotANumber;
+    int decimals = 0;
+    if (i < n && text.at(i) == decimal) {
+        cForm += QLatin1Char('.');
+        for (++i; i < n && isAsciiDigit(text.at(i)); ++i, ++decimals)
+            cForm += text.at(i);
+        if (decimals == 0)
+            return Reading::NotANumber;
+    }
+    if (i != n || wholeDigits + decimals == 0)
+        return Reading::NotANumber;
+    // Trailing zeros add no precision: "7.500" holds two decimals.
+    qsizetype significant = decimals;
+    while (significant > 0 && cForm.at(cForm.size() - decimals + significant - 1) == QLatin1Char('0'))
+        --significant;
+    if (allowedDecimals >= 0 && significant > allowedDecimals)
+        return Reading::TooManyDecimals;
+    return Reading::Number;
+}
+
+// The caption as it names the field in a message: "Rate:" and "&Rate" give "Rate".
+QString fieldName(const QString& caption) {
+    QString name = caption.trimmed();
+    name.remove(QLatin1Char('&'));
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
 } // namespace
+
+QString TypedNumberForm(NumberKind kind) {
+    const WorkstationLocale& locale = WorkstationLocale::current();
+    const QString group = isBlankGroupSeparator(locale.thousandsSeparator())
+                              ? QStringLiteral("a blank")
+                              : QLatin1Char('"') + locale.thousandsSeparator() + QLatin1Char('"');
+    const QString example = localised(limitsOf(kind).example);
+    if (kind == NumberKind::Count)
+        return QStringLiteral("digits, optionally with %1 between thousands, as in %2").arg(group, example);
+    return QStringLiteral("digits with \"%1\" before the decimals and optionally %2 between thousands, as in %3")
+        .arg(locale.decimalSeparator)
+        .arg(group, example);
+}
+
+double ReadTypedNumber(const QString& text, const QString& caption, NumberKind kind) {
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    const KindLimits limits = limitsOf(kind);
+    QString cForm;
+    const Reading reading = readTyped(text, limits.decimals, cForm);
+    const QString field = fieldName(caption);
+    if (reading == Reading::NotANumber) {
+        const QString what = kind == NumberKind::Count ? QStringLiteral("a whole number") : QStringLiteral("a number");
+        throw ChvError(QStringLiteral("%1: \"%2\" is not %3. Type %4.").arg(field, text, what, TypedNumberForm(kind)));
+    }
+    if (reading == Reading::TooManyDecimals)
+        throw ChvError(QStringLiteral("%1: \"%2\" has more than %3 decimals. Type %4.")
+                           .arg(field, text)
+                           .arg(limits.decimals)
+                           .arg(TypedNumberForm(kind)));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(cForm, &ok);
+    // The lowest whole number of a Count lies one below the negated highest.
+    const double lowest = kind == NumberKind::Count ? -limits.largest - 1.0 : -limits.largest;
+    if (!ok || !std::isfinite(value) || value > limits.largest || value < lowest) {
+        const QString largest = localised(limits.largestText);
+        const QString smallest = kind == NumberKind::Count ? localised("-2,147,483,648") : QLatin1Char('-') + largest;
+        throw ChvError(QStringLiteral("%1: \"%2\" is beyond what the field holds. Type a number from %3 to %4.")
+                           .arg(field, text, smallest, largest));
+    }
+    return value == 0.0 ? 0.0 : value; // no negative zero
+}
+
+int ReadTypedCount(const QString& text, const QString& caption) {
+    return static_cast<int>(ReadTypedNumber(text, caption, NumberKind::Count));
+}
+
+bool IsTypedNumber(const QString& text, NumberKind kind) {
+    try {
+        ReadTypedNumber(text, QString(), kind);
+        return true;
+    } catch (const ChvError&) {
+        return false;
+    }
+}
 
 int FirstInteger(const QString& text) {
     qsizetype i = 0;

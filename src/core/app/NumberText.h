@@ -5,6 +5,29 @@
 // Numbers picked out of typed text and written in the program's fixed forms. "The locale" is
 // WorkstationLocale::current(): its decimal separator is the one typed numbers use.
 
+// What a number typed into a field stands for, and so how many decimals it may have and how large it may be.
+enum class NumberKind {
+    Money, // an amount or a rate: at most two decimals, at most 999,999,999,999.99 either way (cents stay exact)
+    Hours, // hours: at most two decimals, at most 999,999.99 either way
+    Count, // a whole number: what an INTEGER column holds on every engine (-2,147,483,648 to 2,147,483,647)
+    Real   // any number of decimals, less than 10^15 either way (the digits a DOUBLE PRECISION column keeps)
+};
+
+// Reads a number as a user types it into the field captioned caption ("Rate:"), with the locale's decimal separator
+// and, optionally, its thousands separator between groups of three digits ("1,250.00" with ".", "1.250,00" with
+// ","; blanks around and a leading "+" or "-" are allowed). An empty or blank text reads as 0. Anything else is
+// refused: letters, another separator, a misplaced group ("75,50" where "," groups thousands), an exponent, NaN or
+// infinity, more decimals than the kind has, or a value beyond its range. Throws ChvError with one message that
+// names the field and the accepted form; the caller keeps the field's text.
+double ReadTypedNumber(const QString& text, const QString& caption, NumberKind kind);
+// ReadTypedNumber for NumberKind::Count, as a whole number.
+int ReadTypedCount(const QString& text, const QString& caption);
+// True when ReadTypedNumber accepts the text.
+bool IsTypedNumber(const QString& text, NumberKind kind);
+// The accepted form of a kind, for messages and hints: "digits with "." before the decimals and "," between
+// thousands, as in 1,234.56".
+QString TypedNumberForm(NumberKind kind);
+
 // The first integer in the text: skips to the first digit or "-", collects digits (a "-" only as the first
 // character) and stops at the first other character, except that a lone "-" followed by a blank is dropped and
 // collecting goes on. Nothing collected, a lone "-" or a number out of range gives 0. "12:30" gives 12.

@@ -21,7 +21,10 @@ WorkstationLocale& currentLocale() {
 } // namespace
 
 WorkstationLocale WorkstationLocale::fromSystem() {
-    const QLocale system = QLocale::system();
+    return fromLocale(QLocale::system());
+}
+
+WorkstationLocale WorkstationLocale::fromLocale(const QLocale& system) {
     WorkstationLocale locale;
     locale.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
     // The time fields hold a time of day; the zone name of the long format has no place there.
@@ -33,12 +36,27 @@ WorkstationLocale WorkstationLocale::fromSystem() {
     locale.timeSeparator = firstSeparatorIn(locale.longTimeFormat, QLatin1Char(':'));
     const QString decimal = system.decimalPoint();
     locale.decimalSeparator = decimal.isEmpty() ? QLatin1Char('.') : decimal.at(0);
+    const QString group = system.groupSeparator();
+    locale.groupSeparator = group.isEmpty() ? QLatin1Char(',') : group.at(0);
     if (!system.amText().isEmpty())
         locale.amDesignator = system.amText();
     if (!system.pmText().isEmpty())
         locale.pmDesignator = system.pmText();
     locale.twentyFourHour = !locale.longTimeFormat.contains(QLatin1Char('A'), Qt::CaseInsensitive);
     return locale;
+}
+
+QChar WorkstationLocale::thousandsSeparator() const {
+    if (groupSeparator != decimalSeparator)
+        return groupSeparator;
+    return decimalSeparator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+}
+
+QString WorkstationLocale::fullYearDateFormat() const {
+    // The year letters of a date format are one run of "y"; any run becomes "yyyy".
+    static const QRegularExpression yearRun(QStringLiteral("y+"));
+    QString format = shortDateFormat;
+    return format.replace(yearRun, QStringLiteral("yyyy"));
 }
 
 const WorkstationLocale& WorkstationLocale::current() {

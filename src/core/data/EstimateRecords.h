@@ -19,8 +19,8 @@ struct EstimateFields {
     QString clientId;
     QString projectId;
     QString taskId;
-    int estimatedHours = 0;
-    int actualHours = 0;
+    double estimatedHours = 0;
+    double actualHours = 0;
     double estimatedCost = 0;
     double actualCost = 0;
     QDate estimatedStart;

@@ -2,7 +2,9 @@
 
 #include "app/ChvError.h"
 #include "app/DateTimeText.h"
+#include "app/NumberText.h"
 #include "app/WorkstationLocale.h"
+#include "data/ColumnWidths.h"
 #include "data/DbTransaction.h"
 #include "data/TDM.h"
 #include "data/dialect/SqlDialect.h"
@@ -50,40 +52,38 @@ TypedDateTime readDateTime(const QString& column, const QString& typed) {
         return result;
     } catch (const ChvError&) {
     }
-    const WorkstationLocale& locale = WorkstationLocale::current();
-    const QString datePart = text.section(QLatin1Char(' '), 0, 0);
-    const QDate date = QLocale::c().toDate(datePart, locale.shortDateFormat);
-    if (date.isValid()) {
-        QTime time(0, 0);
-        const QString timePart = text.section(QLatin1Char(' '), 1).trimmed();
-        if (timePart.isEmpty() || TryParseLocaleTime(timePart, &time)) {
-            result.value = WallDateTime(date, time);
-            return result;
-        }
-    }
-    throw ChvError(QStringLiteral("'%1' is not a valid date and time for %2.").arg(typed, column));
+    result.withTime = text.contains(WorkstationLocale::current().timeSeparator) || text.contains(QLatin1Char(':'));
+    // The form the grid shows (ValueTextFormatter): a year of another length is refused rather than guessed.
+    result.value = ReadShownDateTime(text, true);
+    if (result.value.isValid())
+        return result;
+    const QDateTime example = WallDateTime(QDate(2026, 1, 31), QTime(9, 5));
+    throw ChvError(QStringLiteral("'%1' is not a valid date and time for %2. Type it as %3 or %4.")
+                       .arg(typed, column, FormatShownDateTime(example), FormatSQLDateTime(example).left(16)));
+}
+
+// What a real column holds: amounts and rates are money, estimated and actual hours are hours, as their editors
+// read them; any other real (an exchange rate) is a plain number.
+NumberKind numberKindOf(const QString& column) {
+    static const QStringList money{QStringLiteral("Rate"), QStringLiteral("Cost"), QStringLiteral("Amount"),
+                                   QStringLiteral("EstCost"), QStringLiteral("ActCost")};
+    static const QStringList hours{QStringLiteral("EstHrs"), QStringLiteral("ActHrs")};
+    if (money.contains(column, Qt::CaseInsensitive))
+        return NumberKind::Money;
+    return hours.contains(column, Qt::CaseInsensitive) ? NumberKind::Hours : NumberKind::Real;
 }
 
 QVariant readNumber(const BrowsedColumn& column, const QString& typed) {
-    QString text = typed.trimmed();
-    text.replace(WorkstationLocale::current().decimalSeparator, QLatin1Char('.'));
-    bool ok = false;
     if (column.kind == ColumnKind::Flag) {
+        const QString text = typed.trimmed();
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return 1;
         if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return 0;
     }
-    if (column.kind == ColumnKind::Float) {
-        const double value = text.toDouble(&ok);
-        if (ok)
-            return value;
-    } else {
-        const qlonglong value = text.toLongLong(&ok);
-        if (ok)
-            return value;
-    }
-    throw ChvError(QStringLiteral("'%1' is not a valid number for %2.").arg(typed, column.name));
+    if (column.kind == ColumnKind::Float)
+        return ReadTypedNumber(typed, column.name, numberKindOf(column.name));
+    return static_cast<qlonglong>(ReadTypedCount(typed, column.name));
 }
 
 // One filter as SQL with its values appended.
@@ -388,19 +388,64 @@ int DeleteAllBrowsedRows(const TDM& dm, const BrowsedTable& table, const RowCond
     return qMax(0, dm.exec(sql, condition.values).numRowsAffected());
 }
 
-int ReplaceInColumn(const TDM& dm, const BrowsedTable& table, const QString& column, const QString& search,
-                    const QString& replacement, const RowCondition& condition) {
+namespace {
+
+const BrowsedColumn& replacedColumn(const BrowsedTable& table, const QString& column, const QString& search) {
     const BrowsedColumn& target = columnOf(table, column);
     if (target.kind != ColumnKind::Text && target.kind != ColumnKind::Memo)
         throw ChvError(QStringLiteral("Only texts can be replaced; %1 holds no text.").arg(target.name));
     if (search.isEmpty())
         throw ChvError(QStringLiteral("Enter the text to replace."));
-    QVariantList values{search, replacement};
+    return target;
+}
+
+// The condition of the rows whose column holds search, with the login filter, its values appended.
+QString replacedRows(const TDM& dm, const BrowsedColumn& target, const QString& search, const QString& replacement,
+                     const RowCondition& condition, QVariantList& values) {
     QString where = textContains(dm, target.name, values, search, replacement);
     if (!condition.isEmpty()) {
         where += QStringLiteral(" AND (") + condition.condition + QLatin1Char(')');
         values << condition.values;
     }
+    return where;
+}
+
+} // namespace
+
+QList<ReplacedValue> PlanReplaceInColumn(const TDM& dm, const BrowsedTable& table, const QString& column,
+                                         const QString& search, const QString& replacement,
+                                         const RowCondition& condition) {
+    const BrowsedColumn& target = replacedColumn(table, column, search);
+    QVariantList values;
+    const QString where = replacedRows(dm, target, search, replacement, condition, values);
+    QSqlQuery query = dm.exec(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(table.key.join(u", "), target.name, table.table, where),
+        values);
+    QList<ReplacedValue> planned;
+    const int valueAt = static_cast<int>(table.key.size());
+    while (query.next()) {
+        ReplacedValue each;
+        for (int i = 0; i < valueAt; ++i)
+            each.key << query.value(i);
+        each.before = query.value(valueAt).toString();
+        each.after = QString(each.before).replace(search, replacement, Qt::CaseSensitive);
+        if (const QString why = ColumnWidths::refusal(target.name, table.table, target.name, each.after);
+            !why.isEmpty())
+            throw ChvError(QStringLiteral("Nothing was replaced. '%1': %2").arg(each.before, why));
+        planned << each;
+    }
+    return planned;
+}
+
+int ReplaceInColumn(const TDM& dm, const BrowsedTable& table, const QString& column, const QString& search,
+                    const QString& replacement, const RowCondition& condition) {
+    const BrowsedColumn& target = replacedColumn(table, column, search);
+    // A longer text may outgrow the column: every new text is checked before the first is written.
+    if (ColumnWidths::limitOf(table.table, target.name) > 0 &&
+        ColumnWidths::characterCount(replacement) > ColumnWidths::characterCount(search))
+        PlanReplaceInColumn(dm, table, column, search, replacement, condition);
+    QVariantList values{search, replacement};
+    const QString where = replacedRows(dm, target, search, replacement, condition, values);
     const QSqlQuery query = dm.exec(
         QStringLiteral("UPDATE %1 SET %2 = REPLACE(%2, ?, ?) WHERE %3").arg(table.table, target.name, where), values);
     return qMax(0, query.numRowsAffected());

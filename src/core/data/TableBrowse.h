@@ -67,15 +67,27 @@ int DeleteBrowsedRows(const TDM& dm, const BrowsedTable& table, const QList<RowK
                       const RowCondition& condition);
 // Deletes every row that meets the condition (every row for an empty one); returns how many went.
 int DeleteAllBrowsedRows(const TDM& dm, const BrowsedTable& table, const RowCondition& condition);
+// One text a replace changes: its row's key, the text before and after.
+struct ReplacedValue {
+    RowKey key;
+    QString before;
+    QString after;
+};
+// The texts ReplaceInColumn would change, read without writing anything. Throws ChvError as ReplaceInColumn does,
+// and for a new text longer than the column holds (naming it).
+QList<ReplacedValue> PlanReplaceInColumn(const TDM& dm, const BrowsedTable& table, const QString& column,
+                                         const QString& search, const QString& replacement,
+                                         const RowCondition& condition);
 // Replaces every occurrence of search (compared exactly, as the engines' REPLACE does) by replacement in the
 // text column of the rows that meet the condition; returns the number of rows changed. Throws ChvError for a
-// column that holds no text or an empty search text.
+// column that holds no text, an empty search text or a new text longer than the column holds; then nothing changes.
 int ReplaceInColumn(const TDM& dm, const BrowsedTable& table, const QString& column, const QString& search,
                     const QString& replacement, const RowCondition& condition);
 
-// A value typed or pasted for a column as the engine takes it: a number for numeric columns, a date-time for
-// date-time columns (read as "yyyy-MM-dd[ hh:mm[:ss[.zzz]]]" or in the workstation's short date format with an
-// optional time), NULL for an empty text. Throws ChvError naming the column when the text does not read.
+// A value typed or pasted for a column as the engine takes it: a number for numeric columns (ReadTypedNumber: the
+// workstation's decimal and thousands separators), a date-time for date-time columns (read as
+// "yyyy-MM-dd[ hh:mm[:ss[.zzz]]]" or as ValueTextFormatter shows it: the short date with a four-digit year and an
+// optional time of day), NULL for an empty text. Throws ChvError naming the column when the text does not read.
 QVariant ColumnValueFromText(const BrowsedColumn& column, const QString& text);
 
 // An entry of a form page's look-up list.

@@ -66,7 +66,8 @@ QString ValueTextFormatter::text(const QVariant& value, ColumnKind kind) {
         }
         auto dateText = m_dates.constFind(date);
         if (dateText == m_dates.cend())
-            dateText = m_dates.insert(date, QLocale::c().toString(date, WorkstationLocale::current().shortDateFormat));
+            dateText =
+                m_dates.insert(date, QLocale::c().toString(date, WorkstationLocale::current().fullYearDateFormat()));
         if (msecs == 0)
             return *dateText;
         const int second = msecs / 1000;

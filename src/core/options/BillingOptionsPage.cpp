@@ -135,11 +135,11 @@ std::vector<OptionsField> BillingOptionsPage::fields() {
 
 void BillingOptionsPage::fieldLeft(const QString& fieldName) {
     if (fieldName == QLatin1String("edtMinBill"))
-        edtMinBill.text = OptionsText::fixed(ExtractNumber(edtMinBill.text), 2);
+        edtMinBill.text = OptionsText::normalised(edtMinBill.text, NumberKind::Hours, 2);
     else if (fieldName == QLatin1String("edtPunchOutAfter"))
-        edtPunchOutAfter.text = OptionsText::fixed(ExtractNumber(edtPunchOutAfter.text), 2);
+        edtPunchOutAfter.text = OptionsText::normalised(edtPunchOutAfter.text, NumberKind::Hours, 2);
     else if (fieldName == QLatin1String("edtProjUpdateInterval"))
-        edtProjUpdateInterval.text = QString::number(std::abs(FirstInteger(edtProjUpdateInterval.text)));
+        edtProjUpdateInterval.text = OptionsText::normalised(edtProjUpdateInterval.text, NumberKind::Count, 0);
     else
         return;
     emit changed();
@@ -161,23 +161,26 @@ std::optional<OptionsFailure> BillingOptionsPage::validate() {
     const auto failure = [this](const QString& message, const char* field) {
         return OptionsFailure{message, name(), QString::fromLatin1(field)};
     };
-    const double minBill = ExtractNumber(edtMinBill.text);
+    double minBill = 0;
+    if (auto failed =
+            readNumber(edtMinBill.text, "edtMinBill", "Minimum billing increment:", NumberKind::Hours, minBill))
+        return failed;
     if (minBill < 0 || minBill > 24)
         return failure(
             Translate(QStringLiteral("You cannot have a minimum bill time of less than 0 hours or more than 24 hours")),
             "edtMinBill");
-    // The increment is stored as typed; one that does not convert is refused before anything is stored.
-    try {
-        TextToReal(edtMinBill.text);
-    } catch (const ChvError& error) {
-        return failure(error.message(), "edtMinBill");
-    }
-    const int interval = FirstInteger(edtProjUpdateInterval.text);
+    double interval = 0;
+    if (auto failed = readNumber(edtProjUpdateInterval.text, "edtProjUpdateInterval",
+                                 "Project total update interval:", NumberKind::Count, interval))
+        return failed;
     // The timer counts seconds in 16 bits; a larger interval would wrap to a short one.
     if (interval < 0 || interval > 65535)
         return failure(Translate(QStringLiteral("The project total update interval you entered is not valid.")),
                        "edtProjUpdateInterval");
-    const double punchOutAfter = ExtractNumber(edtPunchOutAfter.text);
+    double punchOutAfter = 0;
+    if (auto failed =
+            readNumber(edtPunchOutAfter.text, "edtPunchOutAfter", "Punch out after", NumberKind::Hours, punchOutAfter))
+        return failed;
     if (punchOutAfter < 0 || punchOutAfter > 24)
         return failure(
             Translate(QStringLiteral("You cannot have a punch out time of less than 0 hours or more than 24 hours")),
@@ -195,8 +198,9 @@ void BillingOptionsPage::store() {
     m_config.PunchOutOnWindowsClose = chkPunchOutOnWindowsClose.checked;
     m_config.PunchOutOnProgramClose = chkPunchOutOnProgramClose.checked;
     m_config.PunchInOnStart = chkPunchInOnStart.checked;
-    m_config.ProjUpdateInterval = static_cast<quint16>(FirstInteger(edtProjUpdateInterval.text));
-    m_config.PunchOutAfterXHours = ExtractNumber(edtPunchOutAfter.text);
+    // validate() has read every number.
+    m_config.ProjUpdateInterval = static_cast<quint16>(ReadTypedCount(edtProjUpdateInterval.text, QString()));
+    m_config.PunchOutAfterXHours = ReadTypedNumber(edtPunchOutAfter.text, QString(), NumberKind::Hours);
     m_config.ClearFieldsOnNewProject = chkClearFieldsOnNewProject.checked;
     m_config.ClearFieldsOnPunchOut = chkClearFieldsOnPunchOut.checked;
     if (!mayChangeSharedSettings(m_config, m_session))
@@ -208,7 +212,7 @@ void BillingOptionsPage::store() {
     m_config.AllowMultPunchIn = chkAllowMultPunchIn.checked;
     m_config.AllowProjectChangeAfterPunchIn = chkAllowProjectChangeAfterPunchIn.checked;
     m_config.SimultaneousBilling = chkSimultaneousBilling.checked;
-    m_config.MinBill = TextToReal(edtMinBill.text);
+    m_config.MinBill = ReadTypedNumber(edtMinBill.text, QString(), NumberKind::Hours);
     m_config.TrackPrograms = chkTrackPrograms.checked;
     m_config.FirmName = edtFirmName.text.trimmed();
     m_config.FirmAddress = edtFirmAddress.text.trimmed();

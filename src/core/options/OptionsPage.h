@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/NumberText.h"
+
 #include <QString>
 #include <optional>
 
@@ -31,4 +33,10 @@ public:
     // True when the login may change the firm's shared settings, the ones kept in the database: security is off,
     // or it is an administrator. Other logins see those fields read-only, and no page stores them for them.
     static bool mayChangeSharedSettings(const TConfig& config, const Session& session);
+
+protected:
+    // Reads the number typed into the field captioned caption (ReadTypedNumber) into value; the failure naming the
+    // field and the accepted form when it does not read.
+    std::optional<OptionsFailure> readNumber(const QString& text, const char* field, const char* caption,
+                                             NumberKind kind, double& value) const;
 };

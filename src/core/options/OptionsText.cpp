@@ -22,6 +22,13 @@ QString fixed(double value, int decimals) {
     return withLocaleSeparator(QString::number(value, 'f', decimals));
 }
 
+QString normalised(const QString& text, NumberKind kind, int decimals) {
+    if (!IsTypedNumber(text, kind))
+        return text;
+    const double value = ReadTypedNumber(text, QString(), kind);
+    return decimals == 0 ? QString::number(static_cast<qint64>(value)) : fixed(value, decimals);
+}
+
 QString shortest(double value) {
     return withLocaleSeparator(RealToDotText(value));
 }

@@ -133,7 +133,7 @@ void ReportingOptionsPage::fieldChanged(const QString& fieldName) {
 
 void ReportingOptionsPage::fieldLeft(const QString& fieldName) {
     if (fieldName == QLatin1String("edtReportInterval")) {
-        edtReportInterval.text = QString::number(std::abs(FirstInteger(edtReportInterval.text)));
+        edtReportInterval.text = OptionsText::normalised(edtReportInterval.text, NumberKind::Count, 0);
         emit changed();
     }
 }
@@ -159,12 +159,25 @@ std::optional<OptionsFailure> ReportingOptionsPage::validate() {
     // A login that may not change the firm's figures is not held up by them.
     if (!mayChangeSharedSettings(m_config, m_session))
         return validateRounding();
-    if (ExtractNumber(edtReportInterval.text) < 0)
+    double interval = 0, salesTax = 0, lateInterest = 0, interestDays = 0;
+    if (auto failed =
+            readNumber(edtReportInterval.text, "edtReportInterval", "Report interval:", NumberKind::Count, interval))
+        return failed;
+    // The interval and the days are kept in 16 bits; a larger number would wrap to a small one.
+    if (interval < 0 || interval > 65535)
         return failure(Translate(QStringLiteral("The report interval you entered is not valid.")), "edtReportInterval");
-    if (ExtractNumber(edtLateInterest.text) < 1)
+    if (auto failed = readNumber(edtSalesTax.text, "edtSalesTax", "Sales tax:", NumberKind::Real, salesTax))
+        return failed;
+    if (auto failed =
+            readNumber(edtLateInterest.text, "edtLateInterest", "Late interest:", NumberKind::Real, lateInterest))
+        return failed;
+    if (lateInterest < 1)
         return failure(Translate(QStringLiteral("You cannot have an interest percentage of less than one percent.")),
                        "edtLateInterest");
-    if (!IsAllDigits(edtInterestDays.text) || FirstInteger(edtInterestDays.text) < 0)
+    if (auto failed =
+            readNumber(edtInterestDays.text, "edtInterestDays", "Interest days:", NumberKind::Count, interestDays))
+        return failed;
+    if (edtInterestDays.text.trimmed().isEmpty() || interestDays < 0 || interestDays > 65535)
         return failure(Translate(QStringLiteral("The interest days period you entered is not valid.")),
                        "edtInterestDays");
     // The default folder stands even before the first report created it; a fresh installation must not be
@@ -185,16 +198,13 @@ std::optional<OptionsFailure> ReportingOptionsPage::validate() {
 
 std::optional<OptionsFailure> ReportingOptionsPage::validateRounding() const {
     // A rounding factor that does not convert is refused here, before anything is stored.
-    try {
-        TextToReal(edtRound.text);
-    } catch (const ChvError& error) {
-        return OptionsFailure{error.message(), name(), QStringLiteral("edtRound")};
-    }
-    return std::nullopt;
+    double factor = 0;
+    return readNumber(edtRound.text, "edtRound", "Round time by:", NumberKind::Real, factor);
 }
 
 void ReportingOptionsPage::store() {
-    m_config.Round = TextToReal(edtRound.text);
+    // validate() has read every number.
+    m_config.Round = ReadTypedNumber(edtRound.text, QString(), NumberKind::Real);
     m_config.Rounding = rgRound.text != rgRoundItems[2];
     m_config.RoundUp = rgRound.text == rgRoundItems[0];
     m_config.RoundDown = rgRound.text == rgRoundItems[3];
@@ -202,11 +212,11 @@ void ReportingOptionsPage::store() {
     m_config.AllowPrintedEdits = chkAllowPrintedEdits.checked;
     if (!mayChangeSharedSettings(m_config, m_session))
         return;
-    m_config.ReportInterval = static_cast<quint16>(FirstInteger(edtReportInterval.text));
-    m_config.SalesTax = ExtractNumber(edtSalesTax.text) / 100;
+    m_config.ReportInterval = static_cast<quint16>(ReadTypedCount(edtReportInterval.text, QString()));
+    m_config.SalesTax = ReadTypedNumber(edtSalesTax.text, QString(), NumberKind::Real) / 100;
     m_config.ArchiveAfterInvoice = chkArchiveAfterInvoice.checked;
-    m_config.LateInterestRate = ExtractNumber(edtLateInterest.text);
-    m_config.InterestDays = static_cast<quint16>(FirstInteger(edtInterestDays.text));
+    m_config.LateInterestRate = ReadTypedNumber(edtLateInterest.text, QString(), NumberKind::Real);
+    m_config.InterestDays = static_cast<quint16>(ReadTypedCount(edtInterestDays.text, QString()));
     const QString path = edtReportsPath.text.trimmed();
     m_config.ReportsPath = path.isEmpty()                    ? m_config.DefaultReportsPath()
                            : path.endsWith(QLatin1Char('/')) ? path

@@ -3,6 +3,7 @@
 #include "RunningPrograms.h"
 #include "app/ChvError.h"
 #include "app/Messages.h"
+#include "app/NumberText.h"
 #include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/TDM.h"
@@ -88,6 +89,19 @@ bool TfrmManagePrograms::EditRow(int row, const WatchedProgram& edited) {
     }
     refillTracked();
     return stored;
+}
+
+bool TfrmManagePrograms::EditRate(int row, const QString& typed) {
+    if (row < 0 || row >= Tracked.size())
+        return false;
+    WatchedProgram edited = Tracked.at(row);
+    try {
+        edited.rate = ReadTypedNumber(typed, QStringLiteral("Rate"), NumberKind::Money);
+    } catch (const ChvError& error) {
+        warn(error.message());
+        return false;
+    }
+    return EditRow(row, edited);
 }
 
 void TfrmManagePrograms::refillTracked() {

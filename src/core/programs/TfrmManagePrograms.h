@@ -44,6 +44,9 @@ public:
     // An edit of a grid cell: stores the row; false (with a warning, the grid as before) when refused, as every
     // edit is while ReadOnly.
     bool EditRow(int row, const WatchedProgram& edited);
+    // A rate typed into a row's cell (ReadTypedNumber, as money): stored with EditRow; false with a warning that names
+    // the field and the accepted form when it does not read.
+    bool EditRate(int row, const QString& typed);
 
 signals:
     void changed();

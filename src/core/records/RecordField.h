@@ -7,9 +7,9 @@
 // How a field of a record editor is shown, normalised and written.
 enum class FieldKind {
     Text,        // written as typed
-    Money,       // read with ExtractNumber, shown with two decimals
-    WholeNumber, // read with FirstInteger
-    Number,      // an amount checked by the editor: shown with two decimals once it reads as a number
+    Money,       // an amount or a rate (ReadTypedNumber, NumberKind::Money), shown with two decimals
+    WholeNumber, // a whole number (NumberKind::Count)
+    Number,      // an amount with the editor's own further checks, read and shown as Money
     Date,        // "yyyy-MM-dd" or empty (NULL)
     Check,       // 1 or 0
     Lookup       // the ID chosen in a pick list (an empty text when none)

@@ -9,6 +9,7 @@
 #include "app/TConfig.h"
 #include "data/ColumnWidths.h"
 #include "data/DbTransaction.h"
+#include "data/KeyRenames.h"
 #include "data/TDM.h"
 #include "data/TableRows.h"
 #include "security/SecurityHelp.h"
@@ -203,20 +204,31 @@ void TRecordEditor::Edit() {
     emit changed();
 }
 
+namespace {
+
+bool holdsNumber(FieldKind kind) {
+    return kind == FieldKind::Money || kind == FieldKind::Number || kind == FieldKind::WholeNumber;
+}
+
+NumberKind numberKindOf(FieldKind kind) {
+    return kind == FieldKind::WholeNumber ? NumberKind::Count : NumberKind::Money;
+}
+
+} // namespace
+
 void TRecordEditor::normalise(RecordField& each) {
-    // The written form reads back with the workstation's decimal separator; an amount that is no number is left
-    // as typed for the editor's own check.
-    if (each.kind == FieldKind::Money)
-        each.text = DisplayFormats::money(ExtractNumber(each.text));
-    else if (each.kind == FieldKind::Number && IsNumber(each.text))
-        each.text = DisplayFormats::money(TextToReal(each.text));
-    else if (each.kind == FieldKind::WholeNumber)
-        each.text = QString::number(FirstInteger(each.text));
+    // The written form reads back with the workstation's separators; a text that is no number is left as typed, so
+    // that saving names it instead of storing something else.
+    if (!holdsNumber(each.kind) || !IsTypedNumber(each.text, numberKindOf(each.kind)))
+        return;
+    const double value = ReadTypedNumber(each.text, each.label, numberKindOf(each.kind));
+    each.text =
+        each.kind == FieldKind::WholeNumber ? QString::number(static_cast<int>(value)) : DisplayFormats::money(value);
 }
 
 void TRecordEditor::FieldExit(const QString& name) {
     RecordField& left = field(name);
-    if (left.kind != FieldKind::Money && left.kind != FieldKind::Number && left.kind != FieldKind::WholeNumber)
+    if (!holdsNumber(left.kind))
         return;
     normalise(left);
     emit changed();
@@ -227,11 +239,10 @@ QVariant TRecordEditor::valueOf(const RecordField& each) const {
     case FieldKind::Text:
         return each.text;
     case FieldKind::Money:
-        return ExtractNumber(each.text);
-    case FieldKind::WholeNumber:
-        return FirstInteger(each.text);
     case FieldKind::Number:
-        return TextToRealOrZero(each.text);
+        return ReadTypedNumber(each.text, each.label, NumberKind::Money);
+    case FieldKind::WholeNumber:
+        return ReadTypedCount(each.text, each.label);
     case FieldKind::Date:
         return each.text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QDate))
                                              : QVariant(ParseSQLDate(each.text));
@@ -251,7 +262,7 @@ bool TRecordEditor::Save() {
         emit changed();
         return false;
     }
-    if (!textsFit() || !validate()) {
+    if (!textsFit() || !numbersRead() || !validate()) {
         emit changed();
         return false;
     }
@@ -273,7 +284,7 @@ bool TRecordEditor::Save() {
     const bool renamed = !sOldKey.isEmpty() && id != sOldKey;
     bool moveLinked = false;
     if (renamed)
-        moveLinked = ShowConfirmation(m_prompt, renameQuestion(), ButtonSet::YesNo) == PromptButton::Yes;
+        moveLinked = ShowConfirmation(m_prompt, RenameQuestionOf(table()), ButtonSet::YesNo) == PromptButton::Yes;
     try {
         const bool exists = TableRowExists(m_dm, table(), {{keyColumn(), key}});
         if (exists && sOldKey.isEmpty() &&
@@ -284,10 +295,8 @@ bool TRecordEditor::Save() {
         }
         // The linked rows and the record change together: a refused statement leaves every table as it was.
         DbTransaction transaction(m_dm);
-        if (moveLinked) {
-            for (const LinkedColumn& linked : linkedColumns())
-                UpdateTableRows(m_dm, linked.table, {{linked.column, id}}, {linked.column, sOldKey});
-        }
+        if (moveLinked)
+            MoveLinkedRows(m_dm, table(), sOldKey, id);
         writeRecord(exists, key);
         transaction.commit();
     } catch (const ChvError& error) {
@@ -321,6 +330,21 @@ bool TRecordEditor::textsFit() {
             continue;
         if (const QString why = ColumnWidths::refusal(each.label, table(), each.column, each.text); !why.isEmpty()) {
             warn(why);
+            focusField(each.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TRecordEditor::numbersRead() {
+    for (const RecordField& each : Fields) {
+        if (!holdsNumber(each.kind))
+            continue;
+        try {
+            ReadTypedNumber(each.text, each.label, numberKindOf(each.kind));
+        } catch (const ChvError& error) {
+            warn(error.message());
             focusField(each.name);
             return false;
         }

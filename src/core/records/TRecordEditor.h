@@ -17,7 +17,7 @@ class UserPrompt;
 // The record editor shared by the account and item editors: browse the records in a pick list, create one
 // (New), change one (Edit), store it (Save), remove it (Delete) and close with "Save changes?" while changes
 // are unsaved. Subclasses name the table, the fields, the linked tables that follow an ID change and their
-// own checks. A changed ID moves the linked rows and the record in one transaction, so a rename never
+// own checks. A changed ID moves the linked rows (KeyRenames) and the record in one transaction, so a rename never
 // half-happens.
 class TRecordEditor : public QObject {
     Q_OBJECT
@@ -79,12 +79,6 @@ signals:
     void changed();
 
 protected:
-    // A table whose column holds this record's ID.
-    struct LinkedColumn {
-        QString table;
-        QString column;
-    };
-
     // Builds the buttons with hints worded for the record ("client", "project", "item").
     void setUpCommands(const QString& word);
     // A text field's longest text is its column's width.
@@ -94,9 +88,6 @@ protected:
     virtual QString keyColumn() const = 0;
     // The word in the delete questions: "client", "Item".
     virtual QString deleteWord() const = 0;
-    // "Update all linked tables with this changed Client?"
-    virtual QString renameQuestion() const = 0;
-    virtual QList<LinkedColumn> linkedColumns() const = 0;
     // Fills the record list and the look-up lists.
     virtual void fillLists() = 0;
     // Refills the record list after a save.
@@ -124,6 +115,8 @@ protected:
 private:
     // Refuses an ID or a text that its column cannot hold; false after showing why.
     bool textsFit();
+    // Refuses a number field whose text does not read (ReadTypedNumber); false after showing why.
+    bool numbersRead();
     void normalise(RecordField& field);
     QVariant valueOf(const RecordField& field) const;
     // Shows the values of the fields' columns, in the order of Fields.

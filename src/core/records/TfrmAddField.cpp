@@ -57,7 +57,9 @@ bool TfrmAddField::refuse(const QString& text, const QString& focus) {
 }
 
 void TfrmAddField::RateExit() {
-    edtRate.text = FixedText(ExtractNumber(edtRate.text), 2);
+    // A text that is no number stays as typed: OK names it.
+    if (IsTypedNumber(edtRate.text, NumberKind::Money))
+        edtRate.text = FixedText(ReadTypedNumber(edtRate.text, QString(), NumberKind::Money), 2);
     emit changed();
 }
 
@@ -76,8 +78,13 @@ bool TfrmAddField::Ok() {
         return refuse(Translate(QStringLiteral("The name field can only be")) + QLatin1Char(' ') +
                           QString::number(limit) + QLatin1Char(' ') + Translate(QStringLiteral("characters or less.")),
                       QStringLiteral("edtDescription"));
+    double rate = 0;
+    try {
+        rate = ReadTypedNumber(edtRate.text, QStringLiteral("Rate:"), NumberKind::Money);
+    } catch (const ChvError& error) {
+        return refuse(error.message(), QStringLiteral("edtRate"));
+    }
     RateExit();
-    const double rate = ExtractNumber(edtRate.text);
     const QString chosen = SelectedID(cboLookup, IDsInFirstColumn, false);
     try {
         if (m_kind == Kind::Project) {

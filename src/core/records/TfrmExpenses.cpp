@@ -153,8 +153,9 @@ void TfrmExpenses::New() {
 
 void TfrmExpenses::AmountExit() {
     // An empty amount stays empty: rewriting it would count as a change of the form.
-    if (!edtAmount.text.trimmed().isEmpty())
-        edtAmount.text = DisplayFormats::money(ExtractNumber(edtAmount.text));
+    // A text that is no number stays as typed: saving names it.
+    if (!edtAmount.text.trimmed().isEmpty() && IsTypedNumber(edtAmount.text, NumberKind::Money))
+        edtAmount.text = DisplayFormats::money(ReadTypedNumber(edtAmount.text, QString(), NumberKind::Money));
     FormEdited();
     emit changed();
 }
@@ -176,7 +177,13 @@ bool TfrmExpenses::Save() {
                           QLatin1Char('.') + QLatin1Char(' ') +
                           Translate(QStringLiteral("Choose a currency from the list or type its number.")),
                       QStringLiteral("cboCurrency"));
-    edtAmount.text = DisplayFormats::money(ExtractNumber(edtAmount.text));
+    double amount = 0;
+    try {
+        amount = ReadTypedNumber(edtAmount.text, QStringLiteral("Amount:"), NumberKind::Money);
+    } catch (const ChvError& error) {
+        return refuse(error.message(), QStringLiteral("edtAmount"));
+    }
+    edtAmount.text = DisplayFormats::money(amount);
     cboCurrency.text = QString::number(*currency);
     const bool isNew = this->isNew();
     ExpenseFields fields;
@@ -186,7 +193,7 @@ bool TfrmExpenses::Save() {
     fields.clientId = edtClient.text;
     fields.loginId = edtLoginID.text;
     fields.invoice = edtInvoice.text;
-    fields.amount = ExtractNumber(edtAmount.text);
+    fields.amount = amount;
     fields.currency = *currency;
     fields.date = edtDate;
     try {

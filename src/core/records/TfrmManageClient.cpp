@@ -35,18 +35,6 @@ TfrmManageClient::TfrmManageClient(TDM& dm, UserPrompt& prompt, QObject* parent)
     addField(QStringLiteral("chkActive"), QStringLiteral("Active"), QStringLiteral("Active"), FieldKind::Check);
 }
 
-QString TfrmManageClient::renameQuestion() const {
-    return QStringLiteral("Update all linked tables with this changed Client?");
-}
-
-QList<TRecordEditor::LinkedColumn> TfrmManageClient::linkedColumns() const {
-    return {{QStringLiteral("TimeHist"), QStringLiteral("ClientID")},
-            {QStringLiteral("Estimate"), QStringLiteral("ClientID")},
-            {QStringLiteral("Expenses"), QStringLiteral("ClientID")},
-            {QStringLiteral("Invoices"), QStringLiteral("Client")},
-            {QStringLiteral("Projects"), QStringLiteral("ClientID")}};
-}
-
 void TfrmManageClient::fillLists() {
     LoadClientList(m_dm, cboRecord);
 }

@@ -13,8 +13,6 @@ protected:
     QString table() const override { return QStringLiteral("Clients"); }
     QString keyColumn() const override { return QStringLiteral("ClientID"); }
     QString deleteWord() const override { return QStringLiteral("client"); }
-    QString renameQuestion() const override;
-    QList<LinkedColumn> linkedColumns() const override;
     void fillLists() override;
     void reloadRecordList() override { fillLists(); }
     bool validate() override;

@@ -16,6 +16,8 @@
 #include "security/TSecure.h"
 #include "security/WorkGroups.h"
 
+#include <iterator>
+
 const QStringList TfrmManageEstimates::Columns{
     QStringLiteral("EstID"),     QStringLiteral("Description"), QStringLiteral("LoginID"),  QStringLiteral("ClientID"),
     QStringLiteral("ProjectID"), QStringLiteral("TaskID"),      QStringLiteral("EstHrs"),   QStringLiteral("ActHrs"),
@@ -173,7 +175,9 @@ void TfrmManageEstimates::Edit() {
 }
 
 void TfrmManageEstimates::NumberExit(TextField& field) {
-    field.text = DisplayFormats::hours(ExtractNumber(field.text));
+    // A text that is no number stays as typed: saving names it.
+    if (IsTypedNumber(field.text, NumberKind::Hours))
+        field.text = DisplayFormats::hours(ReadTypedNumber(field.text, QString(), NumberKind::Hours));
     emit changed();
 }
 
@@ -183,9 +187,30 @@ void TfrmManageEstimates::DateChanged() {
 }
 
 bool TfrmManageEstimates::Save() {
-    if (!edtPriority.text.isEmpty() && !IsAllDigits(edtPriority.text))
+    EstimateFields fields;
+    // Every number is read before anything is written; one that does not read is named and keeps its text.
+    const struct {
+        TextField& field;
+        const char* name;
+        const char* label;
+        NumberKind kind;
+    } numbers[] = {{edtEstHrs, "edtEstHrs", "Estimated hours:", NumberKind::Hours},
+                   {edtActHrs, "edtActHrs", "Actual hours:", NumberKind::Hours},
+                   {edtEstCost, "edtEstCost", "Estimated cost:", NumberKind::Money},
+                   {edtActCost, "edtActCost", "Actual cost:", NumberKind::Money},
+                   {edtPriority, "edtPriority", "Priority:", NumberKind::Count},
+                   {edtStatus, "edtStatus", "Status:", NumberKind::Count}};
+    double values[std::size(numbers)] = {};
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        try {
+            values[i] = ReadTypedNumber(numbers[i].field.text, QString::fromLatin1(numbers[i].label), numbers[i].kind);
+        } catch (const ChvError& error) {
+            return refuse(error.message(), QString::fromLatin1(numbers[i].name));
+        }
+    }
+    if (values[4] < 0)
         return refuse(QStringLiteral("Priority must be an unsigned integer."), QStringLiteral("edtPriority"));
-    if (!edtStatus.text.isEmpty() && !IsAllDigits(edtStatus.text))
+    if (values[5] < 0)
         return refuse(QStringLiteral("Status must be an unsigned integer."), QStringLiteral("edtStatus"));
     if (dtEstFinish < dtEstStart)
         return refuse(QStringLiteral("Your estimate start date cannot be sooner that the estimate end date."),
@@ -202,28 +227,27 @@ bool TfrmManageEstimates::Save() {
              {QStringLiteral("Login ID:"), QStringLiteral("LoginID"), cboLoginID.text, QStringLiteral("cboLoginID")},
              {QStringLiteral("E-mail:"), QStringLiteral("EMail"), edtEMail.text, QStringLiteral("edtEMail")}}))
         return false;
-    edtEstHrs.text = QString::number(FirstInteger(edtEstHrs.text));
-    edtActHrs.text = QString::number(FirstInteger(edtActHrs.text));
-    edtEstCost.text = DisplayFormats::money(ExtractNumber(edtEstCost.text));
-    edtActCost.text = DisplayFormats::money(ExtractNumber(edtActCost.text));
-    edtPriority.text = QString::number(FirstInteger(edtPriority.text));
-    edtStatus.text = QString::number(FirstInteger(edtStatus.text));
-    EstimateFields fields;
+    edtEstHrs.text = DisplayFormats::hours(values[0]);
+    edtActHrs.text = DisplayFormats::hours(values[1]);
+    edtEstCost.text = DisplayFormats::money(values[2]);
+    edtActCost.text = DisplayFormats::money(values[3]);
+    edtPriority.text = QString::number(static_cast<int>(values[4]));
+    edtStatus.text = QString::number(static_cast<int>(values[5]));
     fields.description = edtDescription.text;
     fields.loginId = cboLoginID.text;
     fields.clientId = chosen(cboClient);
     fields.projectId = chosen(cboProject);
     fields.taskId = chosen(cboTask);
-    fields.estimatedHours = FirstInteger(edtEstHrs.text);
-    fields.actualHours = FirstInteger(edtActHrs.text);
-    fields.estimatedCost = ExtractNumber(edtEstCost.text);
-    fields.actualCost = ExtractNumber(edtActCost.text);
+    fields.estimatedHours = values[0];
+    fields.actualHours = values[1];
+    fields.estimatedCost = values[2];
+    fields.actualCost = values[3];
     fields.estimatedStart = dtEstStart;
     fields.estimatedFinish = dtEstFinish;
     fields.actualStart = dtActStart;
     fields.actualFinish = dtActFinish;
-    fields.priority = FirstInteger(edtPriority.text);
-    fields.status = FirstInteger(edtStatus.text);
+    fields.priority = static_cast<int>(values[4]);
+    fields.status = static_cast<int>(values[5]);
     fields.email = edtEMail.text;
     fields.notified = chkNotified;
     bool inserted = false;

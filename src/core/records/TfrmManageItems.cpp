@@ -23,14 +23,6 @@ TfrmManageItems::TfrmManageItems(TDM& dm, UserPrompt& prompt, QObject* parent)
         btnNew.enabled = false;
 }
 
-QString TfrmManageItems::renameQuestion() const {
-    return QStringLiteral("Update all linked tables with this changed Item?");
-}
-
-QList<TRecordEditor::LinkedColumn> TfrmManageItems::linkedColumns() const {
-    return {{QStringLiteral("TimeHist"), QStringLiteral("Item")}};
-}
-
 void TfrmManageItems::fillLists() {
     LoadItemList(m_dm, cboRecord);
 }
@@ -44,7 +36,7 @@ bool TfrmManageItems::validate() {
         focusField(QStringLiteral("edtDescription"));
         return false;
     }
-    if (!IsNumber(cost.text) || TextToRealOrZero(cost.text) < 0) {
+    if (ReadTypedNumber(cost.text, cost.label, NumberKind::Money) < 0) {
         warn(cost.text + QLatin1Char(' ') + Translate(QStringLiteral("is not a valid cost.")));
         focusField(QStringLiteral("edtCost"));
         return false;

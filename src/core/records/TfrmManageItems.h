@@ -13,8 +13,6 @@ protected:
     QString table() const override { return QStringLiteral("Items"); }
     QString keyColumn() const override { return QStringLiteral("ItemID"); }
     QString deleteWord() const override { return QStringLiteral("Item"); }
-    QString renameQuestion() const override;
-    QList<LinkedColumn> linkedColumns() const override;
     void fillLists() override;
     void reloadRecordList() override { fillLists(); }
     bool validate() override;

@@ -28,18 +28,6 @@ QString TfrmManageProjects::linkedRowsMessage() {
                           "in the other tables that reference this ID field first.");
 }
 
-QString TfrmManageProjects::renameQuestion() const {
-    return QStringLiteral("Update all linked tables with this changed Project?");
-}
-
-QList<TRecordEditor::LinkedColumn> TfrmManageProjects::linkedColumns() const {
-    return {{QStringLiteral("TimeHist"), QStringLiteral("ProjectID")},
-            {QStringLiteral("UserProjects"), QStringLiteral("ProjectID")},
-            {QStringLiteral("Estimate"), QStringLiteral("ProjectID")},
-            {QStringLiteral("Expenses"), QStringLiteral("ProjectID")},
-            {QStringLiteral("Tasks"), QStringLiteral("ProjectID")}};
-}
-
 void TfrmManageProjects::fillLists() {
     reloadRecordList();
     RecordField& client = field(QStringLiteral("cboClientID"));

@@ -15,8 +15,6 @@ protected:
     QString table() const override { return QStringLiteral("Projects"); }
     QString keyColumn() const override { return QStringLiteral("ProjectID"); }
     QString deleteWord() const override { return QStringLiteral("project"); }
-    QString renameQuestion() const override;
-    QList<LinkedColumn> linkedColumns() const override;
     QString firstFieldName() const override { return QStringLiteral("edtDescription"); }
     void fillLists() override;
     void reloadRecordList() override;

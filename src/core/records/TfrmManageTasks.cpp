@@ -25,17 +25,6 @@ TfrmManageTasks::TfrmManageTasks(TDM& dm, UserPrompt& prompt, QObject* parent)
     addField(QStringLiteral("chkActive"), QStringLiteral("Active"), QStringLiteral("Active"), FieldKind::Check);
 }
 
-QString TfrmManageTasks::renameQuestion() const {
-    return QStringLiteral("Update all linked tables with this changed Task?");
-}
-
-QList<TRecordEditor::LinkedColumn> TfrmManageTasks::linkedColumns() const {
-    return {{QStringLiteral("TimeHist"), QStringLiteral("TaskID")},
-            {QStringLiteral("UserTasks"), QStringLiteral("TaskID")},
-            {QStringLiteral("Estimate"), QStringLiteral("TaskID")},
-            {QStringLiteral("Expenses"), QStringLiteral("TaskID")}};
-}
-
 void TfrmManageTasks::fillLists() {
     LoadTaskList(m_dm, cboRecord, QString());
     RecordField& project = field(QStringLiteral("cboProjectID"));

@@ -13,8 +13,6 @@ protected:
     QString table() const override { return QStringLiteral("Tasks"); }
     QString keyColumn() const override { return QStringLiteral("TaskID"); }
     QString deleteWord() const override { return QStringLiteral("task"); }
-    QString renameQuestion() const override;
-    QList<LinkedColumn> linkedColumns() const override;
     QString firstFieldName() const override { return QStringLiteral("edtDescription"); }
     void fillLists() override;
     // After a save the list shows the tasks of the project chosen in the look-up.

@@ -29,32 +29,14 @@ TfrmManageTimeHistory::TfrmManageTimeHistory(TDM& dm, UserPrompt& prompt, QObjec
 }
 
 QString TfrmManageTimeHistory::formatDateTime(const QDateTime& value) {
-    if (!value.isValid())
-        return QString();
-    return QLocale::c().toString(value.date(), WorkstationLocale::current().shortDateFormat) + QLatin1Char(' ') +
-           FormatLocaleTime(value.time());
+    return FormatShownDateTime(value);
 }
 
 QDateTime TfrmManageTimeHistory::parseDateTime(const QString& text) {
-    // The date format may hold blanks itself ("2 Mar 2026"): every blank is tried as the divider.
-    const QString trimmed = text.trimmed();
-    const QString format = WorkstationLocale::current().shortDateFormat;
-    for (qsizetype blank = trimmed.indexOf(QLatin1Char(' ')); blank > 0;
-         blank = trimmed.indexOf(QLatin1Char(' '), blank + 1)) {
-        const QString datePart = trimmed.left(blank);
-        QDate date = QLocale::c().toDate(datePart, format);
-        if (!date.isValid()) {
-            try {
-                date = ParseSQLDate(datePart);
-            } catch (const ChvError&) {
-                continue;
-            }
-        }
-        QTime time;
-        if (TryParseLocaleTime(trimmed.mid(blank + 1).trimmed(), &time))
-            return WallDateTime(date, time);
-    }
-    throw ChvError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    const QDateTime value = ReadShownDateTime(text, false);
+    if (!value.isValid())
+        throw ChvError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    return value;
 }
 
 QString TfrmManageTimeHistory::chosen(const PickList& list, bool idsInFirstColumn) const {
@@ -172,7 +154,13 @@ void TfrmManageTimeHistory::Edit() {
 }
 
 bool TfrmManageTimeHistory::Save() {
-    if (!edtNumItems.text.isEmpty() && !IsAllDigits(edtNumItems.text))
+    int amount = 0;
+    try {
+        amount = ReadTypedCount(edtNumItems.text, QStringLiteral("Item Quantity:"));
+    } catch (const ChvError& error) {
+        return refuse(error.message(), QStringLiteral("edtNumItems"));
+    }
+    if (amount < 0)
         return refuse(QStringLiteral("Item Quantity must be an unsigned integer."), QStringLiteral("edtNumItems"));
     QDateTime start;
     QDateTime end;
@@ -197,7 +185,7 @@ bool TfrmManageTimeHistory::Save() {
              {QStringLiteral("Comments:"), QStringLiteral("Comments"), edtComments.text,
               QStringLiteral("edtComments")}}))
         return false;
-    edtNumItems.text = QString::number(FirstInteger(edtNumItems.text));
+    edtNumItems.text = QString::number(amount);
     const bool first = config().IDsInFirstColumn;
     TimeRecordRow row;
     row.login = login;
@@ -210,7 +198,7 @@ bool TfrmManageTimeHistory::Save() {
     row.synch = chkSynch;
     row.billable = chkBillable;
     row.item = chosen(cboItem, first);
-    row.amount = FirstInteger(edtNumItems.text);
+    row.amount = amount;
     row.billingType = cboBillingType;
     bool inserted = false;
     try {

@@ -14,6 +14,7 @@
 #include "data/CsvExport.h"
 #include "data/CsvWriter.h"
 #include "data/DbTransaction.h"
+#include "data/KeyRenames.h"
 #include "data/SqlScript.h"
 #include "data/TDM.h"
 #include "interchange/IifFile.h"
@@ -550,9 +551,14 @@ bool TfrmTables::setGridText(qint64 row, int column, const QString& text) {
         if (key.isEmpty())
             return false;
         QVariantList values = Grid.row(row);
+        const QVariant before = values[column];
         values[column] = value;
         values = rowRules().apply(*table, values);
-        UpdateBrowsedValue(m_dm, *table, key, table->columns[column].name, values[column], loginFilter(table->table));
+        const QString name = table->columns[column].name;
+        const bool moveLinked = before.toString() != values[column].toString() && moveLinkedRows(*table, name);
+        DbTransaction transaction(m_dm);
+        writeValue(*table, key, name, before, values[column], moveLinked);
+        transaction.commit();
         Grid.reload();
         emit gridReset();
         return true;
@@ -560,6 +566,22 @@ bool TfrmTables::setGridText(qint64 row, int column, const QString& text) {
         warn(error.message());
         return false;
     }
+}
+
+bool TfrmTables::renamesKey(const BrowsedTable& table, const QString& column) {
+    return !column.isEmpty() && RenamedKeyOf(table.table).compare(column, Qt::CaseInsensitive) == 0;
+}
+
+bool TfrmTables::moveLinkedRows(const BrowsedTable& table, const QString& column) {
+    return renamesKey(table, column) &&
+           ShowConfirmation(m_prompt, RenameQuestionOf(table.table), ButtonSet::YesNo) == PromptButton::Yes;
+}
+
+void TfrmTables::writeValue(const BrowsedTable& table, const RowKey& key, const QString& column, const QVariant& before,
+                            const QVariant& after, bool moveLinked) {
+    if (moveLinked && renamesKey(table, column))
+        MoveLinkedRows(m_dm, table.table, before.toString(), after.toString());
+    UpdateBrowsedValue(m_dm, table, key, column, after, loginFilter(table.table));
 }
 
 QString TfrmTables::keyText(const RowKey& key) {
@@ -958,8 +980,11 @@ bool TfrmTables::ReplaceOne(const QString& search, const QString& replacement) {
             QVariantList values = navRows().row(row);
             values[column] = ReplaceFirstNoCase(text, search, replacement);
             values = rowRules().apply(*table, values);
-            UpdateBrowsedValue(m_dm, *table, navRows().keyOf(row), table->columns[column].name, values[column],
-                               loginFilter(table->table));
+            const QString name = table->columns[column].name;
+            const bool moveLinked = moveLinkedRows(*table, name);
+            DbTransaction transaction(m_dm);
+            writeValue(*table, navRows().keyOf(row), name, value, values[column], moveLinked);
+            transaction.commit();
             bFindNext = true;
             reloadGrid();
             navRow() = row;
@@ -992,9 +1017,22 @@ int TfrmTables::ReplaceAll(const QString& search, const QString& replacement) {
         return 0;
     }
     int changedRows = 0;
+    const QString name = table->columns[column].name;
     try {
-        changedRows =
-            ReplaceInColumn(m_dm, *table, table->columns[column].name, search, replacement, loginFilter(table->table));
+        if (renamesKey(*table, name)) {
+            // Each renamed ID takes its linked rows along, as one rename in the record editors does; all of them
+            // change together or none does.
+            const QList<ReplacedValue> planned =
+                PlanReplaceInColumn(m_dm, *table, name, search, replacement, loginFilter(table->table));
+            const bool moveLinked = !planned.isEmpty() && moveLinkedRows(*table, name);
+            DbTransaction transaction(m_dm);
+            for (const ReplacedValue& each : planned)
+                writeValue(*table, each.key, name, each.before, each.after, moveLinked);
+            transaction.commit();
+            changedRows = static_cast<int>(planned.size());
+        } else {
+            changedRows = ReplaceInColumn(m_dm, *table, name, search, replacement, loginFilter(table->table));
+        }
     } catch (const ChvError& error) {
         warn(error.message());
         return 0;
@@ -1024,6 +1062,11 @@ QString TfrmTables::CopyRows() {
     QList<ColumnKind> kinds;
     for (int i = 0; i < gridColumnCount(); ++i)
         kinds << gridColumnKind(i);
+    if (m_checked.isEmpty()) {
+        ShowMessageBox(m_prompt, QStringLiteral("No rows are checked. Check the rows to copy in the first column."),
+                       MessageIcon::Information);
+        return {};
+    }
     QList<QVariantList> rows = m_checked.values();
     std::sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) {
         return a.value(0).toLongLong() < b.value(0).toLongLong();
@@ -1057,8 +1100,12 @@ QString TfrmTables::CutRows() {
 
 int TfrmTables::PasteRows(const QString& text) {
     const BrowsedTable* table = GridTable();
-    if (!onDetailPage() || !table || text.isEmpty())
+    if (!onDetailPage() || !table)
         return 0;
+    if (text.trimmed().isEmpty()) {
+        warn(QStringLiteral("Nothing was pasted: the clipboard holds no rows. Copy checked rows first."));
+        return 0;
+    }
     if (tableReadOnly(table->table)) {
         warn(QStringLiteral("This table is read-only."));
         return 0;

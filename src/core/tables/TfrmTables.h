@@ -224,6 +224,14 @@ private:
     void loadPageRow();
     void updateCommands();
     void warn(const QString& text);
+    // Whether writing the column changes the ID of a client, project, task or item, whose linked rows follow it.
+    static bool renamesKey(const BrowsedTable& table, const QString& column);
+    // For a key the column renames: the record editors' question, Yes when the linked rows are to move along.
+    bool moveLinkedRows(const BrowsedTable& table, const QString& column);
+    // Writes one value of a row (UpdateBrowsedValue) inside the caller's transaction. A changed client, project, task
+    // or item ID moves the rows that hold it when moveLinked is set. Throws ChvError when the database refuses.
+    void writeValue(const BrowsedTable& table, const RowKey& key, const QString& column, const QVariant& before,
+                    const QVariant& after, bool moveLinked);
     bool onDetailPage() const { return ActivePage == 0; }
     const BrowsedTable* navTable() const;
     BrowsedRows& navRows();

@@ -113,17 +113,14 @@ void TfrmManageProgramsView::applyModel() {
 void TfrmManageProgramsView::cellEdited(int row, int column) {
     if (m_filling || row < 0 || row >= m_model.Tracked.size())
         return;
-    WatchedProgram edited = m_model.Tracked.at(row);
     const QString text = m_grdTracked->item(row, column)->text();
-    if (column == 0) {
-        edited.program = text;
-    } else {
-        // The rate is typed as it is shown, with the workstation's decimal separator.
-        if (!IsNumber(text)) {
-            applyModel(); // not a number: the cell shows the stored rate again
-            return;
-        }
-        edited.rate = TextToReal(text);
+    if (column != 0) {
+        // The rate is typed as it is shown, with the workstation's separators; one that does not read is named.
+        if (!m_model.EditRate(row, text))
+            applyModel();
+        return;
     }
+    WatchedProgram edited = m_model.Tracked.at(row);
+    edited.program = text;
     m_model.EditRow(row, edited);
 }

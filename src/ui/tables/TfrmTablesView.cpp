@@ -199,10 +199,11 @@ void TfrmTablesView::buildMenus() {
 }
 
 void TfrmTablesView::runCommand(const QString& name) {
-    if (name == QLatin1String("Copy1")) {
-        QGuiApplication::clipboard()->setText(m_model.CopyRows());
-    } else if (name == QLatin1String("Cut1")) {
-        QGuiApplication::clipboard()->setText(m_model.CutRows());
+    // Nothing copied leaves the clipboard as it was.
+    if (name == QLatin1String("Copy1") || name == QLatin1String("Cut1")) {
+        const QString rows = name == QLatin1String("Copy1") ? m_model.CopyRows() : m_model.CutRows();
+        if (!rows.isEmpty())
+            QGuiApplication::clipboard()->setText(rows);
     } else if (name == QLatin1String("Paste1")) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_model.PasteRows(QGuiApplication::clipboard()->text());
@@ -358,7 +359,7 @@ void TfrmTablesView::buildFormPages() {
             case FieldEditor::DatePicker: {
                 auto* date = new QDateEdit(inner);
                 date->setCalendarPopup(true);
-                date->setDisplayFormat(locale.shortDateFormat);
+                date->setDisplayFormat(locale.fullYearDateFormat());
                 date->setMinimumDate(noDate);
                 date->setSpecialValueText(QStringLiteral(" "));
                 connect(date, &QDateEdit::dateChanged, this, [this, column](const QDate& value) {
