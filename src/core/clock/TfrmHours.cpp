@@ -10,7 +10,6 @@
 #include "app/TConfig.h"
 #include "app/UserPrompt.h"
 #include "app/WindowFactory.h"
-#include "app/WorkstationLocale.h"
 #include "data/AccountLists.h"
 #include "data/Lookups.h"
 #include "data/StoredLogin.h"
@@ -149,10 +148,8 @@ double TfrmHours::typedHours() const {
     const QString text = edtHours.text.trimmed();
     if (!m_shownHoursText.isEmpty() && text == m_shownHoursText)
         return m_shownHours;
-    // Saved by keyboard straight from the field, the text was never rewritten: read "h:m" as leaving would.
-    if (text.contains(WorkstationLocale::current().timeSeparator))
-        return ParseHoursHM(text);
-    return TextToReal(edtHours.text);
+    // Saved by keyboard straight from the field, the text was never rewritten: read as leaving would.
+    return ParseTypedHours(text);
 }
 
 bool TfrmHours::refuse(const QString& text) {
