@@ -3,7 +3,7 @@
 #include "clock/PunchClock.h"
 #include "data/StoredLogin.h"
 
-#include "DataStoreFixture.h"
+#include "PunchClockFixture.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -40,7 +40,7 @@ struct Sequence {
     QList<Record> records;
 };
 
-QDateTime at(int day, int hour, int minute, int second = 0, int msec = 0) {
+QDateTime wall(int day, int hour, int minute, int second = 0, int msec = 0) {
     return WallDateTime(QDate(2026, 3, day), QTime(hour, minute, second, msec));
 }
 QDateTime on(const QDate& day, int hour, int minute) {
@@ -58,102 +58,102 @@ QList<Sequence> sequences() {
     return {
         {"InThenOutIsStoredToTheSecond",
          none,
-         {{Op::In, at(2, 9, 0, 0, 700)}, {Op::Out, at(2, 9, 20, 5, 300)}},
-         {{at(2, 9, 0), at(2, 9, 20, 5)}}},
+         {{Op::In, wall(2, 9, 0, 0, 700)}, {Op::Out, wall(2, 9, 20, 5, 300)}},
+         {{wall(2, 9, 0), wall(2, 9, 20, 5)}}},
         {"InWhilePunchedInAsksBeforeDroppingRecordedTime",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::In, at(2, 9, 40), Kind::NeedsConfirmation}, {Op::Out, at(2, 10, 0)}},
-         {{at(2, 9, 0), at(2, 10, 0)}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::In, wall(2, 9, 40), Kind::NeedsConfirmation}, {Op::Out, wall(2, 10, 0)}},
+         {{wall(2, 9, 0), wall(2, 10, 0)}}},
         {"ConfirmedRestartStartsTheChargeAgain",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::In, at(2, 9, 40), Kind::Done, true}},
-         {{at(2, 9, 40), QDateTime()}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::In, wall(2, 9, 40), Kind::Done, true}},
+         {{wall(2, 9, 40), QDateTime()}}},
         {"OnePunchInAtATimeRefusesTheSecond",
          [](TConfig& config) { config.AllowMultPunchIn = false; },
-         {{Op::In, at(2, 9, 0)}, {Op::In, at(2, 9, 5), Kind::Refused}},
-         {{at(2, 9, 0), QDateTime()}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::In, wall(2, 9, 5), Kind::Refused}},
+         {{wall(2, 9, 0), QDateTime()}}},
         {"TypedEarlierInTimeAddsTimeWithoutAQuestion",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::InTyped, at(2, 8, 30)}, {Op::Out, at(2, 9, 30)}},
-         {{at(2, 8, 30), at(2, 9, 30)}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::InTyped, wall(2, 8, 30)}, {Op::Out, wall(2, 9, 30)}},
+         {{wall(2, 8, 30), wall(2, 9, 30)}}},
         {"TypedLaterInTimeAsksFirst",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::InTyped, at(2, 9, 15), Kind::NeedsConfirmation}},
-         {{at(2, 9, 0), QDateTime()}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::InTyped, wall(2, 9, 15), Kind::NeedsConfirmation}},
+         {{wall(2, 9, 0), QDateTime()}}},
         {"MinimumBillingStretchesAnAutomaticEnd",
          [](TConfig& config) { config.MinBill = 0.25; },
-         {{Op::In, at(2, 9, 0)}, {Op::Out, at(2, 9, 5)}},
-         {{at(2, 9, 0), at(2, 9, 15)}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::Out, wall(2, 9, 5)}},
+         {{wall(2, 9, 0), wall(2, 9, 15)}}},
         {"MinimumBillingDoesNotStretchATypedEnd",
          [](TConfig& config) { config.MinBill = 0.25; },
-         {{Op::In, at(2, 9, 0)}, {Op::OutTyped, at(2, 9, 5)}},
-         {{at(2, 9, 0), at(2, 9, 5)}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::OutTyped, wall(2, 9, 5)}},
+         {{wall(2, 9, 0), wall(2, 9, 5)}}},
         {"MinimumBillingPastMidnightIsSplit",
          [](TConfig& config) { config.MinBill = 0.5; },
-         {{Op::In, at(2, 23, 50)}, {Op::Out, at(2, 23, 55)}},
-         {{at(2, 23, 50), dayEnd(at(2, 0, 0))}, {at(3, 0, 0), at(3, 0, 20)}}},
+         {{Op::In, wall(2, 23, 50)}, {Op::Out, wall(2, 23, 55)}},
+         {{wall(2, 23, 50), dayEnd(wall(2, 0, 0))}, {wall(3, 0, 0), wall(3, 0, 20)}}},
         {"ChargeAcrossMidnightIsSplitPerDay",
          none,
-         {{Op::In, at(2, 22, 0)}, {Op::Out, at(3, 2, 30)}},
-         {{at(2, 22, 0), dayEnd(at(2, 0, 0))}, {at(3, 0, 0), at(3, 2, 30)}}},
+         {{Op::In, wall(2, 22, 0)}, {Op::Out, wall(3, 2, 30)}},
+         {{wall(2, 22, 0), dayEnd(wall(2, 0, 0))}, {wall(3, 0, 0), wall(3, 2, 30)}}},
         {"NegativeChargeIsRefusedAndStaysOpen",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::OutTyped, at(2, 8, 0), Kind::Refused}},
-         {{at(2, 9, 0), QDateTime()}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::OutTyped, wall(2, 8, 0), Kind::Refused}},
+         {{wall(2, 9, 0), QDateTime()}}},
         {"LongChargeAsksAndNoKeepsItOpen",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::Out, at(3, 3, 1), Kind::NeedsConfirmation}},
-         {{at(2, 9, 0), QDateTime()}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::Out, wall(3, 3, 1), Kind::NeedsConfirmation}},
+         {{wall(2, 9, 0), QDateTime()}}},
         {"LongChargeConfirmedIsClosed",
          none,
-         {{Op::In, at(2, 9, 0)},
-          {Op::Out, at(2, 23, 0)},
-          {Op::In, at(3, 6, 0)},
-          {Op::Out, at(4, 0, 1), Kind::Done, true}},
-         {{at(2, 9, 0), at(2, 23, 0)}, {at(3, 6, 0), dayEnd(at(3, 0, 0))}, {at(4, 0, 0), at(4, 0, 1)}}},
+         {{Op::In, wall(2, 9, 0)},
+          {Op::Out, wall(2, 23, 0)},
+          {Op::In, wall(3, 6, 0)},
+          {Op::Out, wall(4, 0, 1), Kind::Done, true}},
+         {{wall(2, 9, 0), wall(2, 23, 0)}, {wall(3, 6, 0), dayEnd(wall(3, 0, 0))}, {wall(4, 0, 0), wall(4, 0, 1)}}},
         {"QuietPunchOutBillsALongChargeWithoutAsking",
          none,
-         {{Op::In, at(2, 6, 0)}, {Op::OutQuiet, at(3, 2, 0)}},
-         {{at(2, 6, 0), dayEnd(at(2, 0, 0))}, {at(3, 0, 0), at(3, 2, 0)}}},
+         {{Op::In, wall(2, 6, 0)}, {Op::OutQuiet, wall(3, 2, 0)}},
+         {{wall(2, 6, 0), dayEnd(wall(2, 0, 0))}, {wall(3, 0, 0), wall(3, 2, 0)}}},
         {"RequiredCommentIsAskedForEvenWhenQuiet",
          [](TConfig& config) { config.ForceComments = true; },
-         {{Op::In, at(2, 9, 0)},
-          {Op::OutQuiet, at(2, 10, 0), Kind::Refused},
-          {Op::Out, at(2, 10, 5), Kind::Done, false, QStringLiteral("Review")}},
-         {{at(2, 9, 0), at(2, 10, 5)}}},
+         {{Op::In, wall(2, 9, 0)},
+          {Op::OutQuiet, wall(2, 10, 0), Kind::Refused},
+          {Op::Out, wall(2, 10, 5), Kind::Done, false, QStringLiteral("Review")}},
+         {{wall(2, 9, 0), wall(2, 10, 5)}}},
         {"RequiredTaskIsRefusedBeforeAnythingIsWritten",
          [](TConfig& config) { config.ForceTask = true; },
-         {{Op::In, at(2, 9, 0), Kind::Refused}},
+         {{Op::In, wall(2, 9, 0), Kind::Refused}},
          {}},
-        {"OutWithoutAnOpenChargeIsRefused", none, {{Op::Out, at(2, 9, 0), Kind::Refused}}, {}},
+        {"OutWithoutAnOpenChargeIsRefused", none, {{Op::Out, wall(2, 9, 0), Kind::Refused}}, {}},
         {"CancelAsksFirst",
          none,
-         {{Op::In, at(2, 9, 0)}, {Op::Out, at(2, 10, 0)}, {Op::Cancel, QDateTime(), Kind::NeedsConfirmation}},
-         {{at(2, 9, 0), at(2, 10, 0)}}},
+         {{Op::In, wall(2, 9, 0)}, {Op::Out, wall(2, 10, 0)}, {Op::Cancel, QDateTime(), Kind::NeedsConfirmation}},
+         {{wall(2, 9, 0), wall(2, 10, 0)}}},
         {"CancelConfirmedDeletesOnlyTheLastCharge",
          none,
-         {{Op::In, at(2, 8, 0)},
-          {Op::Out, at(2, 9, 0)},
-          {Op::In, at(2, 9, 30)},
-          {Op::Out, at(2, 10, 0)},
+         {{Op::In, wall(2, 8, 0)},
+          {Op::Out, wall(2, 9, 0)},
+          {Op::In, wall(2, 9, 30)},
+          {Op::Out, wall(2, 10, 0)},
           {Op::Cancel, QDateTime(), Kind::Done, true},
           {Op::Cancel, QDateTime(), Kind::Refused}},
-         {{at(2, 8, 0), at(2, 9, 0)}}},
+         {{wall(2, 8, 0), wall(2, 9, 0)}}},
         {"EditOverlappingAnotherChargeAsks",
          none,
-         {{Op::In, at(2, 8, 0)},
-          {Op::Out, at(2, 9, 0)},
-          {Op::In, at(2, 9, 30)},
-          {Op::Out, at(2, 10, 0)},
-          {Op::EditTimes, at(2, 8, 45), Kind::NeedsConfirmation, false, QString(), at(2, 10, 0)},
-          {Op::EditTimes, at(2, 9, 15), Kind::Done, false, QString(), at(2, 10, 15)}},
-         {{at(2, 8, 0), at(2, 9, 0)}, {at(2, 9, 15), at(2, 10, 15)}}},
+         {{Op::In, wall(2, 8, 0)},
+          {Op::Out, wall(2, 9, 0)},
+          {Op::In, wall(2, 9, 30)},
+          {Op::Out, wall(2, 10, 0)},
+          {Op::EditTimes, wall(2, 8, 45), Kind::NeedsConfirmation, false, QString(), wall(2, 10, 0)},
+          {Op::EditTimes, wall(2, 9, 15), Kind::Done, false, QString(), wall(2, 10, 15)}},
+         {{wall(2, 8, 0), wall(2, 9, 0)}, {wall(2, 9, 15), wall(2, 10, 15)}}},
         {"EditToANegativeChargeIsRefused",
          none,
-         {{Op::In, at(2, 9, 0)},
-          {Op::Out, at(2, 10, 0)},
-          {Op::EditTimes, at(2, 11, 0), Kind::Refused, false, QString(), at(2, 10, 0)}},
-         {{at(2, 9, 0), at(2, 10, 0)}}},
+         {{Op::In, wall(2, 9, 0)},
+          {Op::Out, wall(2, 10, 0)},
+          {Op::EditTimes, wall(2, 11, 0), Kind::Refused, false, QString(), wall(2, 10, 0)}},
+         {{wall(2, 9, 0), wall(2, 10, 0)}}},
         // Wall-clock times on the days the clocks change: 02:30 exists in the records even where it does not
         // exist on the clock, and a repeated hour is charged once.
         {"SpringForwardGapIsWallClockTime",
@@ -170,25 +170,19 @@ QList<Sequence> sequences() {
     };
 }
 
-class PunchSequenceTest : public DataStoreTest {
+// The punch clock service alone, on the punch clock's fixture (24-hour workstation, project WEB).
+class PunchSequenceTest : public PunchClockFixture {
 protected:
     void SetUp() override {
-        DataStoreTest::SetUp();
+        PunchClockFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        WorkstationLocale locale = m_savedLocale;
-        locale.timeSeparator = QLatin1Char(':');
-        locale.longTimeFormat = QStringLiteral("HH:mm:ss");
-        locale.twentyFourHour = true;
-        WorkstationLocale::setCurrent(locale);
-        addProject(QStringLiteral("WEB"), QStringLiteral("Website"));
         m_clockService = std::make_unique<PunchClock>(*m_config, m_session, m_clock, m_prompt);
         m_clockService->setDataModule(m_dm.get());
     }
     void TearDown() override {
         m_clockService.reset();
-        WorkstationLocale::setCurrent(m_savedLocale);
-        DataStoreTest::TearDown();
+        PunchClockFixture::TearDown();
     }
 
     PunchOutcome run(const Step& step, bool confirmed) {
@@ -240,7 +234,6 @@ protected:
         return result;
     }
 
-    WorkstationLocale m_savedLocale = WorkstationLocale::current();
     std::unique_ptr<PunchClock> m_clockService;
 };
 
@@ -294,11 +287,11 @@ TEST_P(PunchSequenceTest, StoredPunchTimeDoesNotDependOnTheTimeFormat) {
     locale.longTimeFormat = QStringLiteral("h:mm AP");
     locale.twentyFourHour = false;
     WorkstationLocale::setCurrent(locale);
-    m_clock.set(at(2, 14, 7, 42, 250));
+    m_clock.set(wall(2, 14, 7, 42, 250));
     const PunchOutcome in = m_clockService->punchIn(
         PunchInRequest{{QString(), QStringLiteral("WEB"), QString()}, QString(), 0, m_clock.today(), {}, false});
     ASSERT_TRUE(in.done()) << in.message.toStdString();
-    EXPECT_EQ(records().value(0).start, at(2, 14, 7, 42));
+    EXPECT_EQ(records().value(0).start, wall(2, 14, 7, 42));
 }
 
 CHV_INSTANTIATE_ENGINES(PunchSequenceTest);

@@ -143,6 +143,14 @@ QString PunchClockCommands::openProject() const {
     return open.isEmpty() ? config.CurrentProject : open;
 }
 
+bool PunchClockCommands::written(const PunchOutcome& outcome, CommandResult& result) const {
+    if (outcome.done())
+        return true;
+    if (!refusedByPrompt(result))
+        result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
+    return false;
+}
+
 void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& result) {
     const std::optional<ChargeAccount> account =
         command.accountGiven ? namedAccount(command, result) : lastAccount(result);
@@ -155,11 +163,8 @@ void PunchClockCommands::punchIn(const CommandLine& command, CommandResult& resu
         request.confirmed = confirmed;
         return m_clock.punchIn(request);
     });
-    if (!outcome.done()) {
-        if (!refusedByPrompt(result))
-            result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
+    if (!written(outcome, result))
         return;
-    }
     m_punched = *account;
     if (command.commentGiven)
         m_clock.setOpenComment(account->project, command.comment);
@@ -198,11 +203,8 @@ void PunchClockCommands::punchOut(const CommandLine& command, CommandResult& res
         request.confirmed = confirmed;
         return m_clock.punchOut(request);
     });
-    if (!outcome.done()) {
-        if (!refusedByPrompt(result))
-            result.fail(ExitCode::Refused, QStringLiteral("The punch was not recorded."));
+    if (!written(outcome, result))
         return;
-    }
     m_punched = open->fields.account;
     result.line(QStringLiteral("Punched out at %1 after %2: %3")
                     .arg(FormatLocaleTime(outcome.end.time()), spanText(outcome.start.secsTo(outcome.end), true),

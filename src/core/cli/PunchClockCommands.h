@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandResult.h"
+#include "clock/PunchOutcome.h"
 #include "data/TimeRecords.h"
 
 #include <optional>
@@ -43,6 +44,8 @@ private:
     QString accountText(const ChargeAccount& account) const;
     // Ends the command as refused when the punch clock warned; true when it did.
     bool refusedByPrompt(CommandResult& result) const;
+    // True when the punch was written; otherwise ends the command as refused.
+    bool written(const PunchOutcome& outcome, CommandResult& result) const;
 
     PunchClock& m_clock;
     TDM& m_dm;
