@@ -59,6 +59,44 @@ TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
     EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), 5433);
 }
 
+TEST(DbProtocol, SeveralPostgresServersBecomeLibpqHostAndPortListsOfWritableServers) {
+    struct Case {
+        QString hosts;
+        QString port;
+        QString hostName;
+        int driverPort;
+        QString portOption; // empty: none
+    };
+    const QList<Case> cases{
+        {QStringLiteral("db1"), QStringLiteral("5433"), QStringLiteral("db1"), 5433, QString()},
+        {QStringLiteral("db1:5434"), QStringLiteral("5433"), QStringLiteral("db1"), -1, QStringLiteral("port=5434")},
+        {QStringLiteral("db1, db2:5434"), QStringLiteral("5433"), QStringLiteral("db1,db2"), -1,
+         QStringLiteral("port=5433,5434")},
+        {QStringLiteral("db1,db2"), QStringLiteral("0"), QStringLiteral("db1,db2"), -1, QStringLiteral("port=,")},
+    };
+    TempHome home;
+    ScriptedPrompt prompt;
+    ScriptedWindows windows;
+    FakeClock clock;
+    TConfig config(prompt, clock);
+    Session session = Session::OfDesktopUser();
+    config.Protocol = QStringLiteral("postgresql");
+    for (const Case& c : cases) {
+        config.IPAddress = c.hosts;
+        config.ServerPort = c.port;
+        const TDM dm(config, session, prompt, windows, clock);
+        const QSqlDatabase db = dm.database();
+        EXPECT_EQ(db.hostName(), c.hostName) << c.hosts.toStdString();
+        EXPECT_EQ(db.port(), c.driverPort) << c.hosts.toStdString();
+        const QStringList options = db.connectOptions().split(QLatin1Char(';'));
+        EXPECT_TRUE(options.contains(QStringLiteral("target_session_attrs=read-write"))) << c.hosts.toStdString();
+        if (c.portOption.isEmpty())
+            EXPECT_FALSE(db.connectOptions().contains(QStringLiteral("port="))) << c.hosts.toStdString();
+        else
+            EXPECT_TRUE(options.contains(c.portOption)) << c.hosts.toStdString();
+    }
+}
+
 TEST(SqlScript, SplitsLikeTheEnginesOwnTools) {
     struct Case {
         const char* name;

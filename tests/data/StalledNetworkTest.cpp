@@ -1,4 +1,5 @@
 #include "app/ChvError.h"
+#include "data/ServerWaitListener.h"
 #include "data/TimeRecords.h"
 #include "data/dialect/SqlDialect.h"
 
@@ -7,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <chrono>
 
 namespace {
 
@@ -41,6 +43,28 @@ protected:
 };
 CHV_INSTANTIATE_ENGINES(StalledNetworkTest);
 
+// How long the data module said it waited for the server, on the program's thread.
+class RecordedWaits : public ServerWaitListener {
+public:
+    void waitBegins() override {
+        EXPECT_FALSE(waiting) << "waits are announced once, not nested";
+        waiting = true;
+        ++begun;
+        m_since = std::chrono::steady_clock::now();
+    }
+    void waitEnds() override {
+        EXPECT_TRUE(waiting);
+        waiting = false;
+        busy += std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_since);
+    }
+    bool waiting = false;
+    int begun = 0;
+    std::chrono::milliseconds busy{0};
+
+private:
+    std::chrono::steady_clock::time_point m_since;
+};
+
 } // namespace
 
 TEST_P(StalledNetworkTest, StatementOnAStalledNetworkFailsWithinSecondsAndTheConnectionComesBack) {
@@ -58,6 +82,28 @@ TEST_P(StalledNetworkTest, StatementOnAStalledNetworkFailsWithinSecondsAndTheCon
     m_relay->resume();
     m_workstation->exec(QStringLiteral("UPDATE TimeHist SET EndTime = ? WHERE ID = ?"), {at(2, 10, 0), id});
     EXPECT_EQ(TDM::toDateTime(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist"))), at(2, 10, 0));
+}
+
+TEST_P(StalledNetworkTest, WaitingForAStalledServerShowsAsBusyThroughout) {
+    const int id = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 9, 0));
+    RecordedWaits waits;
+    m_workstation->setServerWaitListener(&waits);
+    m_workstation->exec(QStringLiteral("SELECT EndTime FROM TimeHist WHERE ID = ?"), {id});
+    EXPECT_GE(waits.begun, 1) << "every statement on a server is announced";
+
+    waits = RecordedWaits();
+    m_relay->stall();
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_THROW(
+        m_workstation->exec(QStringLiteral("UPDATE TimeHist SET EndTime = ? WHERE ID = ?"), {at(2, 10, 0), id}),
+        DbUnreachableError);
+    const qint64 elapsed = waited.elapsed();
+    m_workstation->setServerWaitListener(nullptr);
+    EXPECT_FALSE(waits.waiting) << "the busy indication ends with the wait";
+    // Between the statement, the probe and the reconnect attempts only moments pass without the indication.
+    EXPECT_GT(elapsed, 1000 * SqlDialect::ConnectTimeoutSeconds);
+    EXPECT_GT(waits.busy.count(), elapsed - 500) << "busy for " << waits.busy.count() << " of " << elapsed << " ms";
 }
 
 TEST_P(StalledNetworkTest, PunchOutWhoseAnswerIsLostIsRepeatedOnceAndHarmlessly) {
