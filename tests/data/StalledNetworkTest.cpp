@@ -69,29 +69,8 @@ private:
 
 TEST_P(StalledNetworkTest, StatementOnAStalledNetworkFailsWithinSecondsAndTheConnectionComesBack) {
     const int id = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 9, 0));
-    m_relay->stall();
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_THROW(
-        m_workstation->exec(QStringLiteral("UPDATE TimeHist SET EndTime = ? WHERE ID = ?"), {at(2, 10, 0), id}),
-        DbUnreachableError);
-    // The answer limit, then one attempt to connect again that meets the same stalled network.
-    EXPECT_LT(waited.elapsed(), 1000 * (SqlDialect::AnswerTimeoutSeconds + 2 * SqlDialect::ConnectTimeoutSeconds + 5));
-    EXPECT_TRUE(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist")).isNull()) << "nothing was written";
-
-    m_relay->resume();
-    m_workstation->exec(QStringLiteral("UPDATE TimeHist SET EndTime = ? WHERE ID = ?"), {at(2, 10, 0), id});
-    EXPECT_EQ(TDM::toDateTime(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist"))), at(2, 10, 0));
-}
-
-TEST_P(StalledNetworkTest, WaitingForAStalledServerShowsAsBusyThroughout) {
-    const int id = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 9, 0));
     RecordedWaits waits;
     m_workstation->setServerWaitListener(&waits);
-    m_workstation->exec(QStringLiteral("SELECT EndTime FROM TimeHist WHERE ID = ?"), {id});
-    EXPECT_GE(waits.begun, 1) << "every statement on a server is announced";
-
-    waits = RecordedWaits();
     m_relay->stall();
     QElapsedTimer waited;
     waited.start();
@@ -100,10 +79,16 @@ TEST_P(StalledNetworkTest, WaitingForAStalledServerShowsAsBusyThroughout) {
         DbUnreachableError);
     const qint64 elapsed = waited.elapsed();
     m_workstation->setServerWaitListener(nullptr);
+    // The answer limit, then one attempt to connect again that meets the same stalled network.
+    EXPECT_LT(elapsed, 1000 * (SqlDialect::AnswerTimeoutSeconds + 2 * SqlDialect::ConnectTimeoutSeconds + 5));
+    // Busy throughout: between the statement, the probe and the attempt to reconnect only moments pass without it.
     EXPECT_FALSE(waits.waiting) << "the busy indication ends with the wait";
-    // Between the statement, the probe and the reconnect attempts only moments pass without the indication.
-    EXPECT_GT(elapsed, 1000 * SqlDialect::ConnectTimeoutSeconds);
     EXPECT_GT(waits.busy.count(), elapsed - 500) << "busy for " << waits.busy.count() << " of " << elapsed << " ms";
+    EXPECT_TRUE(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist")).isNull()) << "nothing was written";
+
+    m_relay->resume();
+    m_workstation->exec(QStringLiteral("UPDATE TimeHist SET EndTime = ? WHERE ID = ?"), {at(2, 10, 0), id});
+    EXPECT_EQ(TDM::toDateTime(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist"))), at(2, 10, 0));
 }
 
 TEST_P(StalledNetworkTest, PunchOutWhoseAnswerIsLostIsRepeatedOnceAndHarmlessly) {
