@@ -45,18 +45,29 @@ TEST(DbProtocol, EveryOfferedNameReachesAnEngineWithItsOwnForms) {
     EXPECT_FALSE(DbProtocol::isOffered(QStringLiteral("Postgresql")));
 }
 
-TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
+namespace {
+
+// Machine settings for PostgreSQL, and the connection a data module sets up from them (without connecting).
+struct PostgresSettings {
+    PostgresSettings() { config.Protocol = QStringLiteral("postgresql"); }
+    TDM dataModule() { return TDM(config, session, prompt, windows, clock); }
+
     TempHome home;
     ScriptedPrompt prompt;
     ScriptedWindows windows;
     FakeClock clock;
-    TConfig config(prompt, clock);
+    TConfig config{prompt, clock};
     Session session = Session::OfDesktopUser();
-    config.Protocol = QStringLiteral("postgresql");
-    config.ServerPort = QStringLiteral("0");
-    EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), -1);
-    config.ServerPort = QStringLiteral("5433");
-    EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), 5433);
+};
+
+} // namespace
+
+TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
+    PostgresSettings settings;
+    settings.config.ServerPort = QStringLiteral("0");
+    EXPECT_EQ(settings.dataModule().database().port(), -1);
+    settings.config.ServerPort = QStringLiteral("5433");
+    EXPECT_EQ(settings.dataModule().database().port(), 5433);
 }
 
 TEST(DbProtocol, SeveralPostgresServersBecomeLibpqHostAndPortListsOfWritableServers) {
@@ -74,17 +85,11 @@ TEST(DbProtocol, SeveralPostgresServersBecomeLibpqHostAndPortListsOfWritableServ
          QStringLiteral("port=5433,5434")},
         {QStringLiteral("db1,db2"), QStringLiteral("0"), QStringLiteral("db1,db2"), -1, QStringLiteral("port=,")},
     };
-    TempHome home;
-    ScriptedPrompt prompt;
-    ScriptedWindows windows;
-    FakeClock clock;
-    TConfig config(prompt, clock);
-    Session session = Session::OfDesktopUser();
-    config.Protocol = QStringLiteral("postgresql");
+    PostgresSettings settings;
     for (const Case& c : cases) {
-        config.IPAddress = c.hosts;
-        config.ServerPort = c.port;
-        const TDM dm(config, session, prompt, windows, clock);
+        settings.config.IPAddress = c.hosts;
+        settings.config.ServerPort = c.port;
+        const TDM dm = settings.dataModule();
         const QSqlDatabase db = dm.database();
         EXPECT_EQ(db.hostName(), c.hostName) << c.hosts.toStdString();
         EXPECT_EQ(db.port(), c.driverPort) << c.hosts.toStdString();
