@@ -163,6 +163,8 @@ bool ChronvaleApp::startUp() {
             m_view->showNotice(text);
     });
     m_dm = std::make_unique<TDM>(*m_config, m_session, m_prompt, *m_windows, m_clock);
+    // A server that is slow to answer shows the busy pointer; the window cannot repaint while it waits.
+    m_dm->setServerWaitListener(&m_serverWait);
     // Passwords an older installation kept in clear become hashes as soon as a workstation may write them.
     m_dm->setAfterConnect(SecureStoredPasswords);
     m_main->setDataModule(m_dm.get());

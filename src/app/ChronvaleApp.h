@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/PromptRedirect.h"
+#include "app/ServerWaitPointer.h"
 #include "app/Session.h"
 #include "app/SingleInstance.h"
 #include "app/TAppLog.h"
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<TfrmMain> m_main;
     QPointer<TfrmMainView> m_view;
     QPointer<TfrmTipOfTheDayView> m_tips;
+    ServerWaitPointer m_serverWait; // outlives the data module
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TAppLog> m_log;
     std::unique_ptr<DesktopIdleTimeSource> m_idleTime;

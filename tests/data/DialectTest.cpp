@@ -45,18 +45,61 @@ TEST(DbProtocol, EveryOfferedNameReachesAnEngineWithItsOwnForms) {
     EXPECT_FALSE(DbProtocol::isOffered(QStringLiteral("Postgresql")));
 }
 
-TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
+namespace {
+
+// Machine settings for PostgreSQL, and the connection a data module sets up from them (without connecting).
+struct PostgresSettings {
+    PostgresSettings() { config.Protocol = QStringLiteral("postgresql"); }
+    TDM dataModule() { return TDM(config, session, prompt, windows, clock); }
+
     TempHome home;
     ScriptedPrompt prompt;
     ScriptedWindows windows;
     FakeClock clock;
-    TConfig config(prompt, clock);
+    TConfig config{prompt, clock};
     Session session = Session::OfDesktopUser();
-    config.Protocol = QStringLiteral("postgresql");
-    config.ServerPort = QStringLiteral("0");
-    EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), -1);
-    config.ServerPort = QStringLiteral("5433");
-    EXPECT_EQ(TDM(config, session, prompt, windows, clock).database().port(), 5433);
+};
+
+} // namespace
+
+TEST(DbProtocol, PortZeroLeavesTheDefaultPortToTheDriver) {
+    PostgresSettings settings;
+    settings.config.ServerPort = QStringLiteral("0");
+    EXPECT_EQ(settings.dataModule().database().port(), -1);
+    settings.config.ServerPort = QStringLiteral("5433");
+    EXPECT_EQ(settings.dataModule().database().port(), 5433);
+}
+
+TEST(DbProtocol, SeveralPostgresServersBecomeLibpqHostAndPortListsOfWritableServers) {
+    struct Case {
+        QString hosts;
+        QString port;
+        QString hostName;
+        int driverPort;
+        QString portOption; // empty: none
+    };
+    const QList<Case> cases{
+        {QStringLiteral("db1"), QStringLiteral("5433"), QStringLiteral("db1"), 5433, QString()},
+        {QStringLiteral("db1:5434"), QStringLiteral("5433"), QStringLiteral("db1"), -1, QStringLiteral("port=5434")},
+        {QStringLiteral("db1, db2:5434"), QStringLiteral("5433"), QStringLiteral("db1,db2"), -1,
+         QStringLiteral("port=5433,5434")},
+        {QStringLiteral("db1,db2"), QStringLiteral("0"), QStringLiteral("db1,db2"), -1, QStringLiteral("port=,")},
+    };
+    PostgresSettings settings;
+    for (const Case& c : cases) {
+        settings.config.IPAddress = c.hosts;
+        settings.config.ServerPort = c.port;
+        const TDM dm = settings.dataModule();
+        const QSqlDatabase db = dm.database();
+        EXPECT_EQ(db.hostName(), c.hostName) << c.hosts.toStdString();
+        EXPECT_EQ(db.port(), c.driverPort) << c.hosts.toStdString();
+        const QStringList options = db.connectOptions().split(QLatin1Char(';'));
+        EXPECT_TRUE(options.contains(QStringLiteral("target_session_attrs=read-write"))) << c.hosts.toStdString();
+        if (c.portOption.isEmpty())
+            EXPECT_FALSE(db.connectOptions().contains(QStringLiteral("port="))) << c.hosts.toStdString();
+        else
+            EXPECT_TRUE(options.contains(c.portOption)) << c.hosts.toStdString();
+    }
 }
 
 TEST(SqlScript, SplitsLikeTheEnginesOwnTools) {

@@ -1,4 +1,5 @@
 #include "app/ChvError.h"
+#include "data/ServerWaitListener.h"
 #include "data/TimeRecords.h"
 #include "data/dialect/SqlDialect.h"
 
@@ -7,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <chrono>
 
 namespace {
 
@@ -41,18 +43,47 @@ protected:
 };
 CHV_INSTANTIATE_ENGINES(StalledNetworkTest);
 
+// How long the data module said it waited for the server, on the program's thread.
+class RecordedWaits : public ServerWaitListener {
+public:
+    void waitBegins() override {
+        EXPECT_FALSE(waiting) << "waits are announced once, not nested";
+        waiting = true;
+        ++begun;
+        m_since = std::chrono::steady_clock::now();
+    }
+    void waitEnds() override {
+        EXPECT_TRUE(waiting);
+        waiting = false;
+        busy += std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_since);
+    }
+    bool waiting = false;
+    int begun = 0;
+    std::chrono::milliseconds busy{0};
+
+private:
+    std::chrono::steady_clock::time_point m_since;
+};
+
 } // namespace
 
 TEST_P(StalledNetworkTest, StatementOnAStalledNetworkFailsWithinSecondsAndTheConnectionComesBack) {
     const int id = addRecord(QStringLiteral("alice"), QStringLiteral("WEB"), at(2, 9, 0));
+    RecordedWaits waits;
+    m_workstation->setServerWaitListener(&waits);
     m_relay->stall();
     QElapsedTimer waited;
     waited.start();
     EXPECT_THROW(
         m_workstation->exec(QStringLiteral("UPDATE TimeHist SET EndTime = ? WHERE ID = ?"), {at(2, 10, 0), id}),
         DbUnreachableError);
+    const qint64 elapsed = waited.elapsed();
+    m_workstation->setServerWaitListener(nullptr);
     // The answer limit, then one attempt to connect again that meets the same stalled network.
-    EXPECT_LT(waited.elapsed(), 1000 * (SqlDialect::AnswerTimeoutSeconds + 2 * SqlDialect::ConnectTimeoutSeconds + 5));
+    EXPECT_LT(elapsed, 1000 * (SqlDialect::AnswerTimeoutSeconds + 2 * SqlDialect::ConnectTimeoutSeconds + 5));
+    // Busy throughout: between the statement, the probe and the attempt to reconnect only moments pass without it.
+    EXPECT_FALSE(waits.waiting) << "the busy indication ends with the wait";
+    EXPECT_GT(waits.busy.count(), elapsed - 500) << "busy for " << waits.busy.count() << " of " << elapsed << " ms";
     EXPECT_TRUE(m_dm->scalar(QStringLiteral("SELECT EndTime FROM TimeHist")).isNull()) << "nothing was written";
 
     m_relay->resume();

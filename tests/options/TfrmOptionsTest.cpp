@@ -83,7 +83,7 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
         QString message;
         QString field;
     };
-    const QList<Case> cases{
+    QList<Case> cases{
         {"time server before host",
          [](NetworkOptionsPage& p) {
              p.edtTimeServer.text = QStringLiteral("time server");
@@ -104,7 +104,25 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
              p.edtDatabase.text = QStringLiteral("Data Source=db");
          },
          QStringLiteral("For ADO connections you must setup the ADO parameters first."), QStringLiteral("edtDatabase")},
+        {"several servers for another engine",
+         [](NetworkOptionsPage& p) {
+             p.cboProtocol.text = QStringLiteral("mysql-5");
+             p.edtIPAddress.text = QStringLiteral("db1,db2");
+         },
+         QStringLiteral("db1,db2 is not a valid IP address. Several servers, or a server with a port of its own, are "
+                        "accepted for PostgreSQL only."),
+         QStringLiteral("edtIPAddress")},
     };
+    const QString badList = QStringLiteral(
+        " is not a valid list of servers (host names separated by commas, each with an optional \":port\").");
+    for (const char* hosts : {"db1,,db2", "db1, db2:99999", "db1:54x", "db1, db_2", "db1,"}) {
+        cases.append({hosts,
+                      [hosts](NetworkOptionsPage& p) {
+                          p.cboProtocol.text = QStringLiteral("postgresql");
+                          p.edtIPAddress.text = QString::fromLatin1(hosts);
+                      },
+                      QString::fromLatin1(hosts) + badList, QStringLiteral("edtIPAddress")});
+    }
     TDM dm(m_config, m_session, m_prompt, m_windows, m_clock);
     for (const Case& c : cases) {
         TfrmOptions options(m_config, dm, m_mail, m_prompt, m_windows);
@@ -126,6 +144,12 @@ TEST_F(TfrmOptionsTest, NetworkChecksRunInOrderAndKeepTheDialogOpen) {
     accepted.Network.cboProtocol.text = QStringLiteral("ado");
     accepted.Network.edtDatabase.text = QStringLiteral("Data Source=db;Initial Catalog=chvd");
     EXPECT_TRUE(accepted.OK());
+
+    TfrmOptions servers(m_config, dm, m_mail, m_prompt, m_windows);
+    servers.Network.cboProtocol.text = QStringLiteral("postgresql");
+    servers.Network.edtIPAddress.text = QStringLiteral("db1, db2:5433");
+    EXPECT_TRUE(servers.OK());
+    EXPECT_EQ(m_config.IPAddress, QStringLiteral("db1, db2:5433"));
 }
 
 TEST_F(TfrmOptionsTest, ProtocolChoiceDrivesSetupAdoAndTheMssqlHint) {

@@ -77,7 +77,9 @@ void TcpRelay::relay() {
         }
         if (!forwarding)
             continue;
-        for (size_t i = 0; i < m_pairs.size(); ++i) {
+        // Only the pairs that were polled: one accepted just now has no entry in fds yet, and its sockets block.
+        const size_t polled = (fds.size() - 1) / 2;
+        for (size_t i = 0; i < polled; ++i) {
             Pair& pair = m_pairs[i];
             const pollfd& fromClient = fds[1 + 2 * i];
             const pollfd& fromServer = fds[2 + 2 * i];

@@ -13,6 +13,7 @@
 #include "data/DbLog.h"
 #include "data/DbTransaction.h"
 #include "data/SchemaUpgrade.h"
+#include "data/ServerWaitListener.h"
 #include "data/SqlScript.h"
 #include "data/StatementWatchdog.h"
 #include "data/StoredLogin.h"
@@ -184,6 +185,21 @@ bool TDM::ensureOpen() const {
     return m_db.isValid() && TablesExist && reconnect();
 }
 
+template <typename Call> bool TDM::waitingForServer(Call call) const {
+    if (!m_waitListener || m_dialect->engine() == DbEngine::SQLite)
+        return call();
+    if (m_serverWaits++ == 0)
+        m_waitListener->waitBegins();
+    struct WaitEnd {
+        const TDM& dm;
+        ~WaitEnd() {
+            if (--dm.m_serverWaits == 0 && dm.m_waitListener)
+                dm.m_waitListener->waitEnds();
+        }
+    } end{*this};
+    return call();
+}
+
 template <typename Call> bool TDM::answered(Call call) const {
     const int socket = m_longStatements == 0 ? m_dialect->socketOf(m_db) : -1;
     if (socket >= 0) {
@@ -191,7 +207,7 @@ template <typename Call> bool TDM::answered(Call call) const {
             m_watchdog = std::make_unique<StatementWatchdog>();
         m_watchdog->arm(socket, std::chrono::seconds(SqlDialect::AnswerTimeoutSeconds));
     }
-    const bool result = call();
+    const bool result = waitingForServer(call);
     if (socket >= 0)
         m_watchdog->disarm();
     return result;
@@ -209,25 +225,32 @@ bool TDM::reconnect() const {
         return false;
     QScopedValueRollback<bool> guard(m_reconnecting, true);
     // A restarting server takes a moment to accept connections again; a server that is down answers at once.
+    // The pauses belong to the wait for the server too.
     static constexpr unsigned long pausesMs[] = {0, 200, 800};
     QSqlDatabase db = m_db;
-    for (const unsigned long pause : pausesMs) {
-        QThread::msleep(pause);
-        db.close();
-        QElapsedTimer attempt;
-        attempt.start();
-        if (!db.open()) {
-            // A server that restarts refuses at once; an attempt that waited out the connect limit met a network
-            // that holds packets, and another attempt would only keep the window waiting longer.
-            if (attempt.elapsed() > 1000)
-                break;
-            continue;
+    const bool reconnected = waitingForServer([&] {
+        for (const unsigned long pause : pausesMs) {
+            QThread::msleep(pause);
+            db.close();
+            QElapsedTimer attempt;
+            attempt.start();
+            if (!db.open()) {
+                // A server that restarts refuses at once; an attempt that waited out the connect limit met a network
+                // that holds packets, and another attempt would only keep the window waiting longer.
+                if (attempt.elapsed() > 1000)
+                    break;
+                continue;
+            }
+            try {
+                runSessionStatements();
+            } catch (const ChvError&) {
+                continue;
+            }
+            return true;
         }
-        try {
-            runSessionStatements();
-        } catch (const ChvError&) {
-            continue;
-        }
+        return false;
+    });
+    if (reconnected) {
         qCInfo(lcDb) << "reconnected to" << m_config.Protocol << db.hostName();
         return true;
     }
@@ -263,7 +286,7 @@ bool TDM::reopenWithOptions(const QString& options) const {
     }
     db.close();
     db.setConnectOptions(options);
-    if (!db.open())
+    if (!waitingForServer([&] { return db.open(); }))
         return false;
     try {
         runSessionStatements();
@@ -365,7 +388,7 @@ void TDM::openConnection() {
     if (sqlite)
         prepareSqliteFile();
     try {
-        if (!m_db.open())
+        if (!waitingForServer([this] { return m_db.open(); }))
             throw databaseError(m_db.lastError(), QString());
         runSessionStatements();
         if (sqlite && m_newSqliteFile)

@@ -18,6 +18,7 @@
 class ChvError;
 class Clock;
 class SqlDialect;
+class ServerWaitListener;
 class StatementWatchdog;
 class TConfig;
 struct Session;
@@ -154,6 +155,9 @@ public:
     static QDate toDate(const QVariant& value);
     // The connection parameters from the settings.
     ConnectionSettings connectionSettings() const;
+    // Told of every wait for a database server (statements and connects; a SQLite file is no server). None by
+    // default; the listener must outlive the data module or be taken away first (nullptr).
+    void setServerWaitListener(ServerWaitListener* listener) { m_waitListener = listener; }
 
     bool TablesExist = false;
     QString ErrorMsg;
@@ -172,6 +176,9 @@ private:
     bool reopenWithOptions(const QString& options) const;
     // Runs a call into the driver that waits for the server, cut off when the answer is late (StatementWatchdog).
     template <typename Call> bool answered(Call call) const;
+    // Runs a call that waits for a server between the listener's waitBegins and waitEnds (the outermost wait
+    // only); a call on a SQLite database runs as it is.
+    template <typename Call> bool waitingForServer(Call call) const;
     void prepareSqliteFile();
     void createSqliteSchema();
     void probeSqliteWrite();
@@ -210,4 +217,6 @@ private:
     bool m_newSqliteFile = false;                          // this connection made the SQLite database file
     AfterConnect m_afterConnect;
     QString m_writeRefusal;
+    ServerWaitListener* m_waitListener = nullptr;
+    mutable int m_serverWaits = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/TConfig.h"
 #include "data/DbProtocol.h"
+#include "data/ServerHosts.h"
 #include "security/TSecure.h"
 
 namespace {
@@ -28,14 +29,23 @@ NetworkOptionsPage::NetworkOptionsPage(TConfig& config, const Session& session, 
 }
 
 bool NetworkOptionsPage::isHostText(const QString& text) {
-    for (const QChar c : text.toLower()) {
-        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
-                             c == QLatin1Char('.');
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return ServerHosts::isHostName(text);
+}
+
+// PostgreSQL takes several servers ("db1, db2:5433"); every other engine one host name.
+std::optional<QString> NetworkOptionsPage::hostProblem() const {
+    const QString& text = edtIPAddress.text;
+    if (!ServerHosts::isList(text))
+        return isHostText(text) ? std::nullopt
+                                : std::optional(invalid(text, QStringLiteral("is not a valid IP address.")));
+    if (DbProtocol::engineOf(cboProtocol.text) != DbEngine::PostgreSQL)
+        return invalid(text, QStringLiteral("is not a valid IP address.")) + QLatin1Char(' ') +
+               Translate(QStringLiteral(
+                   "Several servers, or a server with a port of its own, are accepted for PostgreSQL only."));
+    if (!ServerHosts::parse(text))
+        return invalid(text, QStringLiteral("is not a valid list of servers (host names separated by commas, each with "
+                                            "an optional \":port\")."));
+    return std::nullopt;
 }
 
 void NetworkOptionsPage::load() {
@@ -69,9 +79,8 @@ void NetworkOptionsPage::protocolChanged(const QString& protocol) {
 }
 
 void NetworkOptionsPage::ipAddressLeft() {
-    if (!isHostText(edtIPAddress.text))
-        ShowMessageBox(m_prompt, invalid(edtIPAddress.text, QStringLiteral("is not a valid IP address.")),
-                       MessageIcon::Warning);
+    if (const std::optional<QString> problem = hostProblem())
+        ShowMessageBox(m_prompt, *problem, MessageIcon::Warning);
 }
 
 void NetworkOptionsPage::SetupADO() {
@@ -89,8 +98,8 @@ std::optional<OptionsFailure> NetworkOptionsPage::validate() {
     };
     if (!isHostText(edtTimeServer.text))
         return failure(invalid(edtTimeServer.text, QStringLiteral("is not a valid IP address.")), "edtTimeServer");
-    if (!isHostText(edtIPAddress.text))
-        return failure(invalid(edtIPAddress.text, QStringLiteral("is not a valid IP address.")), "edtIPAddress");
+    if (const std::optional<QString> problem = hostProblem())
+        return failure(*problem, "edtIPAddress");
     const bool digits = !edtPort.text.isEmpty() && std::all_of(edtPort.text.cbegin(), edtPort.text.cend(), [](QChar c) {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
     });

@@ -40,7 +40,8 @@ public:
 
     // The user chose or typed another protocol: "Setup ADO" follows it; "mssql" gets a hint.
     void protocolChanged(const QString& protocol);
-    // Leaving "IP address:": a warning when the text breaks the host rule (the text stays).
+    // Leaving "IP address:": a warning when the text breaks the host rule or names several servers where the
+    // protocol takes one (the text stays).
     void ipAddressLeft();
     // "Setup ADO": edits the connection string in the database field.
     void SetupADO();
@@ -50,6 +51,8 @@ public:
 
     // Host names and addresses as the settings accept them: letters, digits, "-" and "." (empty allowed).
     static bool isHostText(const QString& text);
+    // What is wrong with "IP address:" for the chosen protocol; nothing when it is accepted.
+    std::optional<QString> hostProblem() const;
 
 signals:
     void changed();

@@ -16,6 +16,9 @@ NetworkOptionsPageView::NetworkOptionsPageView(NetworkOptionsPage& model, QWidge
     setObjectName(QStringLiteral("tsNetwork"));
     auto* grid = new QGridLayout(this);
     m_ipAddress = addLine(QStringLiteral("edtIPAddress"), QStringLiteral("IP address:"), 0);
+    m_ipAddress->setToolTip(
+        Translate(QStringLiteral("The database server. For PostgreSQL several servers, separated by "
+                                 "commas, each with an optional \":port\": db1, db2:5433")));
     m_port = addLine(QStringLiteral("edtPort"), QStringLiteral("Server port:"), 1);
 
     m_protocol = new QComboBox(this);

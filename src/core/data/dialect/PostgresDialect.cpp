@@ -1,6 +1,7 @@
 #include "PostgresDialect.h"
 
 #include "app/DateTimeText.h"
+#include "data/ServerHosts.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -8,18 +9,36 @@
 #include <libpq-fe.h>
 
 void PostgresDialect::configure(QSqlDatabase& db, const ConnectionSettings& settings) const {
-    db.setHostName(settings.host);
-    db.setPort(settings.port > 0 ? settings.port : -1);
+    // A server that cannot be reached is reported within seconds: connecting is limited, an idle connection is
+    // probed, and data the server does not acknowledge ends the connection. A statement whose answer is late is
+    // cut by the data module (socketOf); libpq has no limit of its own for that wait. Only a server that takes
+    // writes is accepted: of several servers the one that is primary now, never a standby.
+    QString options = QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
+                                     "keepalives_count=3;tcp_user_timeout=%2;target_session_attrs=read-write")
+                          .arg(ConnectTimeoutSeconds)
+                          .arg(AnswerTimeoutSeconds * 1000);
+    const std::optional<QList<ServerHost>> servers =
+        ServerHosts::isList(settings.host) ? ServerHosts::parse(settings.host) : std::nullopt;
+    if (servers) {
+        // libpq tries the hosts in order; an empty port in its list is its default port.
+        QStringList hosts;
+        QStringList ports;
+        for (const ServerHost& server : *servers) {
+            hosts << server.host;
+            const int port = server.port > 0 ? server.port : settings.port;
+            ports << (port > 0 ? QString::number(port) : QString());
+        }
+        db.setHostName(hosts.join(QLatin1Char(',')));
+        db.setPort(-1);
+        options += QStringLiteral(";port=") + ports.join(QLatin1Char(','));
+    } else {
+        db.setHostName(settings.host);
+        db.setPort(settings.port > 0 ? settings.port : -1);
+    }
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    // A server that cannot be reached is reported within seconds: connecting is limited, an idle connection is
-    // probed, and data the server does not acknowledge ends the connection. A statement whose answer is late is
-    // cut by the data module (socketOf); libpq has no limit of its own for that wait.
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
-                                        "keepalives_count=3;tcp_user_timeout=%2")
-                             .arg(ConnectTimeoutSeconds)
-                             .arg(AnswerTimeoutSeconds * 1000));
+    db.setConnectOptions(options);
 }
 
 int PostgresDialect::socketOf(const QSqlDatabase& db) const {
