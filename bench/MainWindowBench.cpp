@@ -44,7 +44,7 @@ private:
     QDateTime m_now{QDate(2026, 3, 2), QTime(8, 0), Qt::UTC};
 };
 
-struct PunchClock {
+struct PunchClockWindow {
     BenchPrompt prompt;
     BenchWindows windows;
     SteppingClock clock;
@@ -63,8 +63,8 @@ void printLoad(const char* when) {
     std::fflush(stdout);
 }
 
-std::unique_ptr<PunchClock> openPunchClock(const QString& folder, int records, int projects) {
-    auto bench = std::make_unique<PunchClock>();
+std::unique_ptr<PunchClockWindow> openPunchClockWindow(const QString& folder, int records, int projects) {
+    auto bench = std::make_unique<PunchClockWindow>();
     bench->config = std::make_unique<TConfig>(bench->prompt, bench->clock);
     TConfig& config = *bench->config;
     config.Initialize();
@@ -117,7 +117,7 @@ std::unique_ptr<PunchClock> openPunchClock(const QString& folder, int records, i
     return bench;
 }
 
-bool failed(PunchClock& bench, benchmark::State& state) {
+bool failed(PunchClockWindow& bench, benchmark::State& state) {
     if (bench.prompt.messages > 0) {
         state.SkipWithError("a message box was shown");
         return true;
@@ -130,7 +130,7 @@ bool failed(PunchClock& bench, benchmark::State& state) {
 }
 
 // Punches in or out from the keyboard when the window is not already so; not measured.
-void punchTo(PunchClock& bench, bool in) {
+void punchTo(PunchClockWindow& bench, bool in) {
     if (bench.model->IsPunchedIn() == in)
         return;
     bench.clock.advanceSecs(60);
@@ -138,7 +138,7 @@ void punchTo(PunchClock& bench, bool in) {
     QCoreApplication::processEvents();
 }
 
-void registerBenchmarks(PunchClock& bench) {
+void registerBenchmarks(PunchClockWindow& bench) {
     const auto add = [&bench](const char* name, auto body) {
         benchmark::RegisterBenchmark(name,
                                      [&bench, body](benchmark::State& state) {
@@ -154,7 +154,7 @@ void registerBenchmarks(PunchClock& bench) {
     };
     // The totals timer's tick while punched in: the day's closed time of all projects and of the project from the
     // database, the running charge added, the window's fields, title and tray hint set, and the repaint.
-    add("MainWindow/TotalsTimerTick", [](PunchClock& b, benchmark::State& state) {
+    add("MainWindow/TotalsTimerTick", [](PunchClockWindow& b, benchmark::State& state) {
         state.PauseTiming();
         punchTo(b, true);
         b.clock.advanceSecs(1);
@@ -163,7 +163,7 @@ void registerBenchmarks(PunchClock& bench) {
         QCoreApplication::processEvents();
     });
     // The tick every second while punched in: the same figures without the database.
-    add("MainWindow/RunningFiguresTick", [](PunchClock& b, benchmark::State& state) {
+    add("MainWindow/RunningFiguresTick", [](PunchClockWindow& b, benchmark::State& state) {
         state.PauseTiming();
         punchTo(b, true);
         b.clock.advanceSecs(1);
@@ -172,7 +172,7 @@ void registerBenchmarks(PunchClock& bench) {
         QCoreApplication::processEvents();
     });
     // Alt+I: from the key press to the open record written and committed, and the window showing it.
-    add("MainWindow/KeyboardPunchIn", [](PunchClock& b, benchmark::State& state) {
+    add("MainWindow/KeyboardPunchIn", [](PunchClockWindow& b, benchmark::State& state) {
         state.PauseTiming();
         punchTo(b, false);
         b.clock.advanceSecs(60);
@@ -185,7 +185,7 @@ void registerBenchmarks(PunchClock& bench) {
         state.ResumeTiming();
     });
     // Alt+O: from the key press to the record closed and the totals read again.
-    add("MainWindow/KeyboardPunchOut", [](PunchClock& b, benchmark::State& state) {
+    add("MainWindow/KeyboardPunchOut", [](PunchClockWindow& b, benchmark::State& state) {
         state.PauseTiming();
         punchTo(b, true);
         b.clock.advanceSecs(60);
@@ -220,9 +220,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/chv-mainwindow-bench-XXXXXX"));
     qputenv("CHRONVALE_HOME", scratch.path().toLocal8Bit());
-    std::unique_ptr<PunchClock> bench;
+    std::unique_ptr<PunchClockWindow> bench;
     try {
-        bench = openPunchClock(scratch.path(), records, projects);
+        bench = openPunchClockWindow(scratch.path(), records, projects);
     } catch (const ChvError& error) {
         std::fprintf(stderr, "seeding failed: %s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));
         return 1;
