@@ -140,7 +140,10 @@ TEST_P(HoursEntryTest, RefusalsWarnAndWriteNothing) {
         {"-1", "WEB", "", "You cannot enter negative hours.", nullptr},
         {"0", "WEB", "", "You cannot enter zero hours.", nullptr},
         {"24.01", "WEB", "", "You cannot enter more than 24 hours.", nullptr},
-        {"abc", "WEB", "", "'abc' is not a valid floating point value", nullptr},
+        {"abc", "WEB", "",
+         "Hours: \"abc\" is not a number. Type digits with \".\" before the decimals and optionally \",\" between "
+         "thousands, as in 1,234.50.",
+         nullptr},
         {"2", "", "", "You are missing a Job.", &TConfig::ForceProject},
         {"2", "WEB", "", "You are missing a Task.", &TConfig::ForceTask},
         {"2", "WEB", "", "You are missing a Client.", &TConfig::ForceClient},
