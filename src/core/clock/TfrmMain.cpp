@@ -43,22 +43,6 @@ namespace {
 
 constexpr int kCommentHistorySize = 100;
 
-// A duration as "hh:mm:ss", hours wrapping at 24.
-QString durationText(qint64 msecs) {
-    if (msecs < 0)
-        msecs = 0;
-    const qint64 seconds = msecs / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg((seconds / 3600) % 24, 2, 10, QLatin1Char('0'))
-        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The day fraction the totals queries return, in milliseconds.
-qint64 dayFractionMsecs(double days) {
-    return static_cast<qint64>(std::llround(days * 86400000.0));
-}
-
 // The time of day in the workstation's time format without its seconds ("09:12", "9:12 AM").
 QString shortTimeText(const QTime& time) {
     const QString separator = QRegularExpression::escape(QString(WorkstationLocale::current().timeSeparator));
@@ -977,7 +961,7 @@ bool TfrmMain::punchOutAt(const QString& projectId, bool quiet, int billingType,
         cboNumItems.text.clear();
         cboComments.text.clear();
     }
-    edtTimeSpent.text = durationText(outcome.start.msecsTo(outcome.end));
+    edtTimeSpent.text = RunningTotals::durationText(outcome.start.msecsTo(outcome.end));
     edtOut.enabled = false;
     TrayHint = QStringLiteral("Chronvale");
     cboComments.enabled = false;
@@ -1278,7 +1262,7 @@ void TfrmMain::UpdateTime() {
     if (!start.isValid())
         return;
     const QDateTime now = m_clock.now();
-    edtTimeSpent.text = durationText(start.msecsTo(now));
+    edtTimeSpent.text = RunningTotals::durationText(start.msecsTo(now));
     if (DatabaseReady()) {
         try {
             QStringList account;
@@ -1300,41 +1284,21 @@ void TfrmMain::UpdateTime() {
 
 bool TfrmMain::readClosedTotals(bool readDeposit) {
     if (!DatabaseReady()) {
-        m_closedTotalsKnown = false;
+        m_totals.forget();
         return false;
     }
-    const QDateTime day = WallDayStart(DateEdit1);
-    m_closedDayMsecs = dayFractionMsecs(DayTotalHours(*m_dm, false, day));
-    // Without a project the project total is nothing yet; the day total counts every project all the same.
-    m_closedProjectMsecs = m_config.CurrentProject.isEmpty() ? 0 : dayFractionMsecs(DayTotalHours(*m_dm, true, day));
-    m_closedTotalsKnown = true;
-    if (readDeposit || m_depositProject != m_config.CurrentProject) {
-        m_depositProject.clear(); // unknown while it is read
-        m_deposit =
-            m_config.CurrentProject.isEmpty() ? std::nullopt : ReadProjectDeposit(*m_dm, m_config.CurrentProject);
-        m_depositProject = m_config.CurrentProject;
-    }
+    m_totals.read(*m_dm, DateEdit1, m_config.CurrentProject, readDeposit);
     return true;
 }
 
 void TfrmMain::showTotals(const QDateTime& now) {
-    if (!m_closedTotalsKnown)
+    if (!m_totals.known())
         return;
-    const QDateTime start = runningStart();
-    qint64 runningOnDay = 0;
-    qint64 running = 0;
-    if (start.isValid()) {
-        // Only the part of the running charge on the picked day counts there, as its records will be split.
-        const QDateTime from = std::max(start, WallDayStart(DateEdit1));
-        const QDateTime to = std::min(now, WallDayStart(DateEdit1.addDays(1)));
-        runningOnDay = std::max<qint64>(0, from.msecsTo(to));
-        running = std::max<qint64>(0, start.msecsTo(now));
-    }
-    edtDayTotal.text = durationText(m_closedDayMsecs + runningOnDay);
-    // The running charge counts for the project it runs on, not for another one picked meanwhile.
-    const bool runsOnCurrentProject = m_runningProject == m_config.CurrentProject;
-    edtProjTotal.text = durationText(m_closedProjectMsecs + (runsOnCurrentProject ? runningOnDay : 0));
-    DepositWarning = m_deposit && m_depositProject == m_config.CurrentProject && m_deposit->usedUp(running / 3600000.0);
+    const RunningTotals::Figures figures =
+        m_totals.at(now, DateEdit1, m_config.CurrentProject, runningStart(), m_runningProject);
+    edtDayTotal.text = figures.day;
+    edtProjTotal.text = figures.project;
+    DepositWarning = figures.depositUsedUp;
     const QString hint = QStringLiteral("Total time spent on this project today");
     edtDayTotal.hint = DepositWarning ? Translate(hint) + QLatin1Char('\n') +
                                             Translate(QStringLiteral("The deposit hours of this project are used up."))

@@ -2,6 +2,7 @@
 
 #include "AccountRows.h"
 #include "PunchClock.h"
+#include "RunningTotals.h"
 #include "app/PickList.h"
 #include "app/ViewTypes.h"
 #include "data/TimeRecords.h"
@@ -362,14 +363,9 @@ private:
     bool m_ownPunch = false;
     // The in time shown when no punch-in is under way, shown again when a typed one is refused.
     QString m_shownInText;
-    // The finished time of the picked day (all projects and the current one) as last read, in milliseconds; the
-    // running charge is added to it every second. Unknown until read.
-    bool m_closedTotalsKnown = false;
-    qint64 m_closedDayMsecs = 0;
-    qint64 m_closedProjectMsecs = 0;
-    // The current project's deposit, read once per punch and whenever records may have changed, not per tick.
-    QString m_depositProject;
-    std::optional<ProjectDeposit> m_deposit;
+    // The finished time of the picked day and the project's deposit as last read; the running charge is added to
+    // them every second.
+    RunningTotals m_totals;
     // The project description of the tray hint and the project it belongs to.
     QString m_describedProject;
     QString m_projectDescription;
