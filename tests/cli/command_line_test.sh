@@ -55,8 +55,11 @@ check_engine() {
 
     expect 0 "Punched in at" -- punch in ACME WEB DESIGN --comment "first draft"
     expect 0 "project WEB" -- status
-    # A second punch-in restarts the open charge (AllowMultPunchIn is on by default).
-    expect 0 "Punched in at" -- punch in ACME WEB DESIGN
+    # A second punch-in restarts the open charge (AllowMultPunchIn is on by default), after a Yes when the restart
+    # drops recorded time; it never opens another record.
+    sleep 1
+    expect 1 "Restart the charge? [No]" -- punch in ACME WEB DESIGN
+    expect 0 "Punched in at" -- punch in ACME WEB DESIGN --yes
     [ "$(sql_value "SELECT COUNT(*) FROM TimeHist")" = 1 ] || fail "the second punch-in opened another record"
     expect 0 "Punched out at" -- punch out
     # Without an account: the one punched last, as the window would show it.

@@ -338,6 +338,7 @@ void RecordEditorViewTest::estimateNewSaveEditDeleteAndClose() {
 }
 
 void RecordEditorViewTest::timeHistoryNewSaveDeleteAndClose() {
+    m_fixture->config->ForceProject = false; // a record of no project
     TfrmManageTimeHistory model(*m_fixture->dm, m_fixture->prompt);
     TfrmManageTimeHistoryView view(model);
     view.show();

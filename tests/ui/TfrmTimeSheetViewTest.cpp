@@ -123,9 +123,10 @@ void TfrmTimeSheetViewTest::typedHoursAndAPickedAccountAreSaved() {
     QVERIFY(!view.isVisible());
     const QList<Record> written = records();
     QCOMPARE(written.size(), 2);
+    // The punched record of the untouched cell stays as it was.
     QCOMPARE(written[0].project, QStringLiteral("WEB"));
-    QCOMPARE(written[0].start, at(3, 0));
-    QCOMPARE(written[0].end, at(3, 2, 30));
+    QCOMPARE(written[0].start, at(3, 9));
+    QCOMPARE(written[0].end, at(3, 11, 30));
     QCOMPARE(written[1].project, QStringLiteral("GEN"));
     QCOMPARE(written[1].start, at(4, 0));
     QCOMPARE(written[1].end, at(4, 3, 30));

@@ -198,6 +198,7 @@ PunchOutcome PunchClock::punchOut(const PunchOutRequest& request) {
         outcome.recordId = record;
         outcome.start = start;
         outcome.end = end;
+        emit chargeClosed(start, end);
         emit chargeChanged();
         if (m_config.NotifyOnNearProjectCompletion && afterPunchOut)
             afterPunchOut(charge.account);

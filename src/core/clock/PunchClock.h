@@ -90,6 +90,8 @@ public:
 signals:
     // A charge was opened, restarted, closed, edited or deleted.
     void chargeChanged();
+    // A punch-out closed a charge (before chargeChanged).
+    void chargeClosed(const QDateTime& start, const QDateTime& end);
     // A punch-in put a new line into the recent-accounts file.
     void recentAccountAdded(const QString& line);
 

@@ -37,6 +37,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <malloc.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +93,7 @@ TfrmMain::TfrmMain(TConfig& config, Session& session, UserPrompt& prompt, Window
     buildCommands();
     // Connected before any view: the derived states are in place when a view shows a change.
     connect(this, &TfrmMain::changed, this, &TfrmMain::applyDerivedStates);
+    connect(&m_punchClock, &PunchClock::chargeClosed, this, &TfrmMain::chargeClosedElsewhere);
     connect(&m_punchClock, &PunchClock::chargeChanged, this, &TfrmMain::chargeChangedElsewhere);
     connect(&m_punchClock, &PunchClock::recentAccountAdded, this, &TfrmMain::addRecentAccount);
 }
@@ -950,8 +952,6 @@ bool TfrmMain::punchOutAt(const QString& projectId, bool quiet, int billingType,
         emit changed();
         return false;
     }
-    m_punchedIn = false;
-    edtOut.text = FormatLocaleTime(outcome.end.time());
     const QString comment = cboComments.text;
     if (!comment.isEmpty() && !cboCommentsList.contains(comment))
         cboCommentsList.prepend(comment);
@@ -961,7 +961,14 @@ bool TfrmMain::punchOutAt(const QString& projectId, bool quiet, int billingType,
         cboNumItems.text.clear();
         cboComments.text.clear();
     }
-    edtTimeSpent.text = RunningTotals::durationText(outcome.start.msecsTo(outcome.end));
+    showClosedCharge(outcome.start, outcome.end);
+    return true;
+}
+
+void TfrmMain::showClosedCharge(const QDateTime& start, const QDateTime& end) {
+    m_punchedIn = false;
+    edtOut.text = FormatLocaleTime(end.time());
+    edtTimeSpent.text = RunningTotals::durationText(start.msecsTo(end));
     edtOut.enabled = false;
     TrayHint = QStringLiteral("Chronvale");
     cboComments.enabled = false;
@@ -970,7 +977,14 @@ bool TfrmMain::punchOutAt(const QString& projectId, bool quiet, int billingType,
     setPauseCommandsEnabled(false);
     UpdateDayTotal(); // the closed charge is part of the closed time now
     emit changed();
-    return true;
+}
+
+void TfrmMain::chargeClosedElsewhere(const QDateTime& start, const QDateTime& end) {
+    // The charge the window shows was closed by the command line: it stays in view as after the window's own Out.
+    if (m_ownPunch || !m_punchedIn || m_mode != Mode::Normal)
+        return;
+    m_closedElsewhere = true;
+    showClosedCharge(start, end);
 }
 
 ClosedCharge TfrmMain::ShownCharge(const QString& projectId, int billingType) const {
@@ -1010,7 +1024,7 @@ void TfrmMain::chargeChangedElsewhere() {
     // A punch of the command line or of the punch commands: the window shows the charge as it is stored now.
     if (m_ownPunch)
         return;
-    if (m_mode == Mode::TimeChargeEdit) {
+    if (m_mode == Mode::TimeChargeEdit || std::exchange(m_closedElsewhere, false)) {
         UpdateDayTotal();
         return;
     }

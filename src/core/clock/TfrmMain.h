@@ -315,6 +315,9 @@ private:
     bool punchOutAt(const QString& projectId, bool quiet, int billingType, const QDateTime& end, bool typed);
     // The punch clock changed a charge on another's behalf (the command line): the window shows it again.
     void chargeChangedElsewhere();
+    void chargeClosedElsewhere(const QDateTime& start, const QDateTime& end);
+    // The window after a punch-out: the closed charge's times stay in view, the totals are read again.
+    void showClosedCharge(const QDateTime& start, const QDateTime& end);
     void rebuildQuickPunchMenus();
     // The states that follow the fields: the punch-in commands (refused while punched in when one punch-in at a
     // time is allowed) and the first-client hint. Runs on every change before any view shows it.
@@ -361,6 +364,8 @@ private:
     QString m_runningProject;
     // A punch of this window is under way: the punch clock's signal needs no refresh.
     bool m_ownPunch = false;
+    // The command line closed the charge shown, which stays in view: the change that follows reads only totals.
+    bool m_closedElsewhere = false;
     // The in time shown when no punch-in is under way, shown again when a typed one is refused.
     QString m_shownInText;
     // The finished time of the picked day and the project's deposit as last read; the running charge is added to
