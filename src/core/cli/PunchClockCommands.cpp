@@ -11,16 +11,18 @@
 #include "app/TConfig.h"
 #include "clock/PunchClock.h"
 #include "clock/RecentAccounts.h"
+#include "clock/RunningTotals.h"
+#include "clock/TypedOutTime.h"
 #include "data/AccountLists.h"
 #include "data/Lookups.h"
 #include "data/TDM.h"
 
 namespace {
 
-// A span as "hh:mm:ss"; the window's time spent wraps its hours at 24, the status does not.
-QString spanText(qint64 seconds, bool wrapHours) {
+// A span as "hhh:mm:ss", the hours not wrapping at a day as the window's time spent does.
+QString longSpanText(qint64 seconds) {
     return QStringLiteral("%1:%2:%3")
-        .arg(wrapHours ? (seconds / 3600) % 24 : seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
@@ -191,11 +193,8 @@ void PunchClockCommands::punchOut(const CommandLine& command, CommandResult& res
             refusedByPrompt(result);
             return;
         }
-        const QString inText = FormatLocaleTime(open->fields.start.time());
-        QTime typed;
-        if (!TryParseLocaleTime(NormalizeTimeText(InferDayHalf(inText, command.outTime), !m_dm.config().b24Hour),
-                                &typed))
-            throw ChvError(QStringLiteral("'%1' is not a valid time").arg(command.outTime));
+        const QTime typed =
+            ReadTypedOutTime(FormatLocaleTime(open->fields.start.time()), command.outTime, !m_dm.config().b24Hour);
         request.end = WallDateTime(request.day, typed);
         request.typed = true;
     }
@@ -207,7 +206,8 @@ void PunchClockCommands::punchOut(const CommandLine& command, CommandResult& res
         return;
     m_punched = open->fields.account;
     result.line(QStringLiteral("Punched out at %1 after %2: %3")
-                    .arg(FormatLocaleTime(outcome.end.time()), spanText(outcome.start.secsTo(outcome.end), true),
+                    .arg(FormatLocaleTime(outcome.end.time()),
+                         RunningTotals::durationText(outcome.start.msecsTo(outcome.end)),
                          accountText(open->fields.account)));
 }
 
@@ -219,7 +219,6 @@ void PunchClockCommands::status(CommandResult& result) {
     }
     const QDateTime start = open->fields.start;
     const qint64 seconds = start.isValid() ? std::max<qint64>(0, start.secsTo(m_time.now())) : 0;
-    result.line(
-        QStringLiteral("Punched in since %1 (%2): %3")
-            .arg(FormatSQLDateTime(start).left(19), spanText(seconds, false), accountText(open->fields.account)));
+    result.line(QStringLiteral("Punched in since %1 (%2): %3")
+                    .arg(FormatSQLDateTime(start).left(19), longSpanText(seconds), accountText(open->fields.account)));
 }

@@ -126,14 +126,11 @@ PunchOutcome PunchClock::punchIn(const PunchInRequest& request) {
         if (!line.isEmpty())
             emit recentAccountAdded(line);
         const QString login = StoredLoginID(m_session.LoginID);
-        PunchOutcome outcome;
-        if (open) {
+        if (open)
             RestartTimeRecord(*m_dm, open->recordId, login, account, request.item, request.amount, start);
-            outcome.recordId = open->recordId;
-        } else {
+        else
             OpenTimeRecord(*m_dm, login, account, request.item, request.amount, start);
-            outcome.recordId = FindOpenRecord(*m_dm, account.project);
-        }
+        PunchOutcome outcome;
         outcome.start = start;
         m_session.StartTime = start;
         m_pendingOut = QDateTime();
@@ -195,7 +192,6 @@ PunchOutcome PunchClock::punchOut(const PunchOutRequest& request) {
         m_pendingOut = QDateTime();
         m_pendingOutProject.clear();
         PunchOutcome outcome;
-        outcome.recordId = record;
         outcome.start = start;
         outcome.end = end;
         emit chargeClosed(start, end);
@@ -236,11 +232,9 @@ PunchOutcome PunchClock::cancelLastCharge(bool confirmed) {
     } catch (const ChvError& error) {
         return PunchOutcome::refused(error.message());
     }
-    PunchOutcome outcome;
-    outcome.recordId = m_session.LastTimeRecordID;
     m_session.LastTimeRecordID = -1;
     emit chargeChanged();
-    return outcome;
+    return PunchOutcome();
 }
 
 PunchOutcome PunchClock::saveLastChargeEdit(const ClosedCharge& charge, const QDateTime& start, const QDateTime& end,
@@ -266,7 +260,6 @@ PunchOutcome PunchClock::saveLastChargeEdit(const ClosedCharge& charge, const QD
         return PunchOutcome::refused(error.message());
     }
     PunchOutcome outcome;
-    outcome.recordId = m_session.LastTimeRecordID;
     outcome.start = start;
     outcome.end = end;
     emit chargeChanged();

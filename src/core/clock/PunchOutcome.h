@@ -22,8 +22,7 @@ struct PunchOutcome {
 
     Kind kind = Kind::Done;
     QString message;
-    // Done: the record opened or closed and its times (the end is invalid for a punch-in).
-    int recordId = -1;
+    // Done: the times of the charge opened or closed (the end is invalid for a punch-in).
     QDateTime start;
     QDateTime end;
 

@@ -3,6 +3,7 @@
 #include "PunchCommands.h"
 #include "RecentAccounts.h"
 #include "TfrmHours.h"
+#include "TypedOutTime.h"
 #include "app/ChvError.h"
 #include "app/Clock.h"
 #include "app/DateTimeText.h"
@@ -901,8 +902,10 @@ bool TfrmMain::PunchOut(const QString& projectId, bool quiet, int billingType, b
         return punchOutAt(projectId, quiet, billingType, QDateTime(), false);
     // A typed out time belongs to the in time's half of the day and to the picked date.
     QTime typed;
-    if (!TryParseLocaleTime(NormalizeTimeText(InferDayHalf(edtIn.text, edtOut.text), !m_config.b24Hour), &typed)) {
-        ShowMessageBox(m_prompt, QStringLiteral("'%1' is not a valid time").arg(edtOut.text), MessageIcon::Warning);
+    try {
+        typed = ReadTypedOutTime(edtIn.text, edtOut.text, !m_config.b24Hour);
+    } catch (const ChvError& error) {
+        ShowMessageBox(m_prompt, error.message(), MessageIcon::Warning);
         edtOut.text.clear();
         emit changed();
         return false;
