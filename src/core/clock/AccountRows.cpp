@@ -30,3 +30,25 @@ void SelectAccountID(PickList& list, const QString& id, bool idsInFirstColumn, b
 QString MissingAccountMessage(const QString& term) {
     return Translate(QStringLiteral("You are missing a")) + QLatin1Char(' ') + term + QLatin1Char('.');
 }
+
+QString AccountTerm(const TConfig& config, AccountRow row) {
+    switch (row) {
+    case AccountRow::Client:
+        return config.ClientTerm;
+    case AccountRow::Project:
+        return config.ProjectTerm;
+    case AccountRow::Task:
+        break;
+    }
+    return config.TaskTerm;
+}
+
+std::optional<AccountRow> MissingRequiredAccount(const TConfig& config, const ChargeAccount& account) {
+    if (account.project.isEmpty() && config.ForceProject)
+        return AccountRow::Project;
+    if (account.task.isEmpty() && config.ForceTask)
+        return AccountRow::Task;
+    if (account.client.isEmpty() && config.ForceClient)
+        return AccountRow::Client;
+    return std::nullopt;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/TimeRecords.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
 
 class PickList;
 class TConfig;
@@ -19,3 +22,8 @@ void SelectAccountID(PickList& list, const QString& id, bool idsInFirstColumn, b
 
 // The refusal of a required account part: "You are missing a" and the account term.
 QString MissingAccountMessage(const QString& term);
+// The firm's own word for an account row (ClientTerm, ProjectTerm, TaskTerm).
+QString AccountTerm(const TConfig& config, AccountRow row);
+// The first account part the forcing rules require (ForceProject, ForceTask, ForceClient, in that order) and the
+// account lacks; nothing when it has every required part.
+std::optional<AccountRow> MissingRequiredAccount(const TConfig& config, const ChargeAccount& account);

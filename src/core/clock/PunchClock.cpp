@@ -100,12 +100,8 @@ PunchOutcome PunchClock::punchIn(const PunchInRequest& request) {
     if (!databaseReady())
         return PunchOutcome::notWritten(m_dm->TablesExist ? unreachableMessage(QString()) : QString());
     const ChargeAccount& account = request.account;
-    if (account.project.isEmpty() && m_config.ForceProject)
-        return PunchOutcome::refused(MissingAccountMessage(m_config.ProjectTerm));
-    if (account.task.isEmpty() && m_config.ForceTask)
-        return PunchOutcome::refused(MissingAccountMessage(m_config.TaskTerm));
-    if (account.client.isEmpty() && m_config.ForceClient)
-        return PunchOutcome::refused(MissingAccountMessage(m_config.ClientTerm));
+    if (const std::optional<AccountRow> missing = MissingRequiredAccount(m_config, account))
+        return PunchOutcome::refused(MissingAccountMessage(AccountTerm(m_config, *missing)));
     try {
         const std::optional<OpenCharge> open = openCharge(account.project);
         if (open && !request.typedTime && !m_config.AllowMultPunchIn)

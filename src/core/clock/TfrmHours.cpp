@@ -174,12 +174,8 @@ bool TfrmHours::Save() {
     const QString project = SelectedProjectID();
     const QString task = SelectedTaskID();
     const QString client = SelectedClientID();
-    if (project.isEmpty() && m_config.ForceProject)
-        return refuse(MissingAccountMessage(m_config.ProjectTerm));
-    if (task.isEmpty() && m_config.ForceTask)
-        return refuse(MissingAccountMessage(m_config.TaskTerm));
-    if (client.isEmpty() && m_config.ForceClient)
-        return refuse(MissingAccountMessage(m_config.ClientTerm));
+    if (const std::optional<AccountRow> missing = MissingRequiredAccount(m_config, {client, project, task}))
+        return refuse(MissingAccountMessage(AccountTerm(m_config, *missing)));
     const QString comment = cboComments.text;
     if (comment.trimmed().isEmpty() && m_config.ForceComments)
         return refuse(QStringLiteral("You are missing a comment."));

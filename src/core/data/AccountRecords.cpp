@@ -18,24 +18,36 @@ void InsertTask(const TDM& dm, const QString& taskId, const QString& description
             {taskId, description, rate, projectId});
 }
 
-bool ClientStillReferredTo(const TDM& dm, const QString& clientId) {
-    const QList<std::pair<const char*, const char*>> referring{{"Projects", "ClientID"}, {"TimeHist", "ClientID"},
-                                                               {"Archive", "ClientID"},  {"Estimate", "ClientID"},
-                                                               {"Expenses", "ClientID"}, {"Invoices", "Client"}};
-    for (const auto& [table, column] : referring) {
+namespace {
+
+// True when a row of one of the tables names the ID in its column.
+bool referredTo(const TDM& dm, const QString& id, std::initializer_list<std::pair<const char*, const char*>> columns) {
+    for (const auto& [table, column] : columns) {
         if (dm.hasRow(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(QLatin1String(column), QLatin1String(table)),
-                      {clientId}))
+                      {id}))
             return true;
     }
     return false;
 }
 
+} // namespace
+
+bool ClientStillReferredTo(const TDM& dm, const QString& clientId) {
+    return referredTo(dm, clientId,
+                      {{"Projects", "ClientID"},
+                       {"TimeHist", "ClientID"},
+                       {"Archive", "ClientID"},
+                       {"Estimate", "ClientID"},
+                       {"Expenses", "ClientID"},
+                       {"Invoices", "Client"}});
+}
+
 bool ProjectStillReferredTo(const TDM& dm, const QString& projectId) {
-    for (const char* table : {"TimeHist", "Archive", "Tasks", "UserProjects", "Estimate", "Expenses"}) {
-        if (dm.hasRow(QStringLiteral("SELECT ProjectID FROM ") + QLatin1String(table) +
-                          QStringLiteral(" WHERE ProjectID = ?"),
-                      {projectId}))
-            return true;
-    }
-    return false;
+    return referredTo(dm, projectId,
+                      {{"TimeHist", "ProjectID"},
+                       {"Archive", "ProjectID"},
+                       {"Tasks", "ProjectID"},
+                       {"UserProjects", "ProjectID"},
+                       {"Estimate", "ProjectID"},
+                       {"Expenses", "ProjectID"}});
 }

@@ -204,15 +204,12 @@ bool TfrmManageTimeHistory::Save() {
     try {
         const bool exists = !edtID.text.isEmpty() && TimeRecordExists(m_dm, edtID.text.toInt());
         // A new record follows the punch clock's forcing rules for its account.
-        if (!exists) {
-            const TConfig& settings = config();
-            if (row.account.project.isEmpty() && settings.ForceProject)
-                return refuse(MissingAccountMessage(settings.ProjectTerm), QStringLiteral("cboProject"));
-            if (row.account.task.isEmpty() && settings.ForceTask)
-                return refuse(MissingAccountMessage(settings.TaskTerm), QStringLiteral("cboTask"));
-            if (row.account.client.isEmpty() && settings.ForceClient)
-                return refuse(MissingAccountMessage(settings.ClientTerm), QStringLiteral("cboClient"));
-        }
+        if (const std::optional<AccountRow> missing =
+                exists ? std::nullopt : MissingRequiredAccount(config(), row.account))
+            return refuse(MissingAccountMessage(AccountTerm(config(), *missing)),
+                          *missing == AccountRow::Project ? QStringLiteral("cboProject")
+                          : *missing == AccountRow::Task  ? QStringLiteral("cboTask")
+                                                          : QStringLiteral("cboClient"));
         if (exists) {
             UpdateTimeRecord(m_dm, edtID.text.toInt(), row);
         } else {
